@@ -1,0 +1,62 @@
+# Build helpers shared by every folder of the project.
+
+# Adds every sub-folder of PARENT (recursively, depth first, sorted) that holds a
+# CMakeLists.txt, so a new subsystem folder needs no edit of a shared list.
+function(pell_add_subdirectories parent)
+  set(root ${CMAKE_SOURCE_DIR}/${parent})
+  if(NOT IS_DIRECTORY ${root})
+    return()
+  endif()
+  file(GLOB_RECURSE lists RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${root}/*/CMakeLists.txt)
+  set(dirs "")
+  foreach(l ${lists})
+    get_filename_component(dir ${l} DIRECTORY)
+    list(APPEND dirs ${dir})
+  endforeach()
+  # Sorting the folders (not the files) puts every folder before its sub-folders.
+  list(SORT dirs)
+  foreach(dir ${dirs})
+    # A folder with its own CMakeLists.txt under an added one is its own business.
+    set(nested FALSE)
+    foreach(added ${_pell_added})
+      string(FIND "${dir}/" "${added}/" pos)
+      if(pos EQUAL 0)
+        set(nested TRUE)
+      endif()
+    endforeach()
+    if(NOT nested)
+      add_subdirectory(${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/${dir})
+      list(APPEND _pell_added ${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# pell_library(NAME SOURCES … [LIBS …]): one static library per subsystem folder.
+function(pell_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  if(A_LIBS)
+    target_link_libraries(${name} PUBLIC ${A_LIBS})
+  endif()
+endfunction()
+
+# pell_test(NAME SOURCES … [LIBS …]): a GoogleTest program registered with CTest.
+# Test programs live in build/tests so they never mix with the installation folder.
+function(pell_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    PELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PELL_INSTALL_DIR="${PELL_INSTALL_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# Copies the shipped data folder into the installation folder on every build.
+function(pell_copy_data from to)
+  add_custom_target(pell_data ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${from} ${to}
+    COMMENT "Copying shipped data into ${to}")
+endfunction()
