@@ -1,33 +1,22 @@
 # Build helpers shared by every folder of the project.
 
-# Adds every sub-folder of PARENT (recursively, depth first, sorted) that holds a
-# CMakeLists.txt, so a new subsystem folder needs no edit of a shared list.
+# Adds every folder below PARENT (PARENT itself included) that holds a CMakeLists.txt,
+# sorted, so a new subsystem folder needs no edit of a shared list. No CMakeLists.txt
+# adds sub-folders of its own.
 function(pell_add_subdirectories parent)
   set(root ${CMAKE_SOURCE_DIR}/${parent})
   if(NOT IS_DIRECTORY ${root})
     return()
   endif()
-  file(GLOB_RECURSE lists RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${root}/*/CMakeLists.txt)
+  file(GLOB_RECURSE lists RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${root}/CMakeLists.txt ${root}/*/CMakeLists.txt)
   set(dirs "")
   foreach(l ${lists})
     get_filename_component(dir ${l} DIRECTORY)
     list(APPEND dirs ${dir})
   endforeach()
-  # Sorting the folders (not the files) puts every folder before its sub-folders.
   list(SORT dirs)
   foreach(dir ${dirs})
-    # A folder with its own CMakeLists.txt under an added one is its own business.
-    set(nested FALSE)
-    foreach(added ${_pell_added})
-      string(FIND "${dir}/" "${added}/" pos)
-      if(pos EQUAL 0)
-        set(nested TRUE)
-      endif()
-    endforeach()
-    if(NOT nested)
-      add_subdirectory(${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/${dir})
-      list(APPEND _pell_added ${dir})
-    endif()
+    add_subdirectory(${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/${dir})
   endforeach()
 endfunction()
 
