@@ -1,0 +1,150 @@
+#pragma once
+// A picture in device-independent-bitmap layout: 1, 8 (grey) or 24 (blue, green,
+// red) bits per pixel, rows stored bottom-up, each row padded to a multiple of 4
+// bytes (row bytes = (width × bpp + 31) / 32 × 4), with horizontal and vertical DPI
+// tags and an optional 8-bit alpha plane (from PNG files, used by Mix).
+//
+// Coordinates: row numbers passed to Row() count from the bottom, as stored.
+// Crop takes edges counted from the top-left corner, right and bottom exclusive.
+// Mix offsets count from the bottom-left corner (x to the right, y upwards).
+//
+// Operations return true on success; a failed operation leaves the picture as it was.
+
+#include <opencv2/core/mat.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pell {
+
+// File format codes used by the image pipeline and the file writers.
+enum class PictureFormat : int {
+    Unknown = 0,
+    Bmp = 1,
+    Gif = 2,
+    Jpg = 3,
+    Png = 4,
+    Tif = 6,
+    Pcx = 8,  // recognised as a code, refused by Save
+};
+
+// "bmp", "gif", "jpg"/"jpeg", "png", "tif"/"tiff" (any case) → format; else Unknown.
+PictureFormat PictureFormatFromExtension(std::string_view extension);
+
+enum class ResampleMode {
+    Nearest,
+    Bilinear,
+};
+
+// TIFF compression for 1-bit pictures.
+enum class TiffCodec : int {
+    None = 1,
+    CcittG4 = 4,
+};
+
+struct Bgr {
+    uint8_t b = 0, g = 0, r = 0;
+};
+
+class CPicture {
+public:
+    CPicture() = default;
+    // A picture of the given size and depth, all pixels 0 (black; index 0 for 1 bit).
+    CPicture(int width, int height, int bpp);
+
+    CPicture(const CPicture&) = default;
+    CPicture& operator=(const CPicture&) = default;
+    CPicture(CPicture&&) noexcept = default;
+    CPicture& operator=(CPicture&&) noexcept = default;
+
+    // Copies a buffer of rows padded to 4 bytes; rows are taken bottom-up as stored
+    // unless `rowsTopDown`, in which case they are turned over while copying.
+    // `rowBytes` 0 means the padded length. 1, 8, 24 and 32 (BGRA, alpha kept) bits.
+    bool CreateFromArray(const uint8_t* pixels, int width, int height, int bpp, int rowBytes = 0,
+                         bool rowsTopDown = false);
+
+    bool IsValid() const { return width_ > 0 && height_ > 0; }
+    void Clear();
+    int GetWidth() const { return width_; }
+    int GetHeight() const { return height_; }
+    int GetBpp() const { return bpp_; }
+    int GetRowBytes() const { return rowBytes_; }
+    size_t GetSize() const { return bits_.size(); }
+    uint8_t* GetBits() { return bits_.data(); }
+    const uint8_t* GetBits() const { return bits_.data(); }
+    uint8_t* Row(int rowFromBottom) { return bits_.data() + size_t(rowFromBottom) * size_t(rowBytes_); }
+    const uint8_t* Row(int rowFromBottom) const { return bits_.data() + size_t(rowFromBottom) * size_t(rowBytes_); }
+    static int PaddedRowBytes(int width, int bpp) { return (width * bpp + 31) / 32 * 4; }
+
+    int GetXDPI() const { return xDpi_; }
+    int GetYDPI() const { return yDpi_; }
+    void SetXDPI(int dpi) { xDpi_ = dpi; }
+    void SetYDPI(int dpi) { yDpi_ = dpi; }
+
+    // Alpha plane: one byte per pixel, rows bottom-up, no padding; empty when absent.
+    bool HasAlpha() const { return !alpha_.empty(); }
+    const std::vector<uint8_t>& Alpha() const { return alpha_; }
+    void AlphaDelete() { alpha_.clear(); }
+
+    // Encoder settings kept with the picture.
+    void SetJpegQuality(int quality) { jpegQuality_ = quality; }
+    int GetJpegQuality() const { return jpegQuality_; }
+    void SetTiffCodec(TiffCodec codec) { tiffCodec_ = codec; }
+    TiffCodec GetTiffCodec() const { return tiffCodec_; }
+
+    // Reads a file; the format is detected from the content (the hint is only used
+    // when detection fails). DPI tags come from the file (0 when it has none).
+    bool Load(const std::filesystem::path& file, PictureFormat hint = PictureFormat::Unknown);
+    bool Decode(const uint8_t* data, size_t size, PictureFormat hint = PictureFormat::Unknown);
+    // Writes a file in the given format with the DPI tags and encoder settings.
+    bool Save(const std::filesystem::path& file, PictureFormat format) const;
+    bool Encode(std::vector<uint8_t>& out, PictureFormat format) const;
+
+    // Quarter turn counter-clockwise, quarter turn clockwise, half turn.
+    bool RotateLeft();
+    bool RotateRight();
+    bool Rotate180();
+    // Keeps [left, right) × [top, bottom), counted from the top-left corner; the
+    // rectangle is clipped to the picture. False when nothing is left.
+    bool Crop(int left, int top, int right, int bottom);
+    bool Resample(int newWidth, int newHeight, ResampleMode mode);
+    // Grows the canvas by the given margins, filled with `fill`.
+    bool Expand(int left, int top, int right, int bottom, Bgr fill);
+    // Copies `source` over this picture, skipping fully transparent source pixels;
+    // source pixel (0, 0) (bottom-left) lands at (xOffset, yOffset) counted from the
+    // bottom-left corner. Parts outside the picture are dropped.
+    bool Mix(const CPicture& source, int xOffset, int yOffset);
+    // To 8-bit grey (weights 0.299, 0.587, 0.114).
+    bool GrayScale();
+    // To a greater depth (8 or 24); grey pictures become grey 24-bit pictures.
+    bool IncreaseBpp(int bpp);
+    // To 1 bit: pixels whose grey level is above `level` become white (1).
+    bool Threshold(int level);
+    // Turns the rows upside down.
+    bool Flip();
+
+    // Hue, saturation, lightness on 0…255 scales from 8-bit blue, green, red.
+    static void RGBtoHSL(uint8_t r, uint8_t g, uint8_t b, uint8_t& h, uint8_t& s, uint8_t& l);
+
+    // A view of the pixels without copying: CV_8UC3 for 24 bits, CV_8UC1 for 8 bits,
+    // with the row step of the picture. Mat row 0 is the BOTTOM row. Empty for 1 bit.
+    // The view is valid until the picture is changed or destroyed.
+    cv::Mat AsMat();
+    cv::Mat AsMat() const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    int bpp_ = 0;
+    int rowBytes_ = 0;
+    int xDpi_ = 0;
+    int yDpi_ = 0;
+    int jpegQuality_ = 80;
+    TiffCodec tiffCodec_ = TiffCodec::None;
+    std::vector<uint8_t> bits_;
+    std::vector<uint8_t> alpha_;
+};
+
+}  // namespace pell
