@@ -211,7 +211,9 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
     int y = margin;
     text.SetFace("黑体");
     text.SetCellSize(u(0.024), u(0.054));
+    text.SetEmbolden(u(0.0015));
     y += Write(page, text, "业务受理单", {margin, y}, kInk) + u(0.012);
+    text.SetEmbolden(0);
     text.SetFace("DejaVu Sans");
     text.SetCellSize(0, u(0.026));
     y += Write(page, text, "PellCapdesk Demo Document", {margin, y}, kInk) + u(0.01);

@@ -111,6 +111,17 @@ TEST_F(TextRendererTest, CellHeightScalesTheGlyphs)
     EXPECT_NEAR(Ink(large) / Ink(small), 4.0, 1.0);
 }
 
+TEST_F(TextRendererTest, EmboldenThickensStrokesAndWidensTheText)
+{
+    ASSERT_TRUE(text.SetFace("DejaVu Sans"));
+    const cv::Mat regular = text.RenderText("Mark");
+    text.SetEmbolden(2.0);
+    const cv::Mat bold = text.RenderText("Mark");
+    EXPECT_GT(Ink(bold), Ink(regular) * 1.2);
+    EXPECT_GE(bold.cols, regular.cols + 4 * 2);
+    EXPECT_EQ(bold.rows, regular.rows);
+}
+
 TEST_F(TextRendererTest, RefusesUnusableSizesAndKeepsTheLastOne)
 {
     EXPECT_FALSE(text.SetCellSize(10, 0));

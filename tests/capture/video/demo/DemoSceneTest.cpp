@@ -111,7 +111,8 @@ TEST(DemoMotionTest, StillAndMovingPhases)
         bool still;
     };
     for (const Case& c : {Case{0, true}, Case{kDemoStillSeconds - 0.01, true}, Case{kDemoStillSeconds + 0.01, false},
-                          Case{kCycle - 0.01, false}, Case{kCycle, true}, Case{-0.5, false}, Case{-kCycle, true}})
+                          Case{kCycle - 0.01, false}, Case{kCycle, true}, Case{-0.5, false}, Case{-kCycle, true},
+                          Case{std::nan(""), true}, Case{INFINITY, true}})
         EXPECT_EQ(DemoPageIsStill(c.seconds), c.still) << c.seconds;
 }
 
