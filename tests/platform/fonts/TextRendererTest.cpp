@@ -122,6 +122,16 @@ TEST_F(TextRendererTest, EmboldenThickensStrokesAndWidensTheText)
     EXPECT_EQ(bold.rows, regular.rows);
 }
 
+TEST_F(TextRendererTest, RunawayTextIsCutAtThePictureLimit)
+{
+    ASSERT_TRUE(text.SetFace("DejaVu Sans"));
+    const std::string line(1200, 'W');
+    ASSERT_GT(text.MeasureText(line).width, 32767);
+    const cv::Mat coverage = text.RenderText(line);
+    EXPECT_EQ(coverage.cols, 32767);
+    EXPECT_EQ(coverage.rows, 45);
+}
+
 TEST_F(TextRendererTest, RefusesUnusableSizesAndKeepsTheLastOne)
 {
     EXPECT_FALSE(text.SetCellSize(10, 0));
