@@ -161,12 +161,13 @@ void DrawTable(cv::Mat& page, CTextRenderer& text, cv::Rect area)
 
 }  // namespace
 
-cv::Mat DrawCode128(const char* text, int moduleSize, int barHeight)
+cv::Mat DrawCode128(const char* text, int maxWidth, int barHeight)
 {
     ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::Code128);
     writer.setMargin(0);
     try {
         const ZXing::BitMatrix modules = writer.encode(std::string(text), 0, 1);
+        const int moduleSize = std::max(1, maxWidth / std::max(1, modules.width()));
         cv::Mat bars(1, modules.width(), CV_8UC1);
         for (int x = 0; x < modules.width(); ++x)
             bars.at<uint8_t>(0, x) = modules.get(x, 0) ? 0 : 255;
@@ -178,12 +179,13 @@ cv::Mat DrawCode128(const char* text, int moduleSize, int barHeight)
     }
 }
 
-cv::Mat DrawQrCode(const char* text, int moduleSize)
+cv::Mat DrawQrCode(const char* text, int maxSide)
 {
     ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
     writer.setMargin(0);
     try {
         const ZXing::BitMatrix modules = writer.encode(std::string(text), 0, 0);
+        const int moduleSize = std::max(1, maxSide / std::max(1, modules.width()));
         cv::Mat cells(modules.height(), modules.width(), CV_8UC1);
         for (int y = 0; y < modules.height(); ++y)
             for (int x = 0; x < modules.width(); ++x)
@@ -221,7 +223,7 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
     y += Write(page, text, "Service counter form · No. PD-20260001", {margin, y}, kInk) + u(0.02);
 
     // Code 128 under the title, with its text beneath.
-    const cv::Mat code128 = DrawCode128(kDemoCode128Text, std::max(1, u(0.55) / 123), u(0.07));
+    const cv::Mat code128 = DrawCode128(kDemoCode128Text, u(0.55), u(0.07));
     y = std::max(y, margin + photoSize.height + u(0.03));
     if (!code128.empty()) {
         cv::Mat ink = 255 - code128;
@@ -264,8 +266,7 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
     DrawTable(page, text, {margin, y, right - margin, u(0.16)});
 
     // QR code lower left, signature lines, seal lower right.
-    const int qrModules = 25;
-    const cv::Mat qr = DrawQrCode(kDemoQrText, std::max(1, u(0.2) / qrModules));
+    const cv::Mat qr = DrawQrCode(kDemoQrText, u(0.2));
     const int bottom = height - margin;
     if (!qr.empty()) {
         cv::Mat ink = 255 - qr;
