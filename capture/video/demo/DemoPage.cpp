@@ -220,7 +220,7 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
     text.SetCellSize(0, u(0.026));
     y += Write(page, text, "PellCapdesk Demo Document", {margin, y}, kInk) + u(0.01);
     text.SetCellSize(0, u(0.02));
-    y += Write(page, text, "Service counter form · No. PD-20260001", {margin, y}, kInk) + u(0.02);
+    y += Write(page, text, std::string("Service counter form · No. ") + kDemoCode128Text, {margin, y}, kInk) + u(0.02);
 
     // Code 128 under the title, with its text beneath.
     const cv::Mat code128 = DrawCode128(kDemoCode128Text, u(0.55), u(0.07));
@@ -237,9 +237,13 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
     cv::line(page, {margin, y}, {right, y}, cv::Scalar(kInk[0], kInk[1], kInk[2]), std::max(1, u(0.002)), cv::LINE_AA);
     y += u(0.025);
 
-    // Body text: Chinese paragraphs in a Song face, Latin lines in between.
+    // Body text: Chinese lines in a Song face, then Latin lines and a table.
+    const int lineHeight = u(0.03);
+    text.SetFace("宋体");
+    text.SetCellSize(u(0.0135), lineHeight);
+    y += Write(page, text, std::string("受理编号：") + kDemoCode128Text + "　　受理日期：2026年12月18日", {margin, y}, kInk) +
+         u(0.012);
     static const char* const kChinese[] = {
-        "受理编号：PD-20260001　　受理日期：2026年12月18日",
         "尊敬的客户：您好！本单据用于演示文档拍摄仪的各项功能，",
         "包括自动裁切、连续拍摄、条码命名与印章颜色识别。",
         "请将文档平放在拍摄区域内，待画面稳定后即可拍摄。",
@@ -252,9 +256,6 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
         "Lorem ipsum dolor sit amet, consectetur adipiscing elit,",
         "sed do eiusmod tempor incididunt ut labore et dolore magna.",
     };
-    const int lineHeight = u(0.03);
-    text.SetFace("宋体");
-    text.SetCellSize(u(0.0135), lineHeight);
     for (const char* line : kChinese)
         y += Write(page, text, line, {margin, y}, kInk) + u(0.012);
     y += u(0.012);
