@@ -17,6 +17,7 @@ int process_codes(const unsigned char* grey, int width, int height, DecodedTexts
         ZXing::DecodeHints hints;
         hints.setTryHarder(true);
         hints.setTryRotate(true);
+        hints.setTryDownscale(false);
         hints.setMaxNumberOfSymbols(255);
         ZXing::ImageView view(grey, width, height, ZXing::ImageFormat::Lum);
         ZXing::Results found = ZXing::ReadBarcodes(view, hints);
