@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -201,6 +202,59 @@ bool CPicture::Rotate180()
         cv::rotate(m, r, cv::ROTATE_180);
         return r;
     });
+}
+
+bool CPicture::Rotate(double degrees, Bgr fill, ResampleMode mode)
+{
+    if (!IsValid())
+        return false;
+    const double radians = degrees * CV_PI / 180.0;
+    const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+    const int newWidth = std::max(1, int(std::lround(width_ * c + height_ * s)));
+    const int newHeight = std::max(1, int(std::lround(width_ * s + height_ * c)));
+    // Rows are stored bottom-up: a turn as seen is the opposite turn of the stored matrix.
+    cv::Mat turn = cv::getRotationMatrix2D(cv::Point2f((width_ - 1) / 2.0f, (height_ - 1) / 2.0f), -degrees, 1.0);
+    turn.at<double>(0, 2) += (newWidth - width_) / 2.0;
+    turn.at<double>(1, 2) += (newHeight - height_) / 2.0;
+    const int interpolation = mode == ResampleMode::Nearest ? cv::INTER_NEAREST : cv::INTER_LINEAR;
+    const cv::Scalar value = bpp_ == 24 ? cv::Scalar(fill.b, fill.g, fill.r)
+                                        : cv::Scalar(bpp_ == 8 ? LumaOf(fill) : (LumaOf(fill) > 127 ? 255 : 0));
+    return Transform(*this, [&](const cv::Mat& m) {
+        cv::Mat r;
+        const bool isAlpha = m.data == alpha_.data() && !alpha_.empty();
+        cv::warpAffine(m, r, turn, cv::Size(newWidth, newHeight), interpolation, cv::BORDER_CONSTANT,
+                       isAlpha ? cv::Scalar(255) : value);
+        return r;
+    });
+}
+
+Bgr CPicture::GetPixelColor(int x, int y) const
+{
+    if (!IsValid() || x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {};
+    const uint8_t* row = Row(y);
+    if (bpp_ == 24)
+        return Bgr{row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+    const uint8_t level = bpp_ == 8 ? row[x] : ((row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0);
+    return Bgr{level, level, level};
+}
+
+void CPicture::SetPixelColor(int x, int y, Bgr colour)
+{
+    if (!IsValid() || x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    uint8_t* row = Row(y);
+    if (bpp_ == 24) {
+        row[3 * x] = colour.b;
+        row[3 * x + 1] = colour.g;
+        row[3 * x + 2] = colour.r;
+    } else if (bpp_ == 8) {
+        row[x] = uint8_t(LumaOf(colour));
+    } else if (LumaOf(colour) > 127) {
+        row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+    } else {
+        row[x >> 3] &= uint8_t(~(0x80 >> (x & 7)));
+    }
 }
 
 bool CPicture::Flip()

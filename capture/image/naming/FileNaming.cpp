@@ -130,4 +130,12 @@ std::string MakeFileName(const CAppContext& context, int nameType, const std::st
     return MakeFileName(context, nameType, folder, workingImage, std::time(nullptr));
 }
 
+bool IsNextFileNameFree(const CAppContext& context, int nameType, const std::string& extension,
+                        const CPicture* workingImage, std::time_t now)
+{
+    const std::string name = MakeFileName(context, nameType, context.FilePath, workingImage, now);
+    std::error_code ec;
+    return !std::filesystem::exists(context.FilePath + "/" + name + "." + extension, ec);
+}
+
 }  // namespace pell

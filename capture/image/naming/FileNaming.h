@@ -29,6 +29,11 @@ std::string MakeFileName(const CAppContext& context, int nameType, const std::st
 std::string MakeFileName(const CAppContext& context, int nameType, const std::string& folder,
                          const CPicture* workingImage);
 
+// True when no entry exists yet at FilePath + "/" + next name + "." + extension, the
+// path the next save under `nameType` would use.
+bool IsNextFileNameFree(const CAppContext& context, int nameType, const std::string& extension,
+                        const CPicture* workingImage, std::time_t now);
+
 // The largest number following `prefix` (case-sensitive) in the names of the entries
 // of `folder` (files and sub-folders): the part of a name before its first ".", minus
 // the prefix, minus a leading character when it holds a "_", read as a leading

@@ -109,6 +109,18 @@ TEST_F(FileNaming, TakenNameGetsTheNextFreeSuffix)
     EXPECT_EQ(FreeName(storage.Text(), "2014124_95"), "2014124_95");
 }
 
+TEST_F(FileNaming, NextNameIsFreeUnlessTheRuleCannotAvoidATakenPath)
+{
+    const std::time_t now = LocalTime(2014, 12, 4, 9, 5, 3);
+    EXPECT_TRUE(IsNextFileNameFree(context, kNameRuleTime, "jpg", nullptr, now));
+    storage.Touch("2014124_953.jpg");
+    EXPECT_TRUE(IsNextFileNameFree(context, kNameRuleTime, "jpg", nullptr, now));  // _1 is free
+    // A rule that gives no name points at ".jpg" itself.
+    EXPECT_TRUE(IsNextFileNameFree(context, 7, "jpg", nullptr, now));
+    storage.Touch(".jpg");
+    EXPECT_FALSE(IsNextFileNameFree(context, 7, "jpg", nullptr, now));
+}
+
 TEST_F(FileNaming, BarcodeRuleUsesTheFirstCodeCleaned)
 {
     CPicture page = test::WhitePage(600, 400);
