@@ -38,6 +38,8 @@ bool DecodeBmp(const uint8_t* data, size_t size, CPicture& picture)
     if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || width > 65535 || (topDown ? -rawHeight : rawHeight) > 65535)
         return false;
     const int height = topDown ? -rawHeight : rawHeight;
+    if (!AcceptableSize(width, height))
+        return false;
     const bool bitfields32 = compression == kBiBitfields && bpp == 32;
     if (compression != kBiRgb && !bitfields32)
         return false;

@@ -136,7 +136,7 @@ bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture)
     const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
     const int w = gif->SWidth > 0 ? gif->SWidth : frame.ImageDesc.Width;
     const int h = gif->SHeight > 0 ? gif->SHeight : frame.ImageDesc.Height;
-    if (!map || !frame.RasterBits || w <= 0 || h <= 0)
+    if (!map || !frame.RasterBits || !AcceptableSize(w, h))
         return false;
     GraphicsControlBlock gcb{};
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;

@@ -79,6 +79,8 @@ bool ReadPng(ReadSource& source, DecodedRows& rows)
     png_read_update_info(png, info);
     rows.width = int(png_get_image_width(png, info));
     rows.height = int(png_get_image_height(png, info));
+    if (!AcceptableSize(rows.width, rows.height))
+        png_error(png, "too large");
     rows.channels = oneBitGrey ? 0 : png_get_channels(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
     rows.pixels.resize(rowBytes * size_t(rows.height));

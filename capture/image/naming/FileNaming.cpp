@@ -4,6 +4,7 @@
 #include "platform/xml/LeadingInt.h"
 
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace pell {
@@ -24,6 +25,13 @@ void ForEachEntryName(const std::string& folder, Visit visit)
     std::filesystem::directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec))
         visit(it->path().filename().string());
+}
+
+// The number after `last`; at the end of the integer range the name stays and the
+// free-name suffix keeps it apart.
+int NextNumber(int last)
+{
+    return last < std::numeric_limits<int>::max() ? last + 1 : last;
 }
 
 }  // namespace
@@ -109,13 +117,13 @@ std::string MakeFileName(const CAppContext& context, int nameType, const std::st
         break;
     }
     case kNameRuleCustom:
-        name = CounterName(context.CusName, FindLastNumber(where, context.CusName) + 1);
+        name = CounterName(context.CusName, NextNumber(FindLastNumber(where, context.CusName)));
         break;
     case kNameRuleBarcode: {
         const std::optional<std::string> text = workingImage ? FirstBarcodeText(*workingImage) : std::nullopt;
         // The fallback number is looked up in the storage folder, not in `folder`.
         name = text ? CleanBarcodeName(*text)
-                    : "Unknown" + std::to_string(FindLastNumber(context.FilePath, "Unknown") + 1);
+                    : "Unknown" + std::to_string(NextNumber(FindLastNumber(context.FilePath, "Unknown")));
         break;
     }
     default:

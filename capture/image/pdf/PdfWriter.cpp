@@ -179,7 +179,8 @@ int PdfWriter::AddImage(const std::string& path)
         return 0;
     unsigned width = 0, height = 0;
     HPDF_Image image = LoadImage(path, width, height);
-    if (!image) {
+    // A page is as many points as the picture has pixels, within PDF's page size limit.
+    if (!image || width > HPDF_MAX_PAGE_SIZE || height > HPDF_MAX_PAGE_SIZE) {
         HPDF_ResetError(pdf_);
         return 0;
     }

@@ -157,6 +157,18 @@ TEST(PictureCodec, DamagedDataIsRefusedAndThePictureKept)
     EXPECT_FALSE(CPicture().Encode(out, PictureFormat::Png));
 }
 
+TEST(PictureCodec, HeaderAskingForAHugePictureIsRefused)
+{
+    std::vector<uint8_t> bmp;
+    ASSERT_TRUE(PatternPicture(kW, kH, 24).Encode(bmp, PictureFormat::Bmp));
+    for (int field : {18, 22})  // width and height: 60000 × 60000 pixels
+        for (int i = 0; i < 4; ++i)
+            bmp[size_t(field + i)] = uint8_t(60000 >> (8 * i));
+    CPicture p;
+    EXPECT_FALSE(p.Decode(bmp.data(), bmp.size()));
+    EXPECT_FALSE(p.IsValid());
+}
+
 TEST(PictureCodec, SaveIntoAMissingFolderFails)
 {
     const CPicture p = PatternPicture(kW, kH, 24);

@@ -46,6 +46,7 @@ TEST_F(FileNaming, CustomRuleCountsOnFromTheLargestNumber)
         {"Doc", {"Doc_0099.jpg"}, "Doc_0100"},
         {"Doc", {"Doc_0999.jpg"}, "Doc_1000"},
         {"Doc", {"Doc_1000.jpg"}, "Doc_1001"},
+        {"Doc", {"Doc_99999999999.jpg"}, "Doc_2147483647"},  // saturated, never wrapped
         {"Doc", {"Doc_0012.jpg", "Doc_0003.tif", "Doc.pdf"}, "Doc_0013"},
         // What follows the prefix, minus its first character, starts with letters: 0.
         {"Doc", {"Document_0050.jpg"}, "Doc_0001"},
