@@ -26,6 +26,13 @@ bool EncodeTiff(const CPicture& picture, std::vector<uint8_t>& out);
 bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture);
 bool EncodeGif(const CPicture& picture, std::vector<uint8_t>& out);
 
+// Encoded bytes being read by a decoder that pulls its input.
+struct ByteSource {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
 // Largest picture a decoder accepts (width × height), so that a damaged or hostile
 // header cannot ask for gigabytes: 2^27 pixels is 400 MB at 24 bits, far above any
 // camera page.

@@ -71,12 +71,19 @@ bool CPicture::CreateFromArray(const uint8_t* pixels, int width, int height, int
         for (int y = 0; y < height; ++y)
             made.Row(y)[width / 8] &= mask;
     }
+    ReplacePixels(std::move(made), false);
+    return true;
+}
+
+void CPicture::ReplacePixels(CPicture&& made, bool keepAlpha)
+{
+    if (made.alpha_.empty() && keepAlpha && made.width_ == width_ && made.height_ == height_)
+        made.alpha_ = std::move(alpha_);
     made.xDpi_ = xDpi_;
     made.yDpi_ = yDpi_;
     made.jpegQuality_ = jpegQuality_;
     made.tiffCodec_ = tiffCodec_;
     *this = std::move(made);
-    return true;
 }
 
 void CPicture::Clear()
@@ -125,11 +132,9 @@ cv::Mat AlphaMat(const CPicture& picture)
                    const_cast<uint8_t*>(picture.Alpha().data()));
 }
 
-}  // namespace
-
-// Rebuilds this picture from a result plane of the same kind as WorkingPlane gives
+// Rebuilds a picture from a result plane of the same kind as WorkingPlane gives
 // (8-bit 0/255 for 1-bit pictures), keeping depth, DPI and encoder settings.
-static CPicture FromPlane(const CPicture& like, const cv::Mat& plane, const cv::Mat& alpha)
+CPicture FromPlane(const CPicture& like, const cv::Mat& plane, const cv::Mat& alpha)
 {
     CPicture made(plane.cols, plane.rows, like.GetBpp());
     if (like.GetBpp() == 1) {
@@ -151,8 +156,6 @@ static CPicture FromPlane(const CPicture& like, const cv::Mat& plane, const cv::
     return made;
 }
 
-namespace {
-
 bool Transform(CPicture& picture, const std::function<cv::Mat(const cv::Mat&)>& op)
 {
     if (!picture.IsValid())
@@ -163,36 +166,33 @@ bool Transform(CPicture& picture, const std::function<cv::Mat(const cv::Mat&)>& 
     return true;
 }
 
+// A quarter turn swaps the horizontal and vertical resolution.
+bool QuarterTurn(CPicture& picture, cv::RotateFlags storedTurn)
+{
+    const int x = picture.GetXDPI(), y = picture.GetYDPI();
+    if (!Transform(picture, [&](const cv::Mat& m) {
+            cv::Mat r;
+            cv::rotate(m, r, storedTurn);
+            return r;
+        }))
+        return false;
+    picture.SetXDPI(y);
+    picture.SetYDPI(x);
+    return true;
+}
+
 }  // namespace
 
 // Rows are stored bottom-up, so a turn as seen on screen is the opposite turn of the
 // stored matrix.
 bool CPicture::RotateLeft()
 {
-    const int x = xDpi_, y = yDpi_;
-    if (!Transform(*this, [](const cv::Mat& m) {
-            cv::Mat r;
-            cv::rotate(m, r, cv::ROTATE_90_CLOCKWISE);
-            return r;
-        }))
-        return false;
-    xDpi_ = y;
-    yDpi_ = x;
-    return true;
+    return QuarterTurn(*this, cv::ROTATE_90_CLOCKWISE);
 }
 
 bool CPicture::RotateRight()
 {
-    const int x = xDpi_, y = yDpi_;
-    if (!Transform(*this, [](const cv::Mat& m) {
-            cv::Mat r;
-            cv::rotate(m, r, cv::ROTATE_90_COUNTERCLOCKWISE);
-            return r;
-        }))
-        return false;
-    xDpi_ = y;
-    yDpi_ = x;
-    return true;
+    return QuarterTurn(*this, cv::ROTATE_90_COUNTERCLOCKWISE);
 }
 
 bool CPicture::Rotate180()
@@ -373,12 +373,7 @@ bool CPicture::GrayScale()
         grey = WorkingPlane(*this);
     CPicture made(width_, height_, 8);
     grey.copyTo(made.AsMat());
-    made.alpha_ = std::move(alpha_);
-    made.xDpi_ = xDpi_;
-    made.yDpi_ = yDpi_;
-    made.jpegQuality_ = jpegQuality_;
-    made.tiffCodec_ = tiffCodec_;
-    *this = std::move(made);
+    ReplacePixels(std::move(made), true);
     return true;
 }
 
@@ -394,12 +389,7 @@ bool CPicture::IncreaseBpp(int bpp)
         return true;
     CPicture made(width_, height_, 24);
     cv::cvtColor(AsMat(), made.AsMat(), cv::COLOR_GRAY2BGR);
-    made.alpha_ = std::move(alpha_);
-    made.xDpi_ = xDpi_;
-    made.yDpi_ = yDpi_;
-    made.jpegQuality_ = jpegQuality_;
-    made.tiffCodec_ = tiffCodec_;
-    *this = std::move(made);
+    ReplacePixels(std::move(made), true);
     return true;
 }
 
@@ -413,12 +403,7 @@ bool CPicture::Threshold(int level)
         return false;
     CPicture made(width_, height_, 1);
     PackBits(AsMat(), made.GetBits(), made.GetRowBytes(), level);
-    made.alpha_ = std::move(alpha_);
-    made.xDpi_ = xDpi_;
-    made.yDpi_ = yDpi_;
-    made.jpegQuality_ = jpegQuality_;
-    made.tiffCodec_ = tiffCodec_;
-    *this = std::move(made);
+    ReplacePixels(std::move(made), true);
     return true;
 }
 

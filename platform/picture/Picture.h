@@ -156,6 +156,11 @@ public:
     cv::Mat AsMat() const;
 
 private:
+    // Takes the pixels of `made` (its size and depth), keeping this picture's DPI and
+    // encoder settings, and this picture's alpha plane unless `made` brings its own
+    // or `keepAlpha` is false.
+    void ReplacePixels(CPicture&& made, bool keepAlpha);
+
     int width_ = 0;
     int height_ = 0;
     int bpp_ = 0;
