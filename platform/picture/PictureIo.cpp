@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 namespace pell {
 
@@ -81,6 +82,9 @@ bool DecodeAs(PictureFormat format, const uint8_t* data, size_t size, CPicture& 
 
 bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return false;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return false;
@@ -139,7 +143,13 @@ bool CPicture::Decode(const uint8_t* data, size_t size, PictureFormat hint)
 bool CPicture::Load(const std::filesystem::path& file, PictureFormat hint)
 {
     std::vector<uint8_t> bytes;
-    return ReadWholeFile(file, bytes) && Decode(bytes.data(), bytes.size(), hint);
+    try {
+        if (!ReadWholeFile(file, bytes))
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return Decode(bytes.data(), bytes.size(), hint);
 }
 
 bool CPicture::Encode(std::vector<uint8_t>& out, PictureFormat format) const

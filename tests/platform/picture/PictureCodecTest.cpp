@@ -152,6 +152,7 @@ TEST(PictureCodec, DamagedDataIsRefusedAndThePictureKept)
     CPicture q;
     EXPECT_FALSE(q.Decode(noise, sizeof noise, PictureFormat::Png));
     EXPECT_FALSE(q.Load("/nonexistent/file.png"));
+    EXPECT_FALSE(q.Load("/"));  // a folder is no picture
     std::vector<uint8_t> out;
     EXPECT_FALSE(p.Encode(out, PictureFormat::Pcx));
     EXPECT_FALSE(CPicture().Encode(out, PictureFormat::Png));
