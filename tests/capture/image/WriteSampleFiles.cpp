@@ -1,7 +1,12 @@
-// Writes one file of every kind the capture program produces into a folder, for the
-// check by independent readers (WrittenFilesCheck.sh). Each name says what it holds:
-// <kind>_<depth>.<ext>, pictures 301 × 203 pixels at 300 × 200 DPI, plus a
-// three-page TIFF (doc.tif), a four-page PDF (doc.pdf) and a one-page PDF (one.pdf).
+// Helper of WrittenFilesCheck.sh.
+//   FOLDER       writes one file of every kind the capture program produces, for the
+//                check by independent readers. Each name says what it holds:
+//                <kind>_<depth>.<ext>, pictures 301 × 203 pixels at 300 × 200 DPI, plus
+//                a three-page TIFF (doc.tif), a four-page PDF (doc.pdf) and a one-page
+//                PDF (one.pdf).
+//   --copy IN OUT reads IN with our decoders and writes it as PNG to OUT (alpha, depth
+//                and DPI kept), printing "width height bpp xdpi ydpi", so that files
+//                made by another encoder can be compared with what we read.
 
 #include "capture/image/merge/MultiPageDocuments.h"
 #include "capture/image/pdf/OnePagePdf.h"
@@ -51,8 +56,15 @@ bool Save(const std::string& folder, const char* name, int bpp, PictureFormat fo
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--copy") {
+        CPicture p;
+        if (!p.Load(argv[2]) || !p.Save(argv[3], PictureFormat::Png))
+            return 1;
+        std::printf("%d %d %d %d %d\n", p.GetWidth(), p.GetHeight(), p.GetBpp(), p.GetXDPI(), p.GetYDPI());
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER | --copy IN OUT\n", argv[0]);
         return 2;
     }
     const std::string f = argv[1];

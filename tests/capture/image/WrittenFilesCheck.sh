@@ -73,5 +73,51 @@ pdfimages -png "$dir/doc.pdf" "$dir/out"
 expect "doc.pdf fax page" "$(compare -metric AE "$dir/tif_1.tif" "$dir/out-001.png" null: 2>&1)" "0"
 expect "doc.pdf grey page" "$(compare -metric AE "$dir/tif_8.tif" "$dir/out-002.png" null: 2>&1)" "0"
 
+# The other way round: files made by ImageMagick's encoders read back with our
+# decoders, pixel for pixel (JPEG within a small tolerance), with depth and DPI.
+convert rose: -resize 301x203! "$dir/src.ppm"
+made() {  # made [FORMAT:]NAME CONVERT-OPTIONS… : writes $dir/NAME from the source picture
+  local target=$1 prefix=""; shift
+  case $target in *:*) prefix=${target%%:*}:; target=${target#*:} ;; esac
+  convert "$dir/src.ppm" -units PixelsPerInch -density 300x200 "$@" "$prefix$dir/$target" 2>/dev/null ||
+    fail "ImageMagick could not write $target"
+}
+made BMP3:im_24.bmp
+made im_v5.bmp -alpha set -channel A -evaluate set 60% +channel -define bmp:format=bmp4
+made im_palette.png -colors 100 -define png:color-type=3
+made im_16bit.png -depth 16
+made im_interlaced.png -interlace PNG
+made im_alpha.png -alpha set -channel A -evaluate set 50% +channel
+made im_lzw.tif -compress LZW
+made im_zip.tif -compress Zip
+made im_tiled.tif -define tiff:tile-geometry=64x64
+made im_planar.tif -interlace Plane
+made im_16bit.tif -depth 16
+made im_palette.tif -colors 64 -type Palette
+made im_g4.tif -monochrome -compress Group4
+made im_grey.tif -colorspace Gray
+made im_interlaced.gif -interlace GIF
+made im_progressive.jpg -interlace JPEG -quality 92
+made im_grey.jpg -colorspace Gray -quality 92
+for f in im_24.bmp im_v5.bmp im_palette.png im_16bit.png im_interlaced.png im_alpha.png im_lzw.tif im_zip.tif \
+         im_tiled.tif im_planar.tif im_16bit.tif im_palette.tif im_g4.tif im_grey.tif im_interlaced.gif \
+         im_progressive.jpg im_grey.jpg; do
+  [ -f "$dir/$f" ] || continue
+  facts=$("$writer" --copy "$dir/$f" "$dir/$f.read.png") || { fail "$f does not load"; continue; }
+  set -- $facts
+  expect "$f size" "$1x$2" "301x203"
+  case $f in
+    *.gif) ;;
+    *) expect "$f dpi" "$4x$5" "300x200" ;;
+  esac
+  case $f in
+    im_g4.tif) expect "$f depth" "$3" "1" ;;
+    im_grey.*) expect "$f depth" "$3" "8" ;;
+  esac
+  # 16-bit samples and colour maps are rounded to 8 bits.
+  fuzz=0; case $f in *.jpg) fuzz=3% ;; *16bit* | im_palette.tif) fuzz=0.5% ;; esac
+  expect "$f pixels" "$(compare -fuzz $fuzz -metric AE "$dir/$f" "$dir/$f.read.png" null: 2>&1)" "0"
+done
+
 [ "$failures" -eq 0 ] && echo "every written file passed the independent readers"
 [ "$failures" -eq 0 ]

@@ -158,6 +158,31 @@ TEST(PictureCodec, DamagedDataIsRefusedAndThePictureKept)
     EXPECT_FALSE(CPicture().Encode(out, PictureFormat::Png));
 }
 
+TEST(PictureCodec, EveryTruncationOrCorruptionIsSurvived)
+{
+    // Run under the address sanitizer this finds reads past the input.
+    for (int bpp : {1, 8, 24})
+        for (PictureFormat f : {PictureFormat::Bmp, PictureFormat::Jpg, PictureFormat::Png, PictureFormat::Tif,
+                                PictureFormat::Gif}) {
+            SCOPED_TRACE(std::to_string(int(f)) + "/" + std::to_string(bpp));
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(PatternPicture(kW, kH, bpp).Encode(bytes, f));
+            for (size_t length = 1; length < bytes.size(); length += 1 + bytes.size() / 97) {
+                std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(length));
+                CPicture p;
+                if (p.Decode(cut.data(), cut.size()))
+                    EXPECT_EQ(p.GetWidth(), kW);
+            }
+            for (size_t at = 0; at < bytes.size(); at += 1 + bytes.size() / 61) {
+                std::vector<uint8_t> damaged = bytes;
+                damaged[at] ^= 0xA5;
+                CPicture p;
+                if (p.Decode(damaged.data(), damaged.size()))
+                    EXPECT_TRUE(p.IsValid());
+            }
+        }
+}
+
 TEST(PictureCodec, HeaderAskingForAHugePictureIsRefused)
 {
     std::vector<uint8_t> bmp;
