@@ -46,8 +46,4 @@ private:
     std::filesystem::path path_;
 };
 
-namespace test {
-using pell::TempFolder;
-}
-
 }  // namespace pell

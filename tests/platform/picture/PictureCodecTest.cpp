@@ -39,7 +39,7 @@ class PictureRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 TEST_P(PictureRoundTrip, FileReadsBackWithItsPixelsAndDpi)
 {
     const RoundTrip c = GetParam();
-    test::TempFolder folder;
+    TempFolder folder;
     CPicture written = PatternPicture(kW, kH, c.bpp);
     written.SetXDPI(300);
     written.SetYDPI(150);
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureCodec, TiffGroup4IsWrittenCompressedAndReadBackAsSuch)
 {
-    test::TempFolder folder;
+    TempFolder folder;
     // A page of text-like dark bars on white, as a scanned document would be.
     CPicture page(kW * 10, kH * 10, 1);
     for (int y = 0; y < page.GetHeight(); ++y)
@@ -214,7 +214,7 @@ TEST(PictureCodec, JpegQualityChangesTheSize)
 
 TEST(TiffPageWriter, PagesOfMixedDepthFormOneDocument)
 {
-    test::TempFolder folder;
+    TempFolder folder;
     const std::string file = folder.File("doc.tif");
     CTiffPageWriter writer;
     ASSERT_TRUE(writer.Open(file));

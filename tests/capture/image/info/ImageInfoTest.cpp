@@ -13,7 +13,7 @@ namespace {
 
 TEST(ImageInfo, DescribesSizeInPixelsAndKilobytesOrMegabytes)
 {
-    test::TempFolder folder;
+    TempFolder folder;
     // 24-bit BMP: 54 header bytes + padded rows.
     ASSERT_TRUE(CPicture(101, 100, 24).Save(folder.File("small.bmp"), PictureFormat::Bmp));  // 30454 bytes
     ASSERT_TRUE(CPicture(1600, 1000, 24).Save(folder.File("large.bmp"), PictureFormat::Bmp));  // 4800054 bytes

@@ -17,7 +17,6 @@ namespace pell {
 namespace {
 
 using test::PatternPicture;
-using test::TempFolder;
 namespace fs = std::filesystem;
 
 std::string SavePage(const TempFolder& folder, const std::string& name, int width, int bpp, PictureFormat format)

@@ -10,7 +10,6 @@
 namespace pell {
 namespace {
 
-using test::TempFolder;
 
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
 {
