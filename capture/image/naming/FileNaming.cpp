@@ -11,12 +11,6 @@ namespace pell {
 
 namespace {
 
-std::string StemBeforeFirstDot(const std::string& name)
-{
-    const size_t dot = name.find('.');
-    return dot == std::string::npos ? std::string() : name.substr(0, dot);
-}
-
 // Calls `visit` with the name of every entry of `folder`; unreadable folders have none.
 template <typename Visit>
 void ForEachEntryName(const std::string& folder, Visit visit)
@@ -42,9 +36,10 @@ int FindLastNumber(const std::string& folder, const std::string& prefix)
     ForEachEntryName(folder, [&](const std::string& name) {
         if (name.compare(0, prefix.size(), prefix) != 0)
             return;
-        // A name without "." reads as 0; so does a sub-folder such as Doc_0100.
+        // A name without "." reads as 0; so does a sub-folder such as Doc_0100, and a
+        // name whose first "." lies inside the prefix (a prefix holding a ".").
         const size_t dot = name.find('.');
-        if (dot == std::string::npos)
+        if (dot == std::string::npos || dot < prefix.size())
             return;
         std::string rest = name.substr(0, dot).substr(prefix.size());
         if (rest.find('_') != std::string::npos)
@@ -80,10 +75,11 @@ std::string CleanBarcodeName(std::string_view text)
 bool IsNameTaken(const std::string& folder, const std::string& name)
 {
     bool taken = false;
+    // The entry is the name itself or the name followed by extensions; for a name
+    // without "." that is an entry whose part before its first "." is the name.
     ForEachEntryName(folder, [&](const std::string& entry) {
-        // An entry without "." is compared whole: a sub-folder "Doc" takes "Doc" too.
-        const std::string stem = entry.find('.') == std::string::npos ? entry : StemBeforeFirstDot(entry);
-        taken = taken || stem == name;
+        taken = taken || entry == name || (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+                                           entry[name.size()] == '.');
     });
     return taken;
 }

@@ -50,7 +50,9 @@ std::string TimeName(const std::tm& localTime);
 // "*", "?", double quote, "<", ">", "|" and control characters) replaced by "_".
 std::string CleanBarcodeName(std::string_view text);
 
-// True when an entry of `folder` has `name` as the part of its name before its first ".".
+// True when an entry of `folder` is named `name` or `name` followed by "." and
+// extensions (for a name without ".": the part of the entry's name before its first
+// "." is `name`).
 bool IsNameTaken(const std::string& folder, const std::string& name);
 // `name` when it is free in `folder`, else the first free of name_1, name_2, …
 std::string FreeName(const std::string& folder, const std::string& name);

@@ -51,6 +51,8 @@ TEST_F(FileNaming, CustomRuleCountsOnFromTheLargestNumber)
         {"Doc", {"Document_0050.jpg"}, "Doc_0001"},
         // A sub-folder without "." never raises the number.
         {"Doc", {"Doc_0100/"}, "Doc_0001"},
+        // Only the part before the first "." is read, even when the prefix holds one.
+        {"Scan.v", {"Scan.v_0003.jpg"}, "Scan.v_0001"},
         // The prefix is compared case-sensitively.
         {"Doc", {"doc_0007.jpg"}, "Doc_0001"},
         // An empty prefix reads every entry: a time name counts as 14124.
@@ -107,6 +109,10 @@ TEST_F(FileNaming, TakenNameGetsTheNextFreeSuffix)
     EXPECT_EQ(MakeFileName(context, kNameRuleTime, "", nullptr, now), "2014124_953_3");
     // A name that only begins like a taken one is free.
     EXPECT_EQ(FreeName(storage.Text(), "2014124_95"), "2014124_95");
+    // A prefix holding a "." still finds its own pages taken.
+    context.CusName = "Scan.v";
+    storage.Touch("Scan.v_0001.jpg");
+    EXPECT_EQ(MakeFileName(context, kNameRuleCustom, "", nullptr), "Scan.v_0001_1");
 }
 
 TEST_F(FileNaming, NextNameIsFreeUnlessTheRuleCannotAvoidATakenPath)
