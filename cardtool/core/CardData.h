@@ -1,6 +1,8 @@
 #pragma once
 // The card fields the tool holds after reading one side, as UTF-8 texts.
 
+#include "cardtool/core/CardLayout.h"
+
 #include <string>
 
 namespace pell::cardtool {
@@ -14,5 +16,8 @@ struct CardData {
     std::string outputFolder;         // folder of the input picture, ending in '/'
     std::string portraitCopy;         // full path of the written portrait copy (front)
 };
+
+// The text of a field item (empty for the portrait).
+const std::string& FieldText(const CardData& card, CardItem item);
 
 }  // namespace pell::cardtool
