@@ -59,7 +59,7 @@ char IdCheckCharacter(std::string_view first17)
 
 bool IsRealDate(const BirthDate& d)
 {
-    if (d.year < 1900 || d.year > 2100 || d.month < 1 || d.month > 12 || d.day < 1)
+    if (d.year < 1850 || d.year > 2100 || d.month < 1 || d.month > 12 || d.day < 1)
         return false;
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
