@@ -168,7 +168,8 @@ bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
         ReadFront(card, grey, out);
     else
         ReadBack(grey, out);
-    return out.front ? !out.idNumber.empty() || !out.name.empty() : !out.authority.empty() || !out.validFrom.empty();
+    // A front without a name cannot be reported: an empty name slot means the back.
+    return out.front ? !out.name.empty() : !out.authority.empty() || !out.validFrom.empty();
 }
 
 void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out)
