@@ -2,7 +2,7 @@
 
 #include "cardtool/core/CardLayout.h"
 #include "cardtool/core/CardReader.h"
-#include "cardtool/core/FontMatch.h"
+#include "platform/fonts/FontLookup.h"
 
 #include <QFont>
 #include <QImage>
@@ -20,8 +20,8 @@ QRectF ToQt(const RectF& r) { return QRectF(r.x, r.y, r.width, r.height); }
 
 QString CardFontFamily()
 {
-    const std::string family = MatchChineseFamily("微软雅黑");
-    return family.empty() ? QStringLiteral("sans-serif") : Q(family);
+    const FontFile face = MatchFontFamily("微软雅黑");
+    return face.family.empty() ? QStringLiteral("sans-serif") : Q(face.family);
 }
 
 QImage WithPortrait(const QImage& background, const QImage& portrait, int frontWidth, int frontHeight)

@@ -2,7 +2,7 @@
 
 #include "outside/cardsdk/IdNumber.h"
 #include "outside/cardsdk/Nations.h"
-#include "outside/cardsdk/Utf8.h"
+#include "platform/fonts/Utf8.h"
 
 #include <array>
 #include <cstdio>
@@ -48,11 +48,11 @@ std::string Date(int y, int m, int d)
 CardIdentity CRandomCard::Next()
 {
     CardIdentity c;
-    const std::u32string given = cardsdk::DecodeUtf8(kGivenChars);
+    const std::u32string given = DecodeUtf8(kGivenChars);
     c.name = std::string(Pick(rng_, kSurnames.data(), kSurnames.size()));
     const int givenCount = Uniform(rng_, 1, 10) <= 3 ? 1 : 2;
     for (int i = 0; i < givenCount; ++i)
-        c.name += cardsdk::EncodeUtf8(std::u32string(1, Pick(rng_, given.data(), given.size())));
+        c.name += EncodeUtf8(Pick(rng_, given.data(), given.size()));
 
     const bool male = Uniform(rng_, 0, 1) == 1;
     c.sex = male ? "男" : "女";

@@ -4,7 +4,7 @@
 #include "outside/cardsdk/CardLocator.h"
 #include "outside/cardsdk/IdNumber.h"
 #include "outside/cardsdk/Nations.h"
-#include "outside/cardsdk/Utf8.h"
+#include "platform/fonts/Utf8.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -72,6 +72,20 @@ std::string Majority(const std::vector<std::string>& votes)
     return {};
 }
 
+// CJK unified ideographs (basic block and extension A).
+bool IsHanzi(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
+}
+
+std::string ToUtf8(std::u32string_view text)
+{
+    std::string out;
+    for (char32_t c : text)
+        out += EncodeUtf8(c);
+    return out;
+}
+
 int CountShared(std::string_view text, std::string_view label)
 {
     const std::u32string t = DecodeUtf8(text);
@@ -88,7 +102,7 @@ std::string KeepHanzi(std::string_view text)
     for (char32_t c : DecodeUtf8(text))
         if (IsHanzi(c) || c == U'·')
             out += c;
-    return EncodeUtf8(out);
+    return ToUtf8(out);
 }
 
 std::string WithoutBlanks(std::string_view text)
@@ -99,7 +113,7 @@ std::string WithoutBlanks(std::string_view text)
             continue;
         out += c;
     }
-    return EncodeUtf8(out);
+    return ToUtf8(out);
 }
 
 std::vector<std::string> DigitRuns(std::string_view text)

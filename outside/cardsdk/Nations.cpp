@@ -1,6 +1,6 @@
 #include "outside/cardsdk/Nations.h"
 
-#include "outside/cardsdk/Utf8.h"
+#include "platform/fonts/Utf8.h"
 
 #include <array>
 

@@ -9,7 +9,9 @@
 #include "cardtool/InstanceChannel.h"
 #include "cardtool/core/CardInfoXml.h"
 #include "platform/matio/MatFile.h"
+#include "platform/fonts/FontLookup.h"
 #include "platform/xml/XmlDocument.h"
+#include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <unistd.h>
 
 namespace pell::cardtool {
 namespace {
@@ -35,11 +37,9 @@ class CardixTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::path(testing::TempDir()) / ("cardix_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "run");
         ::setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // A photographed card; returns its identity.
     cardgen::CardIdentity Photograph(bool front, const std::filesystem::path& file, unsigned seed = 11)
@@ -55,7 +55,8 @@ protected:
         return identity;
     }
 
-    std::filesystem::path dir_;
+    TempFolder temp_{"cardix"};
+    const std::filesystem::path dir_ = temp_.Path();
     CRecordingSink sink_;
     std::vector<QString> finished_;
 };
@@ -165,10 +166,17 @@ TEST_F(CardixTest, ExportedPictureCarriesTheFieldsAtTheirPlaces)
     EXPECT_EQ(darkIn(QRect(100, 77, 40, 40)), 0);  // the label, blue, stays as it was
 }
 
+TEST(CardFont, WindowsChineseFaceMapsToAnInstalledChineseFace)
+{
+    const std::vector<std::string> chinese = ChineseFontFamilies();
+    const std::string family = CardFontFamily().toStdString();
+    EXPECT_NE(std::find(chinese.begin(), chinese.end(), family), chinese.end()) << family;
+}
+
 TEST(InstanceChannel, LaterInstanceAsksTheFirstToRaiseItsWindow)
 {
-    const QString path = QString::fromStdString(
-        (std::filesystem::path(testing::TempDir()) / ("raise_" + std::to_string(::getpid()))).string());
+    const TempFolder temp("raise");
+    const QString path = QString::fromStdString((temp / "Cardix.socket").string());
     CInstanceChannel first;
     ASSERT_TRUE(first.Listen(path));
     int raised = 0;

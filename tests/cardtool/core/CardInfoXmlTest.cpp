@@ -1,12 +1,12 @@
 #include "cardtool/core/CardInfoXml.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace pell::cardtool {
 namespace {
@@ -40,8 +40,6 @@ class CardInfoXmlTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::path(testing::TempDir()) / ("icinfo_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
         file_ = dir_ / "ICInfo.xml";
         front_.name = "张三";
         front_.sex = "男";
@@ -56,9 +54,9 @@ protected:
         back_.authority = "北京市公安局朝阳分局";
         back_.validity = "2010.01.01--2020.01.01";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_, file_;
+    TempFolder temp_{"icinfo"};
+    const std::filesystem::path dir_ = temp_.Path();
+    std::filesystem::path file_;
     CardData front_, back_;
 };
 

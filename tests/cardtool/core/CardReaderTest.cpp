@@ -4,6 +4,7 @@
 
 #include "outside/cardsdk/UnisDll32.h"
 #include "platform/matio/MatFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <opencv2/core.hpp>
 
@@ -11,7 +12,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
 
 namespace pell::cardtool {
 namespace {
@@ -49,12 +49,9 @@ class CardReaderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::path(testing::TempDir()) / ("cardreader_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
         picture_ = (dir_ / "card photo.jpg").string();
         std::ofstream(picture_) << "picture bytes";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     int Read(const std::string& commandLine, std::unique_ptr<ICardSdk> sdk = nullptr)
     {
@@ -69,7 +66,8 @@ protected:
         return reader.Read(commandLine, card_);
     }
 
-    std::filesystem::path dir_;
+    TempFolder temp_{"cardreader"};
+    const std::filesystem::path dir_ = temp_.Path();
     std::string picture_;
     CRecordingSink sink_;
     CardData card_;

@@ -1,8 +1,7 @@
 #include "cardtool/core/CommandLine.h"
-#include "cardtool/core/FontMatch.h"
 #include "cardtool/core/SingleInstanceLock.h"
+#include "tests/support/TempFolder.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,8 +28,6 @@ protected:
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         saved_ = old ? old : "";
         hadRuntime_ = old != nullptr;
-        dir_ = std::filesystem::path(testing::TempDir()) / ("instance_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
         ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     }
     void TearDown() override
@@ -39,9 +36,9 @@ protected:
             ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
         else
             ::unsetenv("XDG_RUNTIME_DIR");
-        std::filesystem::remove_all(dir_);
     }
-    std::filesystem::path dir_;
+    TempFolder temp_{"instance"};
+    const std::filesystem::path dir_ = temp_.Path();
     std::string saved_;
     bool hadRuntime_ = false;
 };
@@ -78,21 +75,6 @@ TEST_F(SingleInstanceLockTest, FallbackFolderMustBeThePrivateFolderOfTheUser)
         EXPECT_EQ(CSingleInstanceLock::RuntimeFolder(), std::filesystem::path());
         std::filesystem::remove(fallback);
     }
-}
-
-TEST(FontMatch, WindowsChineseFaceMapsToAnInstalledChineseFace)
-{
-    const std::string family = MatchChineseFamily("微软雅黑");
-    ASSERT_FALSE(family.empty());
-    // The face found covers Simplified Chinese.
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>((family + ":lang=zh-cn").c_str()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    EXPECT_GT(fonts->nfont, 0) << family;
-    FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    EXPECT_EQ(MatchChineseFamily("No Such Face Anywhere"), MatchChineseFamily("sans-serif"));
 }
 
 }  // namespace

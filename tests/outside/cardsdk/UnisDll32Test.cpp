@@ -1,6 +1,7 @@
 // The C entry points of the installed libUnisDll32.so, as a caller loading it sees them.
 
 #include "outside/cardsdk/UnisDll32.h"
+#include "tests/support/TempFolder.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace pell::cardsdk {
@@ -30,8 +30,8 @@ TEST(UnisDll32, EntryPointsRefuseWhatTheyCannotRead)
     EXPECT_EQ(::dlsym(handle.get(), "_ZN4pell7cardsdk16IsValidIdNumberESt17basic_string_viewIcSt11char_traitsIcEE"),
               nullptr);
 
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("unis_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempFolder temp("unis");
+    const std::filesystem::path& dir = temp.Path();
     const std::string portrait = (dir / "headPic.bmp").string();
     std::ofstream(dir / "not a picture.jpg") << "plain text";
     std::vector<char> record(kRecordBytes, 0);
@@ -45,7 +45,6 @@ TEST(UnisDll32, EntryPointsRefuseWhatTheyCannotRead)
     EXPECT_EQ(recognise((dir / "missing.jpg").c_str(), kRecogniseFromFile, record.data(), portrait.c_str()), 0);
     EXPECT_EQ(recognise(nullptr, kRecogniseFromFile, record.data(), portrait.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(portrait));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,23 +1,16 @@
 #include "platform/matio/MatFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <opencv2/core.hpp>
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace pell {
 namespace {
 
 class MatFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::path(testing::TempDir()) / ("matfile_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     // A picture whose every pixel differs, odd-sized so rows need padding.
     static cv::Mat Pattern(int width, int height)
     {
@@ -28,7 +21,8 @@ protected:
         return m;
     }
 
-    std::filesystem::path dir_;
+    TempFolder temp_{"matfile"};
+    const std::filesystem::path dir_ = temp_.Path();
 };
 
 TEST_F(MatFileTest, BmpRoundTripKeepsEveryPixelOfOddSizes)
