@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ constexpr RegionMm kSideLabelRegion{2.5, 36.5, 31.5, 14.5};
 constexpr std::string_view kFrontLabel = "公民身份号码";
 constexpr std::string_view kBackLabel = "签发机关有效期限";
 
-enum class Look { Grey, Binary };
+enum class Look { Grey, Sharpened, Binary };
 
 // The region with its light evened out (divided by the background, which a max
 // filter finds by removing the print), cut to the print that Otsu's threshold finds,
@@ -53,23 +54,51 @@ cv::Mat Crop(const cv::Mat& grey, const RegionMm& r, double scale = 1.0, Look lo
     if (!ink.empty())
         even = even(cv::boundingRect(ink)).clone();
     if (scale != 1.0)
-        cv::resize(even, even, cv::Size(), scale, scale, cv::INTER_CUBIC);
+        cv::resize(even, even, cv::Size(), scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+    if (look == Look::Sharpened) {
+        cv::Mat blurred;
+        cv::GaussianBlur(even, blurred, cv::Size(0, 0), 1.5);
+        cv::addWeighted(even, 1.8, blurred, -0.8, 0, even);
+    }
     if (look == Look::Binary)
         cv::threshold(even, even, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     cv::copyMakeBorder(even, even, 12, 12, 12, 12, cv::BORDER_CONSTANT, cv::Scalar(255));
     return even;
 }
 
-// The reading most of the votes agree on; without a majority, the first.
-std::string Majority(const std::vector<std::string>& votes)
+// Character-wise vote of several readings of one field: the readings of the most
+// common length (ties: the earliest reading's length) vote at every position, and
+// ties go to the earlier reading, so readings are listed most trusted first.
+std::u32string Vote(const std::vector<std::u32string>& readings)
 {
-    for (const std::string& v : votes)
-        if (!v.empty() && 2 * std::count(votes.begin(), votes.end(), v) > long(votes.size()))
-            return v;
-    for (const std::string& v : votes)
-        if (!v.empty())
-            return v;
-    return {};
+    std::map<size_t, int> lengths;
+    for (const auto& r : readings)
+        if (!r.empty())
+            ++lengths[r.size()];
+    size_t length = 0;
+    int best = 0;
+    for (const auto& r : readings)
+        if (!r.empty() && lengths[r.size()] > best) {
+            best = lengths[r.size()];
+            length = r.size();
+        }
+    std::u32string out;
+    for (size_t i = 0; i < length; ++i) {
+        char32_t chosen = 0;
+        int chosenVotes = 0;
+        for (const auto& r : readings) {
+            if (r.size() != length)
+                continue;
+            const int votes = int(std::count_if(readings.begin(), readings.end(),
+                                                [&](const std::u32string& o) { return o.size() == length && o[i] == r[i]; }));
+            if (votes > chosenVotes) {
+                chosen = r[i];
+                chosenVotes = votes;
+            }
+        }
+        out += chosen;
+    }
+    return out;
 }
 
 // CJK unified ideographs (basic block and extension A).
@@ -188,11 +217,14 @@ bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
 
 void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out)
 {
-    // The name matters most and is short: three looks of it vote.
-    std::vector<std::string> names;
-    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.5, Look::Grey}, {1.5, Look::Binary}})
-        names.push_back(KeepHanzi(reader_.Read(Crop(grey, kNameRegion, scale, look), Script::Chinese, Layout::Line)));
-    out.name = Majority(names);
+    // The name matters most and is short: several looks of it vote character by
+    // character, since each look misreads different characters.
+    std::vector<std::u32string> names;
+    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.25, Look::Sharpened}, {1.5, Look::Grey},
+                                      {0.75, Look::Sharpened}, {1.5, Look::Binary}, {2.0, Look::Sharpened}})
+        names.push_back(DecodeUtf8(
+            KeepHanzi(reader_.Read(Crop(grey, kNameRegion, scale, look), Script::Chinese, Layout::Line))));
+    out.name = ToUtf8(Vote(names));
     out.nation = NearestNation(KeepHanzi(reader_.Read(Crop(grey, kNationRegion), Script::Chinese, Layout::Line)));
     out.address = WithoutBlanks(reader_.Read(Crop(grey, kAddressRegion), Script::Chinese, Layout::Block));
     out.sex = KeepHanzi(reader_.Read(Crop(grey, kSexRegion), Script::Chinese, Layout::Character, "男女"));
