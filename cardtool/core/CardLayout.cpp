@@ -3,14 +3,14 @@
 namespace pell::cardtool {
 namespace {
 
-struct ItemSpec {
+struct ItemPlace {
     CardItem item;
     bool front;
     RectF mm;
     PixelRect screen;
 };
 
-constexpr std::array<ItemSpec, 11> kItems = {{
+constexpr std::array<ItemPlace, 11> kItems = {{
     {CardItem::Name, true, {16, 7.7, 10, 4}, {56, 28, 94, 43}},
     {CardItem::Sex, true, {16, 14.3, 4, 4}, {56, 52, 71, 68}},
     {CardItem::Nation, true, {35, 14.3, 4, 4}, {128, 52, 143, 68}},
@@ -29,13 +29,13 @@ constexpr std::array<CardItem, 8> kFrontText = {CardItem::Name,       CardItem::
                                                 CardItem::Address,    CardItem::IdNumber};
 constexpr std::array<CardItem, 2> kBackText = {CardItem::Authority, CardItem::Validity};
 
-const ItemSpec& Spec(CardItem item) { return kItems[static_cast<size_t>(item)]; }
+const ItemPlace& Place(CardItem item) { return kItems[static_cast<size_t>(item)]; }
 
 }  // namespace
 
-bool IsFrontItem(CardItem item) { return Spec(item).front; }
-RectF LayoutMm(CardItem item) { return Spec(item).mm; }
-PixelRect ScreenFieldRect(CardItem item) { return Spec(item).screen; }
+bool IsFrontItem(CardItem item) { return Place(item).front; }
+RectF LayoutMm(CardItem item) { return Place(item).mm; }
+PixelRect ScreenFieldRect(CardItem item) { return Place(item).screen; }
 bool IsMultiLineField(CardItem item) { return item == CardItem::Address; }
 
 std::span<const CardItem> TextItems(bool front)
