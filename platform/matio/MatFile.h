@@ -1,8 +1,7 @@
 #pragma once
-// Reading and writing picture files as OpenCV matrices (8-bit BGR, rows top-down),
-// for components that work on cv::Mat and only need the common formats:
-// BMP (1, 4, 8, 24, 32 bits, uncompressed), JPEG, PNG and TIFF are read by content;
-// BMP and JPEG are written.
+// Picture files as OpenCV matrices (8-bit BGR, rows top-down), for components that
+// work on cv::Mat: a bridge to the picture class, which reads BMP, JPEG, PNG, TIFF
+// and GIF by content and writes them.
 
 #include <opencv2/core/mat.hpp>
 
@@ -14,11 +13,10 @@ namespace pell {
 // not a picture of a supported kind.
 cv::Mat ReadMatFile(const std::filesystem::path& file);
 
-// 24-bit BMP, rows bottom-up and padded to 4 bytes, 96 DPI. `bgr` is 8-bit with 1
-// (grey) or 3 channels. Written atomically.
+// 24-bit BMP of an 8-bit 1- or 3-channel matrix (any row step), 96 DPI.
 bool WriteBmpFile(const std::filesystem::path& file, const cv::Mat& bgr);
 
-// Baseline JPEG of an 8-bit 1- or 3-channel picture, quality 1–100. Written atomically.
+// Baseline JPEG of an 8-bit 1- or 3-channel matrix, quality 1–100, 96 DPI.
 bool WriteJpegFile(const std::filesystem::path& file, const cv::Mat& bgr, int quality = 90);
 
 }  // namespace pell
