@@ -6,7 +6,10 @@
 #include "bench/cardgen/RandomCard.h"
 #include "cardtool/CardPictureExport.h"
 #include "cardtool/CardixDlg.h"
+#include "cardtool/FinishDlg.h"
 #include "cardtool/InstanceChannel.h"
+#include "cardtool/core/CardRecordDecoder.h"
+#include "cardtool/core/CardSdk.h"
 #include "cardtool/core/CardInfoXml.h"
 #include "platform/matio/MatFile.h"
 #include "platform/fonts/FontLookup.h"
@@ -16,6 +19,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+
+#include <opencv2/core.hpp>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +46,9 @@ protected:
         ::setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
     }
 
-    // A photographed card; returns its identity.
-    cardgen::CardIdentity Photograph(bool front, const std::filesystem::path& file, unsigned seed = 11)
+    // A photographed card, upside down when `turned`; returns its identity.
+    cardgen::CardIdentity Photograph(bool front, const std::filesystem::path& file, unsigned seed = 11,
+                                     bool turned = false)
     {
         cardgen::CRandomCard random(seed);
         const cardgen::CardIdentity identity = random.Next();
@@ -51,7 +57,10 @@ protected:
         gentle.maxRotationDeg = 8;
         const cv::Mat card = renderer.Render(identity, front, random.Rng());
         EXPECT_FALSE(card.empty());
-        EXPECT_TRUE(WriteJpegFile(file, cardgen::Photograph(card, random.Rng(), gentle), 92));
+        cv::Mat photo = cardgen::Photograph(card, random.Rng(), gentle);
+        if (turned)
+            cv::rotate(photo, photo, cv::ROTATE_180);
+        EXPECT_TRUE(WriteJpegFile(file, photo, 92));
         return identity;
     }
 
@@ -120,6 +129,27 @@ TEST_F(CardixTest, BackOfAGeneratedCardGivesAuthorityAndValidity)
     EXPECT_EQ(dialog.FieldTexts().size(), 2u);
     dialog.ExportPicture();
     EXPECT_EQ(QImage(QString::fromStdString(dir_.string() + "/ICB.bmp")).size(), QSize(856, 540));
+}
+
+TEST_F(CardixTest, UpsideDownCardIsTurnedBeforeReading)
+{
+    const std::filesystem::path photo = dir_ / "turned.jpg";
+    const cardgen::CardIdentity id = Photograph(true, photo, 13, true);
+    CUnisSdk sdk(CUnisSdk::LibraryPath(kTool));
+    ASSERT_EQ(sdk.InitSDK(), 1);
+    std::vector<char> record(cardsdk::kRecordBytes, 0);
+    ASSERT_EQ(sdk.RecogniseAll(photo.string(), record.data(), (dir_ / "headPic.bmp").string()), 1);
+    CardData card;
+    DecodeCardRecord(record.data(), card);
+    EXPECT_TRUE(card.front);
+    EXPECT_EQ(card.idNumber, id.idNumber);
+}
+
+TEST_F(CardixTest, FinishDialogNamesTheQuotedFile)
+{
+    const CFinishDlg finish(QStringLiteral("xdg-open"), QStringLiteral("/data/卡/ICP.bmp"), nullptr);
+    EXPECT_EQ(finish.MessageText(), QStringLiteral("文件导出成功路径\"/data/卡/ICP.bmp\""));
+    EXPECT_EQ(finish.windowTitle(), QStringLiteral("对话框"));
 }
 
 TEST_F(CardixTest, FailedReadingEndsWithTheGeneralMessage)
