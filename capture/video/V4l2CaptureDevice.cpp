@@ -51,19 +51,21 @@ std::vector<std::pair<int, int>> SizesOfStepwiseRange(int minWidth, int maxWidth
     return sizes;
 }
 
+bool IsStreamingCaptureNode(const v4l2_capability& cap)
+{
+    // device_caps describe the node itself; capabilities the whole device.
+    const uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+    const uint32_t needed = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
+    return (caps & needed) == needed;
+}
+
 std::unique_ptr<CV4l2CaptureDevice> CV4l2CaptureDevice::Open(IDeviceIo& io, const std::string& path)
 {
     const int fd = io.Open(path, O_RDWR | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
     v4l2_capability cap{};
-    const uint32_t needed = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
-    if (io.Ioctl(fd, VIDIOC_QUERYCAP, &cap) != 0) {
-        io.Close(fd);
-        return nullptr;
-    }
-    const uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
-    if ((caps & needed) != needed) {
+    if (io.Ioctl(fd, VIDIOC_QUERYCAP, &cap) != 0 || !IsStreamingCaptureNode(cap)) {
         io.Close(fd);
         return nullptr;
     }

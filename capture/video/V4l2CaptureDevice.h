@@ -62,6 +62,9 @@ private:
     CMjpegDecoder mjpeg_;
 };
 
+// True for a node that captures video by streaming (metadata nodes do not).
+bool IsStreamingCaptureNode(const v4l2_capability& capability);
+
 // The sizes a stepwise range stands for: the common camera sizes inside it (in
 // steps), ascending, then its maximum.
 std::vector<std::pair<int, int>> SizesOfStepwiseRange(int minWidth, int maxWidth, int stepWidth, int minHeight,
