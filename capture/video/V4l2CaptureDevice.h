@@ -46,6 +46,7 @@ private:
     bool QueryFormat(v4l2_pix_format& pix) const;
     // Takes over the current format for streaming and decoding.
     void RefreshFormat();
+    uint32_t MotionJpegFourcc();
     bool ControlExists(uint32_t id, ControlRange* range = nullptr);
     bool ReadControl(uint32_t id, int& value);
     bool WriteControl(uint32_t id, int value);
