@@ -24,7 +24,7 @@ cv::Mat SmoothNoise(cv::Size size, cv::Size grid, uint64_t seed)
 cv::Mat DrawDemoDesk(cv::Size size)
 {
     cv::Mat desk(size, CV_8UC3);
-    const cv::Mat warp = SmoothNoise(size, {12, 9}, 0x5eed);
+    const cv::Mat warp = SmoothNoise(size, {5, 24}, 0x5eed);
     const cv::Mat fibre = SmoothNoise(size, {size.width / 3 + 1, 40}, 0xf1b3);
     const int planks = 5;
     const double plankHeight = static_cast<double>(size.height) / planks;
@@ -37,7 +37,7 @@ cv::Mat DrawDemoDesk(cv::Size size)
         auto* out = desk.ptr<cv::Vec3b>(y);
         for (int x = 0; x < size.width; ++x) {
             // Grain lines run along the plank, bent by the coarse noise.
-            const double phase = inPlank / (plankHeight / 9.0) + 1.6 * w[x] + plank * 1.7;
+            const double phase = inPlank / (plankHeight / 9.0) + 0.7 * w[x] + plank * 1.7;
             const double grain = 0.5 + 0.5 * std::sin(phase * 2.0 * CV_PI);
             double shade = plankShade * (0.78 + 0.16 * grain * grain + 0.06 * f[x]);
             // A dark seam between planks.

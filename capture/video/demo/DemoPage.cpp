@@ -103,9 +103,9 @@ cv::Mat DrawSeal(int diameter, CTextRenderer& text)
 
     // Arc text: each character turned to face the centre.
     const std::u32string arc = DecodeUtf8("佩尔演示文档服务中心");
-    const int charHeight = static_cast<int>(radius * 0.26);
+    const int charHeight = static_cast<int>(radius * 0.22);
     text.SetCellSize(charHeight / 2, charHeight);
-    const double arcRadius = radius - ring * 2.2 - charHeight * 0.55;
+    const double arcRadius = radius - ring * 2.6 - charHeight * 0.5;
     const double span = CV_PI * 1.25;
     for (size_t i = 0; i < arc.size(); ++i) {
         const cv::Mat glyph = text.RenderText(EncodeUtf8(arc[i]));
@@ -132,6 +132,31 @@ cv::Mat DrawSeal(int diameter, CTextRenderer& text)
         cv::max(region, label(cv::Rect(inside.tl() - at.tl(), inside.size())), region);
     }
     return seal;
+}
+
+// A small ruled table of fees, three columns by four rows.
+void DrawTable(cv::Mat& page, CTextRenderer& text, cv::Rect area)
+{
+    static const char* const kCells[4][3] = {
+        {"项目 Item", "数量 Qty", "金额 Amount"},
+        {"开户手续费", "1", "¥ 10.00"},
+        {"对账单打印", "3", "¥ 6.00"},
+        {"合计 Total", "", "¥ 16.00"},
+    };
+    const cv::Scalar ink(kInk[0], kInk[1], kInk[2]);
+    const int thickness = std::max(1, area.width / 500);
+    const int rowHeight = area.height / 4;
+    const int columns[4] = {area.x, area.x + area.width / 2, area.x + area.width * 3 / 4, area.x + area.width};
+    for (int r = 0; r <= 4; ++r)
+        cv::line(page, {area.x, area.y + r * rowHeight}, {area.x + area.width, area.y + r * rowHeight}, ink,
+                 thickness, cv::LINE_AA);
+    for (int x : columns)
+        cv::line(page, {x, area.y}, {x, area.y + 4 * rowHeight}, ink, thickness, cv::LINE_AA);
+    text.SetCellSize(rowHeight * 9 / 40, rowHeight * 9 / 16);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            Write(page, text, kCells[r][c], {columns[c] + rowHeight / 4, area.y + r * rowHeight + rowHeight * 7 / 32},
+                  kInk);
 }
 
 }  // namespace
@@ -233,6 +258,8 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
     text.SetCellSize(0, u(0.026));
     for (const char* line : kLatin)
         y += Write(page, text, line, {margin, y}, kInk) + u(0.01);
+    y += u(0.02);
+    DrawTable(page, text, {margin, y, right - margin, u(0.16)});
 
     // QR code lower left, signature lines, seal lower right.
     const int qrModules = 25;

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace pell {
 namespace {
@@ -19,8 +18,6 @@ constexpr double kDeskWidth = 1.0;  // desk units: 1 × 0.75 at zoom 100
 constexpr double kDeskHeight = 0.75;
 constexpr double kPageWorldHeight = kDemoPageHeight * kDeskHeight;
 constexpr double kPageWorldWidth = kPageWorldHeight * 210.0 / 297.0;
-constexpr int kMinSide = 16;
-constexpr int kMaxSide = 8192;
 
 int Clamp(int value, const DemoControlRange& range)
 {
@@ -99,15 +96,15 @@ void CDemoScene::Impl::PrepareLut(const DemoControls& c)
 
 CDemoScene::CDemoScene(int maxWidth, int maxHeight) : impl_(std::make_unique<Impl>())
 {
-    maxWidth = std::clamp(maxWidth, kMinSide, kMaxSide);
-    maxHeight = std::clamp(maxHeight, kMinSide, kMaxSide);
+    maxWidth = std::clamp(maxWidth, kDemoMinSide, kDemoMaxSide);
+    maxHeight = std::clamp(maxHeight, kDemoMinSide, kDemoMaxSide);
     const double maxPixelsPerUnit = std::max(maxWidth / kDeskWidth, maxHeight / kDeskHeight);
     // Twice the detail of the largest frame, so a zoomed-in page stays crisp.
     CTextRenderer text;
     impl_->page = DrawDemoPage(static_cast<int>(std::lround(2.0 * kPageWorldWidth * maxPixelsPerUnit)), text);
     // Wood grain needs little detail; half the largest frame is plenty.
-    impl_->desk = DrawDemoDesk({std::max(kMinSide, static_cast<int>(maxPixelsPerUnit * kDeskWidth / 2)),
-                                std::max(kMinSide, static_cast<int>(maxPixelsPerUnit * kDeskHeight / 2))});
+    impl_->desk = DrawDemoDesk({std::max(kDemoMinSide, static_cast<int>(maxPixelsPerUnit * kDeskWidth / 2)),
+                                std::max(kDemoMinSide, static_cast<int>(maxPixelsPerUnit * kDeskHeight / 2))});
 }
 
 CDemoScene::~CDemoScene() = default;
@@ -120,8 +117,7 @@ const cv::Mat& CDemoScene::Page() const
 bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int height, double seconds,
                         const DemoControls& requested)
 {
-    if (!buffer || width < kMinSide || height < kMinSide || width > kMaxSide || height > kMaxSide ||
-        bufferBytes < DemoFrameBytes(width, height))
+    if (!IsDemoFrameRequest(buffer, bufferBytes, width, height))
         return false;
     DemoControls controls;
     controls.brightness = Clamp(requested.brightness, kDemoBrightness);
@@ -132,12 +128,9 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
 
     Impl& s = *impl_;
     s.Prepare(width, height, controls.zoom);
-    const int rowBytes = DemoRowBytes(width);
-    cv::Mat frame(height, width, CV_8UC3, buffer, static_cast<size_t>(rowBytes));
+    cv::Mat frame = DemoFrameView(buffer, width, height);
     s.sized.deskBottomUp.copyTo(frame);
-    if (const int pad = rowBytes - width * 3; pad > 0)
-        for (int y = 0; y < height; ++y)
-            std::memset(buffer + static_cast<size_t>(y) * rowBytes + width * 3, 0, pad);
+    ZeroDemoRowPadding(buffer, width, height);
 
     // Page pixel (u, v), top-down → frame pixel (x, row) with rows counted from the
     // bottom: turn about the page centre, move to the pose, flip the rows.

@@ -16,6 +16,8 @@
 // keeps 2592 × 1944 well inside 15 frames per second on one core.
 // A scene keeps per-size caches: one scene per streaming thread.
 
+#include "capture/video/demo/DemoFrameLayout.h"
+
 #include <opencv2/core/mat.hpp>
 
 #include <cstddef>
@@ -75,13 +77,6 @@ DemoPagePose DemoPoseAt(double seconds);
 // True while the page lies still at `seconds`.
 bool DemoPageIsStill(double seconds);
 
-// Row length and frame size of the engine layout for `width`.
-inline int DemoRowBytes(int width) { return (width * 24 + 31) / 32 * 4; }
-inline size_t DemoFrameBytes(int width, int height)
-{
-    return static_cast<size_t>(DemoRowBytes(width)) * static_cast<size_t>(height);
-}
-
 class CDemoScene {
 public:
     // Draws the page and the desk; the largest frame size the scene serves at full
@@ -92,8 +87,8 @@ public:
     CDemoScene& operator=(const CDemoScene&) = delete;
 
     // Renders the frame at `seconds` into `buffer` (DemoFrameBytes(width, height)
-    // bytes at least). False, with the buffer untouched, for a size below 16 × 16
-    // or above 8192 × 8192 or a buffer that is too small. Control values outside
+    // bytes at least). False, with the buffer untouched, for a size outside
+    // kDemoMinSide … kDemoMaxSide or a buffer that is too small. Control values outside
     // their ranges are clamped.
     bool Render(uint8_t* buffer, size_t bufferBytes, int width, int height, double seconds,
                 const DemoControls& controls);
