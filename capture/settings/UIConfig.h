@@ -19,16 +19,14 @@ public:
     void FillDefaults();
     // Text of "Language" in lang/Language.xml; empty when the file, root or child is missing.
     std::string ReadLanguageName() const;
-    // Overlays the texts of lang/<name>_UIConfig.mrc; a missing or unreadable file changes nothing.
+    // Overlays the texts of lang/<name>_UIConfig.mrc; a missing or unreadable file
+    // changes nothing, and so does a name holding a "/" (it would leave lang/).
     void LoadLanguage(const std::string& name);
 
     // The entry for a key of the language file; empty text for an unknown key.
     const std::string& Text(std::string_view key) const;
     // The stamp colour name "印章" (built in; no language file entry).
     const std::string& StampColorName() const;
-
-    // Keys in lookup order (each key once).
-    static std::vector<std::string_view> Keys();
 
 private:
     std::string programFolder_;
