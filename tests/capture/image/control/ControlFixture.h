@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(program.Path() / "cfg");
-        context = std::make_unique<CAppContext>(program.Text() + "/");
+        context = std::make_unique<CAppContext>(ProgramFolder());
         context->FilePath = storage.Text();
         context->SupportPNGGIF = 1;
         context->SupportPDF = 1;
@@ -89,6 +89,9 @@ protected:
         texts.reset();
         context.reset();
     }
+
+    // The installation folder the control loads its libraries from.
+    virtual std::string ProgramFolder() const { return program.Text() + "/"; }
 
     // Hands a picture to the control as the capture engine does.
     void SetFrame(const CPicture& frame)
