@@ -99,12 +99,13 @@ int main(int argc, char** argv)
         context.FileType = 1;  // jpg
         context.ColorType = 0;
 
-        CPicture working;
+        int page = 0;  // a new file each run, as captures write
         const double baseline = MedianMs(runs, [&] {
+            CPicture working;
             working.CreateFromArray(frame.GetBits(), kWidth, kHeight, 24);
             working.RotateLeft();
             working.SetJpegQuality(80);
-            working.Save(folder + "/out/baseline.jpg", PictureFormat::Jpg);
+            working.Save(folder + "/out/baseline" + std::to_string(++page) + ".jpg", PictureFormat::Jpg);
         });
         std::printf("%-34s %8.1f ms\n", "copy + rotation + JPEG + write", baseline);
 

@@ -167,6 +167,33 @@ TEST_F(ChainRules, AutomaticCropWithoutDetectorFallsBackToTheManualCrop)
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(ChainRules, WatermarkIsDrawnAfterTheColourType)
+{
+    context->FileType = FileIndex("png");
+    context->ColorType = ColourIndex("grayString");
+    CPicture white(400, 300, 24);
+    std::fill(white.GetBits(), white.GetBits() + white.GetSize(), uint8_t(255));
+    SetFrame(white);
+    CPicture plain;
+    ASSERT_TRUE(plain.Load(control->Capture("")));
+
+    watermark.enabled = 1;
+    watermark.color = 0;
+    SetFrame(white);
+    CPicture marked;
+    ASSERT_TRUE(marked.Load(control->Capture("")));
+    ASSERT_EQ(marked.GetBpp(), 8);  // drawn onto the grey page
+    int changedInCorner = 0, changedElsewhere = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const bool changed = PixelAt(marked, x, y).g != PixelAt(plain, x, y).g;
+            const bool corner = x >= 20 && x < 220 && y >= 15 && y < 60;
+            (corner ? changedInCorner : changedElsewhere) += changed;
+        }
+    EXPECT_GT(changedInCorner, 50);
+    EXPECT_EQ(changedElsewhere, 0);
+}
+
 TEST_F(ChainRules, EncoderChoiceTable)
 {
     struct Case {

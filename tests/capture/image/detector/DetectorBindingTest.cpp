@@ -201,24 +201,32 @@ TEST_F(DetectorBinding, RegionsAreWrittenOneFileEach)
     context->FileType = FileIndex("png");
     context->AdjustSkew = 1;
     context->MultiCrop = 1;
-    const DocumentBox boxes[] = {Box(0, 0, 10, 10), Box(20, 0, 35, 8), Box(5, 20, 9, 29)};
-    script.setBoxes(boxes, 3, 40, 30);
+    // Boxes on a preview of the frame's own size, odd widths included.
+    const DocumentBox boxes[] = {Box(0, 0, 21, 20), Box(40, 0, 71, 16), Box(10, 40, 19, 58)};
+    script.setBoxes(boxes, 3, 80, 60);
     SetFrame(PatternPicture(80, 60, 24));
     EXPECT_EQ(control->Capture(""), "");
     const std::vector<std::pair<std::string, std::pair<int, int>>> expected{
-        {"IMG_0001.png", {20, 20}}, {"IMG_0002.png", {30, 16}}, {"IMG_0003.png", {8, 18}}};
+        {"IMG_0001.png", {21, 20}}, {"IMG_0002.png", {31, 16}}, {"IMG_0003.png", {9, 18}}};
     for (const auto& [name, size] : expected) {
         CPicture region;
         ASSERT_TRUE(region.Load(storage.File(name))) << name;
         EXPECT_EQ(region.GetWidth(), size.first) << name;
         EXPECT_EQ(region.GetHeight(), size.second) << name;
     }
+    // The first region is the frame's lower left corner: its top row is frame row 40.
+    CPicture first;
+    ASSERT_TRUE(first.Load(storage.File("IMG_0001.png")));
+    for (int x : {0, 7, 20}) {
+        const Bgr got = PixelAt(first, x, 0), want = PatternColour(x, 40);
+        EXPECT_EQ(std::tuple(got.b, got.g, got.r), std::tuple(want.b, want.g, want.r)) << x;
+    }
     const std::vector<int> ids = listener.Ids();
     EXPECT_EQ(ids, (std::vector<int>{IMAGE_EVENT_SAVED, IMAGE_EVENT_SAVED, IMAGE_EVENT_SAVED,
                                      IMAGE_EVENT_CAPTURE_DONE}));
 
     // No box: the whole picture once.
-    script.setBoxes(nullptr, 0, 40, 30);
+    script.setBoxes(nullptr, 0, 80, 60);
     SetFrame(PatternPicture(80, 60, 24));
     control->Capture("");
     CPicture whole;
