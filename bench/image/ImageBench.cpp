@@ -73,6 +73,26 @@ long ReadStatusKb(const char* field)
     return -1;
 }
 
+// The process-wide objects of a capture program installed in `folder`, writing
+// JPEGs with time names (no folder scan per capture) into folder/out.
+struct CaptureSetup {
+    explicit CaptureSetup(const std::string& folder)
+        : context(folder + "/"), texts(folder + "/"), control(context, texts, watermark)
+    {
+        context.FilePath = folder + "/out";
+        context.AdjustSkew = 0;
+        context.CompressRatio = 20;  // quality 80
+        context.NameType = 1;
+        control.Initialize();
+        context.FileType = 1;  // jpg
+        context.ColorType = 0;
+    }
+    CAppContext context;
+    CUIConfig texts;
+    WaterMarkSettings watermark;
+    CImageControl control;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -86,18 +106,11 @@ int main(int argc, char** argv)
     std::printf("frame %dx%d, %zu bytes, %u hardware threads, median of %d runs\n", kWidth, kHeight, frame.GetSize(),
                 std::thread::hardware_concurrency(), runs);
     {
-        CAppContext context(folder + "/");
-        CUIConfig texts(folder + "/");
-        WaterMarkSettings watermark;
-        CImageControl control(context, texts, watermark);
-        context.FilePath = folder + "/out";
-        context.AdjustSkew = 0;
-        context.CompressRatio = 20;  // quality 80
-        context.NameType = 1;        // time names: no folder scan per capture
+        CaptureSetup setup(folder);
+        CAppContext& context = setup.context;
+        WaterMarkSettings& watermark = setup.watermark;
+        CImageControl& control = setup.control;
         context.RotateMode = 1;
-        control.Initialize();
-        context.FileType = 1;  // jpg
-        context.ColorType = 0;
 
         int page = 0;  // a new file each run, as captures write
         const double baseline = MedianMs(runs, [&] {
@@ -171,16 +184,9 @@ int main(int argc, char** argv)
     std::printf("noise removal 2592x1944 (4x area)  %8.1f ms  %5.2f x\n", large, large / small);
 
     {
-        CAppContext context(folder + "/");
-        CUIConfig texts(folder + "/");
-        WaterMarkSettings watermark;
-        CImageControl control(context, texts, watermark);
-        context.FilePath = folder + "/out";
-        context.AdjustSkew = 0;
-        context.NameType = 1;
-        control.Initialize();
-        context.FileType = 1;
-        context.ColorType = 2;  // black-and-white: the chain's largest temporaries
+        CaptureSetup setup(folder);
+        CImageControl& control = setup.control;
+        setup.context.ColorType = 2;  // black-and-white: the chain's largest temporaries
         control.SetImage(frame.GetBits(), kWidth, kHeight, 24, 0);
         const long before = ReadStatusKb("VmRSS:");
         std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak

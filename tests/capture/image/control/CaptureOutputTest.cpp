@@ -153,3 +153,46 @@ TEST_F(CaptureOutput, ResolutionFromTheDeviceReference)
 
 }  // namespace
 }  // namespace pell::test
+
+namespace pell::test {
+namespace {
+
+TEST_F(CaptureOutput, CollectedPagesMergeIntoOneDocument)
+{
+    context->FileType = FileIndex("tif");
+    context->PdfCollect = 1;
+    std::vector<std::string> pages;
+    for (int i = 0; i < 2; ++i) {
+        SetFrame(PatternPicture(61, 40, 24));
+        pages.push_back(control->Capture(""));
+    }
+    pages.insert(pages.begin() + 1, storage.File("missing.tif"));
+    listener.Clear();
+    const std::string tiff = control->MergeToTiff(pages);
+    ASSERT_EQ(tiff, storage.File("IMG_0003.tif"));
+    TIFF* tif = TIFFOpen(tiff.c_str(), "r");
+    ASSERT_NE(tif, nullptr);
+    EXPECT_EQ(TIFFNumberOfDirectories(tif), 2);
+    TIFFClose(tif);
+    ASSERT_EQ(listener.Events().size(), 1u);
+    EXPECT_EQ(listener.Events()[0].id, IMAGE_EVENT_MERGED);
+    EXPECT_EQ(listener.Events()[0].path, tiff);
+    EXPECT_EQ(control->MergeToTiff({}), "");
+
+    // PDF: the pages were collected as JPEGs and are replaced by the document.
+    context->FileType = FileIndex("pdf");
+    std::vector<std::string> jpegs;
+    for (int i = 0; i < 2; ++i) {
+        SetFrame(PatternPicture(61, 40, 24));
+        jpegs.push_back(control->Capture(""));
+    }
+    const std::string pdf = control->MergeToPdf({jpegs[0], jpegs[1]});
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(std::filesystem::path(pdf).extension(), ".pdf");
+    EXPECT_EQ(Leading(pdf, 5), "%PDF-");
+    EXPECT_FALSE(std::filesystem::exists(jpegs[0]));
+    EXPECT_FALSE(std::filesystem::exists(jpegs[1]));
+}
+
+}  // namespace
+}  // namespace pell::test
