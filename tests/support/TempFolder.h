@@ -1,21 +1,24 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it
-// when the object goes out of scope.
+// A fresh folder under the system's temporary folder, removed with everything in
+// it when the object goes out of scope.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <system_error>
 
-namespace pell::test {
+namespace pell {
 
 class TempFolder {
 public:
-    TempFolder()
+    explicit TempFolder(const std::string& prefix = "pell-test")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pell-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        path_ = pattern;
     }
     ~TempFolder()
     {
@@ -26,6 +29,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
     // The folder as text, without a trailing "/".
     std::string Text() const { return path_.string(); }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
@@ -42,4 +46,8 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace pell::test
+namespace test {
+using pell::TempFolder;
+}  // namespace test
+
+}  // namespace pell
