@@ -135,6 +135,7 @@ int main(int argc, char** argv)
             });
             std::printf("%-34s %8.1f ms  %5.2f x baseline\n", label, ms, ms / baseline);
         };
+        capture("(warm-up)", [] {});
         capture("Capture default", [] {});
         capture("Capture black-and-white", [&] { context.ColorType = 2; });
         auto mode = [&](bool denoise, bool bright, bool back, bool text) {
@@ -166,8 +167,8 @@ int main(int argc, char** argv)
     const bool same = cv::countNonZero(AdaptiveThresholdBanded(grey, 0) != single) == 0;
     std::printf("adaptiveThreshold single call      %8.1f ms\n", one);
     std::printf("adaptiveThreshold 2 bands          %8.1f ms  %5.2f x single\n", two, two / one);
-    std::printf("adaptiveThreshold %2u bands         %8.1f ms  %5.2f x single  (identical: %s)\n",
-                std::max(1u, std::thread::hardware_concurrency()), all, all / one, same ? "yes" : "NO");
+    std::printf("adaptiveThreshold, band per core   %8.1f ms  %5.2f x single  (identical: %s)\n", all, all / one,
+                same ? "yes" : "NO");
 
     cv::Mat quarter;
     cv::resize(frame.AsMat(), quarter, cv::Size(kWidth / 2, kHeight / 2));

@@ -2,6 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -13,6 +15,16 @@ namespace {
 constexpr int kRadius = kAdaptiveBlockSize / 2;
 // Bands thinner than this spend more time on their margins than on their rows.
 constexpr int kMinBandRows = 4 * kAdaptiveBlockSize;
+
+// The cores this process may run on (its affinity mask), at least 1.
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 void ThresholdBand(const cv::Mat& grey, cv::Mat& out, int y0, int y1)
 {
@@ -32,7 +44,7 @@ cv::Mat AdaptiveThresholdBanded(const cv::Mat& grey, int bands)
         return cv::Mat();
     cv::Mat out(grey.size(), CV_8UC1);
     if (bands <= 0)
-        bands = int(std::max(1u, std::thread::hardware_concurrency()));
+        bands = UsableCores();
     bands = std::clamp(bands, 1, std::max(1, grey.rows / kMinBandRows));
     if (bands == 1) {
         cv::adaptiveThreshold(grey, out, 255, cv::ADAPTIVE_THRESH_GAUSSIAN_C, cv::THRESH_BINARY, kAdaptiveBlockSize,
