@@ -1,8 +1,8 @@
 #include "capture/image/enhance/AdaptiveBinarise.h"
 
-#include <opencv2/imgproc.hpp>
+#include "capture/image/enhance/UsableCores.h"
 
-#include <sched.h>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <thread>
@@ -15,16 +15,6 @@ namespace {
 constexpr int kRadius = kAdaptiveBlockSize / 2;
 // Bands thinner than this spend more time on their margins than on their rows.
 constexpr int kMinBandRows = 4 * kAdaptiveBlockSize;
-
-// The cores this process may run on (its affinity mask), at least 1.
-int UsableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return int(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 void ThresholdBand(const cv::Mat& grey, cv::Mat& out, int y0, int y1)
 {
