@@ -167,6 +167,24 @@ TEST_F(ChainRules, AutomaticCropWithoutDetectorFallsBackToTheManualCrop)
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(ChainRules, BlackAndWhiteKeepsPaperWhiteAndStrokesBlack)
+{
+    context->FileType = FileIndex("png");
+    context->ColorType = ColourIndex("bwString");
+    CPicture page(301, 201, 24);
+    std::fill(page.GetBits(), page.GetBits() + page.GetSize(), uint8_t(230));
+    for (int x = 50; x < 250; ++x)
+        for (int y = 100; y < 103; ++y)
+            SetPixel(page, x, y, Bgr{20, 20, 20});
+    SetFrame(page);
+    CPicture written;
+    ASSERT_TRUE(written.Load(control->Capture("")));
+    ASSERT_EQ(written.GetBpp(), 1);
+    EXPECT_EQ(PixelAt(written, 10, 10).g, 255);
+    EXPECT_EQ(PixelAt(written, 150, 101).g, 0);
+    EXPECT_EQ(PixelAt(written, 150, 110).g, 255);
+}
+
 TEST_F(ChainRules, WatermarkIsDrawnAfterTheColourType)
 {
     context->FileType = FileIndex("png");
@@ -246,6 +264,20 @@ TEST_F(ChainRules, ColourTypeIsRecognisedByItsText)
     EXPECT_EQ(SelectColourConversion(list, -1, *texts), ColourConversion::None);
     // Without grey the black-and-white entry moves to index 1 and is still found.
     EXPECT_EQ(SelectColourConversion({"彩色", "黑白"}, 1, *texts), ColourConversion::BlackAndWhite);
+
+    // The stamp conversion keeps a 24-bit page with the seal red.
+    CPicture page(201, 161, 24);
+    std::fill(page.GetBits(), page.GetBits() + page.GetSize(), uint8_t(240));
+    for (int y = 60; y < 100; ++y)
+        for (int x = 80; x < 120; ++x)
+            SetPixel(page, x, y, Bgr{30, 30, 220});
+    page.SetXDPI(300);
+    ConvertColourType(page, ColourConversion::Stamp);
+    ASSERT_EQ(page.GetBpp(), 24);
+    EXPECT_EQ(page.GetXDPI(), 300);
+    const Bgr seal = PixelAt(page, 100, 80), paper = PixelAt(page, 20, 20);
+    EXPECT_EQ(std::tuple(seal.b, seal.g, seal.r), std::tuple(0, 0, 255));
+    EXPECT_EQ(std::tuple(paper.b, paper.g, paper.r), std::tuple(255, 255, 255));
 }
 
 // An analysis that reports a fixed code and keeps the rows it was handed.
