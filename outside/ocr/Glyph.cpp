@@ -86,4 +86,37 @@ double GlyphSimilarity(const cv::Mat& a, const cv::Mat& b)
     return either == 0 ? 0.0 : double(both) / either;
 }
 
+namespace {
+
+constexpr int kShapeSide = 32;
+
+cv::Mat ShapeField(const cv::Mat& ink)
+{
+    cv::Mat field(kShapeSide, kShapeSide, CV_32FC1, cv::Scalar(0));
+    const double scale = double(kShapeSide - 4) / std::max(ink.rows, ink.cols);
+    const cv::Size size(std::max(1, int(ink.cols * scale + 0.5)), std::max(1, int(ink.rows * scale + 0.5)));
+    cv::Mat scaled;
+    cv::resize(ink, scaled, size, 0, 0, cv::INTER_AREA);
+    cv::Mat inkAmount;
+    scaled.convertTo(inkAmount, CV_32FC1, -1.0 / 255.0, 1.0);
+    inkAmount.copyTo(field(cv::Rect((kShapeSide - size.width) / 2, (kShapeSide - size.height) / 2, size.width, size.height)));
+    cv::GaussianBlur(field, field, cv::Size(0, 0), 1.2);
+    return field;
+}
+
+}  // namespace
+
+double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b)
+{
+    if (a.empty() || b.empty())
+        return 0.0;
+    cv::Mat fa = ShapeField(a), fb = ShapeField(b);
+    fa -= cv::mean(fa)[0];
+    fb -= cv::mean(fb)[0];
+    const double na = cv::norm(fa), nb = cv::norm(fb);
+    if (na <= 0 || nb <= 0)
+        return 0.0;
+    return fa.dot(fb) / (na * nb);
+}
+
 }  // namespace pell

@@ -22,4 +22,9 @@ cv::Mat TurnGlyph(const cv::Mat& ink, int quarterTurns);
 // |ink a ∩ ink b| / |ink a ∪ ink b|, 0…1.
 double GlyphSimilarity(const cv::Mat& a, const cv::Mat& b);
 
+// Likeness of two glyph shapes, -1…1: both are scaled into the same square by their
+// longer side (keeping their proportions), softened and correlated. Tolerant of font
+// differences, sensitive to turns.
+double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b);
+
 }  // namespace pell

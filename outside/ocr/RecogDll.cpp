@@ -2,6 +2,7 @@
 
 #include "outside/ocr/RecogDll.h"
 
+#include "outside/ocr/GlyphRenderer.h"
 #include "outside/ocr/RecogEngine.h"
 #include "outside/ocr/TesseractReader.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 struct EngineState {
     std::unique_ptr<pell::CTesseractReader> reader;
+    std::unique_ptr<pell::CGlyphRenderer> shapes;
     std::unique_ptr<pell::CRecogEngine> engine;
 };
 
@@ -36,9 +38,14 @@ RECOG_API int RecogStart(void)
         auto reader = std::make_unique<pell::CTesseractReader>();
         if (!reader->IsReady())
             return 0;
-        pell::CTesseractReader* raw = reader.get();
-        state.engine = std::make_unique<pell::CRecogEngine>([raw](const cv::Mat& ink) { return raw->Read(ink); });
+        auto shapes = std::make_unique<pell::CGlyphRenderer>();
+        pell::CTesseractReader* readerPtr = reader.get();
+        pell::CGlyphRenderer* shapesPtr = shapes.get();
+        state.engine = std::make_unique<pell::CRecogEngine>(
+            [readerPtr](const cv::Mat& ink) { return readerPtr->Read(ink); },
+            [shapesPtr](uint32_t cp) -> const std::vector<cv::Mat>& { return shapesPtr->Render(cp); });
         state.reader = std::move(reader);
+        state.shapes = std::move(shapes);
         return 1;
     } catch (...) {
         return 0;
@@ -70,6 +77,7 @@ RECOG_API int RecogEnd(void)
     EngineState& state = State();
     state.engine.reset();
     state.reader.reset();
+    state.shapes.reset();
     return 1;
 }
 

@@ -1,20 +1,22 @@
 #include "outside/ocr/RecogEngine.h"
 
+#include "outside/ocr/TurnConfusables.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace pell {
 namespace {
 
-constexpr size_t kRecentGlyphs = 8;
+// The calls of one orientation vote follow each other, so the last glyph suffices.
+constexpr size_t kRecentGlyphs = 1;
 constexpr double kSameGlyph = 0.9;
 
-// First code point of UTF-8 text as UTF-16 code units.
-void ToUtf16(const std::string& utf8, uint16_t& first, uint16_t& second)
+// First code point of UTF-8 text; 0 when none or malformed.
+uint32_t FirstCodePoint(const std::string& utf8)
 {
-    first = second = 0;
     if (utf8.empty())
-        return;
+        return 0;
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t n = utf8.size();
     uint32_t cp = 0;
@@ -32,15 +34,21 @@ void ToUtf16(const std::string& utf8, uint16_t& first, uint16_t& second)
         cp = s[0] & 0x07;
         len = 4;
     } else {
-        return;
+        return 0;
     }
     if (len > n)
-        return;
+        return 0;
     for (size_t i = 1; i < len; ++i) {
         if ((s[i] & 0xC0) != 0x80)
-            return;
+            return 0;
         cp = (cp << 6) | (s[i] & 0x3F);
     }
+    return cp <= 0x10FFFF ? cp : 0;
+}
+
+void ToUtf16(uint32_t cp, uint16_t& first, uint16_t& second)
+{
+    first = second = 0;
     if (cp < 0x10000) {
         first = static_cast<uint16_t>(cp);
     } else if (cp <= 0x10FFFF) {
@@ -67,7 +75,7 @@ bool LooksAlikeTurned(const cv::Mat& ink)
 
 }  // namespace
 
-CRecogEngine::CRecogEngine(Reader reader) : reader_(std::move(reader))
+CRecogEngine::CRecogEngine(Reader reader, Shapes shapes) : reader_(std::move(reader)), shapes_(std::move(shapes))
 {
 }
 
@@ -89,11 +97,20 @@ CRecogEngine::GlyphReadings& CRecogEngine::Entry(const cv::Mat& ink, int& turnOf
     return recent_.front();
 }
 
-const SymbolReading& CRecogEngine::ReadingAt(GlyphReadings& entry, int turn)
+const CRecogEngine::VerifiedReading& CRecogEngine::ReadingAt(GlyphReadings& entry, int turn)
 {
-    std::optional<SymbolReading>& slot = entry.turns[turn % 4];
-    if (!slot)
-        slot = reader_(TurnGlyph(entry.ink, turn % 4));
+    std::optional<VerifiedReading>& slot = entry.turns[turn % 4];
+    if (!slot) {
+        const cv::Mat turned = TurnGlyph(entry.ink, turn % 4);
+        VerifiedReading verified{reader_(turned), 0.0f};
+        double likeness = 0.0;
+        if (const uint32_t cp = FirstCodePoint(verified.reading.utf8)) {
+            for (const cv::Mat& shape : shapes_(cp))
+                likeness = std::max(likeness, ShapeSimilarity(turned, shape));
+        }
+        verified.score = float(std::max(0.0, likeness)) * verified.reading.confidence;
+        slot = verified;
+    }
     return *slot;
 }
 
@@ -106,11 +123,12 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
 
     int base = 0;
     GlyphReadings& entry = Entry(glyph.ink, base);
-    const SymbolReading upright = ReadingAt(entry, base);
+    const VerifiedReading verified = ReadingAt(entry, base);
+    const SymbolReading& upright = verified.reading;
     if (upright.utf8.empty())
         return false;
 
-    ToUtf16(upright.utf8, result.code, result.lowSurrogate);
+    ToUtf16(FirstCodePoint(upright.utf8), result.code, result.lowSurrogate);
     std::strncpy(result.utf8, upright.utf8.c_str(), sizeof result.utf8 - 1);
     result.glyphLeft = static_cast<int16_t>(glyph.box.x);
     result.glyphTop = static_cast<int16_t>(glyph.box.y);
@@ -119,19 +137,22 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     result.readConfidence = upright.confidence;
     std::fill(std::begin(result.turnedConfidence), std::end(result.turnedConfidence), -1.0f);
 
-    float confidence = upright.confidence;
-    if (upright.confidence > kUprightMargin) {
+    // A reading that is not clearly the shape it claims, or a blob far from one
+    // character's proportions (touching letters), carries no orientation.
+    float confidence = std::min(verified.score, kUprightMargin);
+    const double aspect = double(glyph.ink.cols) / glyph.ink.rows;
+    if (verified.score >= kVerifiedReading && aspect >= kNarrowestGlyph && aspect <= 1.0 / kNarrowestGlyph) {
         // Half turn first: it is the commonest confusion and ends most checks early.
         float bestTurned = 0.0f;
         for (int turn : {2, 1, 3}) {
-            const float c = ReadingAt(entry, base + turn).confidence;
+            const float c = ReadingAt(entry, base + turn).score;
             result.turnedConfidence[turn - 1] = c;
             bestTurned = std::max(bestTurned, c);
-            if (upright.confidence - bestTurned <= kUprightMargin)
+            if (verified.score - bestTurned - kMarginSlack <= kUprightMargin)
                 break;
         }
-        confidence = std::max(0.0f, upright.confidence - bestTurned);
-        if (LooksAlikeTurned(glyph.ink)) {
+        confidence = std::max(0.0f, verified.score - bestTurned - kMarginSlack);
+        if (ReadsValidWhenTurned(FirstCodePoint(upright.utf8)) || LooksAlikeTurned(glyph.ink)) {
             result.turnSymmetric = 1;
             confidence = std::min(confidence, kSymmetricCeiling);
         }
