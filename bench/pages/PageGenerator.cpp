@@ -58,15 +58,15 @@ QString RandomLine(std::mt19937& rng, PageScript script, const QFontMetrics& met
     }
 }
 
-void AddScanDefects(cv::Mat& bgr, std::mt19937& rng)
+void AddScanDefects(cv::Mat& bgr, std::mt19937& rng, double maxSkewDegrees, double level)
 {
     // Uneven light: a soft gradient across the page.
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const double gx = 0.15 * (unit(rng) - 0.5), gy = 0.15 * (unit(rng) - 0.5);
+    const double gx = 0.15 * level * (unit(rng) - 0.5), gy = 0.15 * level * (unit(rng) - 0.5);
     cv::Mat light(bgr.size(), CV_32FC1);
     for (int y = 0; y < bgr.rows; ++y)
         for (int x = 0; x < bgr.cols; ++x)
-            light.at<float>(y, x) = float(0.9 + gx * x / bgr.cols + gy * y / bgr.rows);
+            light.at<float>(y, x) = float(1.0 - 0.1 * level + gx * x / bgr.cols + gy * y / bgr.rows);
     cv::Mat f;
     bgr.convertTo(f, CV_32FC3);
     std::vector<cv::Mat> ch;
@@ -76,13 +76,13 @@ void AddScanDefects(cv::Mat& bgr, std::mt19937& rng)
     cv::merge(ch, f);
 
     // Slight skew, as a page laid by hand.
-    const double angle = (unit(rng) - 0.5) * 1.5;
+    const double angle = (unit(rng) - 0.5) * 2.0 * maxSkewDegrees;
     const cv::Mat turn = cv::getRotationMatrix2D(cv::Point2f(bgr.cols / 2.0f, bgr.rows / 2.0f), angle, 1.0);
     cv::warpAffine(f, f, turn, f.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     cv::GaussianBlur(f, f, cv::Size(3, 3), 0.6 + unit(rng) * 0.4);
 
     cv::Mat noise(f.size(), CV_32FC3);
-    cv::randn(noise, 0.0, 6.0 + unit(rng) * 6.0);
+    cv::randn(noise, 0.0, level * (6.0 + unit(rng) * 6.0));
     f += noise;
     f.convertTo(bgr, CV_8UC3);
 }
@@ -149,7 +149,7 @@ GeneratedPage GeneratePage(const PageRequest& request)
 
     cv::Mat bgr = BgrFromQImage(canvas);
     if (request.noise)
-        AddScanDefects(bgr, rng);
+        AddScanDefects(bgr, rng, request.maxSkewDegrees, request.noiseLevel);
     const int ccw = Turns(request.quarterTurnsCcw);
     if (ccw == 1)
         cv::rotate(bgr, bgr, cv::ROTATE_90_COUNTERCLOCKWISE);

@@ -23,7 +23,9 @@ struct PageRequest {
     int pixelSize = 28;          // text height in pixels
     int quarterTurnsCcw = 0;     // the page is turned this often counter-clockwise
     int width = 1000, height = 1400;  // upright page size
-    bool noise = true;
+    bool noise = true;           // uneven light, blur and sensor noise
+    double noiseLevel = 1.0;     // scales the light falloff and the sensor noise
+    double maxSkewDegrees = 0.75; // the page is laid askew by up to this much either way
 };
 
 struct GeneratedPage {

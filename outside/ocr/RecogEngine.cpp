@@ -152,10 +152,10 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
                 break;
         }
         confidence = std::max(0.0f, verified.score - bestTurned - kMarginSlack);
-        if (ReadsValidWhenTurned(FirstCodePoint(upright.utf8)) || LooksAlikeTurned(glyph.ink)) {
-            result.turnSymmetric = 1;
-            confidence = std::min(confidence, kSymmetricCeiling);
-        }
+    }
+    if (ReadsValidWhenTurned(FirstCodePoint(upright.utf8)) || LooksAlikeTurned(glyph.ink)) {
+        result.turnSymmetric = 1;
+        confidence = std::min(confidence, kSymmetricCeiling);
     }
     result.confidence = confidence;
     return true;
