@@ -23,6 +23,8 @@ protected:
         if (!QGuiApplication::instance())
             app_ = std::make_unique<QGuiApplication>(argc, argv);
     }
+    // Qt must not be torn down among the program's static objects.
+    static void TearDownTestSuite() { app_.reset(); }
     void SetUp() override
     {
         if (!std::filesystem::exists("/usr/share/tesseract-ocr/5/tessdata/chi_sim.traineddata"))

@@ -77,8 +77,9 @@ TEST_F(RecogDll, SymbolsThatReadWhenTurnedAreNotConfident)
     for (uint32_t cp : {uint32_t('o'), uint32_t('x'), uint32_t('8'), 0x53E3u /*口*/, 0x7530u /*田*/, 0x4E00u /*一*/}) {
         for (int k = 0; k < 4; ++k) {
             const cv::Mat crop = Printed(cp, k);
-            if (!crop.empty())
+            if (!crop.empty()) {
                 EXPECT_LE(Recognise(crop).confidence, 0.3f) << cp << " turned " << k;
+            }
         }
     }
 }
