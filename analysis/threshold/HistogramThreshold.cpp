@@ -34,16 +34,11 @@ double ClassVariance(double n, double s1, double s2)
     return s2 / n - mean * mean;
 }
 
-double ClassEntropy(const Histogram& h, int from, int to, double n)
+// Entropy of one class, -Σ (h / n) ln(h / n) = ln n - Σ h ln h / n, from the class's
+// count, its Σ h ln h and its number of used levels (a class of one level has none).
+double ClassEntropy(double n, double hLogH, int levels)
 {
-    double e = 0.0;
-    for (int v = from; v <= to; ++v) {
-        if (h[v] > 0) {
-            const double p = h[v] / n;
-            e -= p * std::log(p);
-        }
-    }
-    return e;
+    return levels <= 1 ? 0.0 : std::log(n) - hLogH / n;
 }
 
 }  // namespace
@@ -89,19 +84,29 @@ int HistogramThreshold(const cv::Mat& grey, int method, const HistogramRegion* r
     if (lo == hi)
         return lo == 0 ? 0 : lo - 1;
 
-    double n = 0, s1 = 0, s2 = 0;
+    double n = 0, s1 = 0, s2 = 0, hLogH = 0;
+    int levels = 0;
     for (int v = lo; v <= hi; ++v) {
         n += h[v];
         s1 += v * h[v];
         s2 += double(v) * v * h[v];
+        if (h[v] > 0) {
+            hLogH += h[v] * std::log(h[v]);
+            ++levels;
+        }
     }
 
     BestCandidate variance, minError, entropy, moments;
-    double n0 = 0, s10 = 0, s20 = 0;
+    double n0 = 0, s10 = 0, s20 = 0, hLogH0 = 0;
+    int levels0 = 0;
     for (int t = lo; t < hi; ++t) {
         n0 += h[t];
         s10 += t * h[t];
         s20 += double(t) * t * h[t];
+        if (h[t] > 0) {
+            hLogH0 += h[t] * std::log(h[t]);
+            ++levels0;
+        }
         const double n1 = n - n0;
         const double var0 = n0 > 0 ? ClassVariance(n0, s10, s20) : 0.0;
         const double var1 = n1 > 0 ? ClassVariance(n1, s1 - s10, s2 - s20) : 0.0;
@@ -111,15 +116,15 @@ int HistogramThreshold(const cv::Mat& grey, int method, const HistogramRegion* r
         if (var0 > 0 && var1 > 0)
             minError.Offer(t, n1 * std::log(n1 / std::sqrt(var1)) + n0 * std::log(n0 / std::sqrt(var0)));
 
-        entropy.Offer(t, ClassEntropy(h, lo, t, n0) + ClassEntropy(h, t + 1, hi, n1));
+        entropy.Offer(t, ClassEntropy(n0, hLogH0, levels0) + ClassEntropy(n1, hLogH - hLogH0, levels - levels0));
 
-        double total = 0, balance = 0;
-        for (int v = lo; v <= hi; ++v) {
-            const double d2 = double(v - t) * (v - t) * h[v];
-            total += d2;
-            balance += v <= t ? d2 : -d2;
-        }
-        moments.Offer(t, total == 0 ? 0.0 : -std::fabs(balance / total));
+        // Σ (v - t)² h over each class from the class sums; every term is an integer
+        // below 2^53, so this equals the direct sums exactly.
+        const double tt = double(t) * t;
+        const double below = tt * n0 - 2.0 * t * s10 + s20;
+        const double above = tt * n1 - 2.0 * t * (s1 - s10) + (s2 - s20);
+        const double total = below + above;
+        moments.Offer(t, total == 0 ? 0.0 : -std::fabs((below - above) / total));
     }
 
     std::optional<int> result;
