@@ -1,6 +1,8 @@
 #pragma once
 // Repeated merge passes over a box list.
 
+#include "analysis/components/BoxGeometry.h"
+
 #include <opencv2/core.hpp>
 
 #include <vector>
@@ -49,6 +51,18 @@ template <typename Join>
 std::vector<cv::Rect> MergeUntilStable(std::vector<cv::Rect> boxes, Join join)
 {
     return RepeatUntilStable(std::move(boxes), [&](const std::vector<cv::Rect>& b) { return MergePass(b, join); });
+}
+
+// A join for MergePass: boxes that pass `test` are replaced by their union.
+template <typename Test>
+auto JoinByUnionWhen(Test test)
+{
+    return [test](const cv::Rect& existing, const cv::Rect& box, cv::Rect& merged) {
+        if (!test(existing, box))
+            return false;
+        merged = UnionBox(existing, box);
+        return true;
+    };
 }
 
 // Merges boxes that overlap in both directions until no two overlap.

@@ -15,12 +15,7 @@ float Ratio(const cv::Rect& box)
 
 std::vector<cv::Rect> MergeAlongX(std::vector<cv::Rect> boxes)
 {
-    return MergeUntilStable(std::move(boxes), [](const cv::Rect& existing, const cv::Rect& box, cv::Rect& merged) {
-        if (!OverlapX(existing, box))
-            return false;
-        merged = UnionBox(existing, box);
-        return true;
-    });
+    return MergeUntilStable(std::move(boxes), JoinByUnionWhen(OverlapX));
 }
 
 int CellWidthLimit(const std::vector<cv::Rect>& boxes)
