@@ -49,3 +49,6 @@ function(pell_copy_data from to)
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${from} ${to}
     COMMENT "Copying shipped data into ${to}")
 endfunction()
+
+# OpenCV core and imgproc as the imported target pell::opencv.
+include(PellOpenCV)

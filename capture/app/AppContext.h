@@ -129,7 +129,10 @@ public:
     // The current scan mode, or null when CaptureModeIndex does not select one.
     const CaptureMode* CurrentCaptureMode() const;
 
-    // --- Readers and writers, called in the construction order ---
+    // --- Readers and writers, called in the construction order; the file formats
+    // live in capture/settings ---
+    // Title, feature switches and sibling paths before cfg/config.xml is read.
+    void SetProductConfigDefaults();
     // 1 when cfg/config.xml was loaded (with or without its root), else 0.
     int ReadProductConfig();
     // Every stored working setting back to its default (CaptureModeIndex untouched).

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <climits>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -52,6 +53,10 @@ float ParseLeadingFloat(std::string_view text)
     text = SkipBlanks(text);
     if (!text.empty() && text[0] == '+')
         text.remove_prefix(1);
+    // Decimal numbers only: from_chars would also take "inf" and "nan".
+    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (first >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[first])) || text[first] == '.'))
+        return 0.0f;
     float value = 0.0f;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     (void)ptr;

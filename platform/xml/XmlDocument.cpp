@@ -13,6 +13,9 @@ struct CXmlDocument::Position {
 
 namespace {
 
+// Text content is taken as it stands: an element holding only blanks keeps them.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
 void AppendEscaped(std::string& out, const char* text, bool attribute)
 {
     for (const char* p = text; *p; ++p) {
@@ -90,7 +93,7 @@ bool CXmlDocument::Load(const std::filesystem::path& file)
 {
     doc_->reset();
     ResetPos();
-    pugi::xml_parse_result r = doc_->load_file(file.c_str(), pugi::parse_default, pugi::encoding_auto);
+    pugi::xml_parse_result r = doc_->load_file(file.c_str(), kParseOptions, pugi::encoding_auto);
     if (!r) {
         doc_->reset();
         return false;
@@ -102,7 +105,7 @@ bool CXmlDocument::SetDoc(std::string_view text)
 {
     doc_->reset();
     ResetPos();
-    pugi::xml_parse_result r = doc_->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    pugi::xml_parse_result r = doc_->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
     if (!r) {
         doc_->reset();
         return false;
