@@ -43,11 +43,20 @@ function(pell_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# Copies the shipped data folder into the installation folder on every build.
+# Copies the shipped data files into the installation folder. A file is copied when
+# the shipped one is newer, so files the programs rewrite in the installation folder
+# (cfg/captureMode.xml, for one) survive a rebuild until their shipped version changes.
 function(pell_copy_data from to)
-  add_custom_target(pell_data ALL
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${from} ${to}
-    COMMENT "Copying shipped data into ${to}")
+  file(GLOB_RECURSE files RELATIVE ${from} CONFIGURE_DEPENDS ${from}/*)
+  set(outputs "")
+  foreach(f ${files})
+    add_custom_command(OUTPUT ${to}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${from}/${f} ${to}/${f}
+      DEPENDS ${from}/${f}
+      COMMENT "Installing ${f}")
+    list(APPEND outputs ${to}/${f})
+  endforeach()
+  add_custom_target(pell_data ALL DEPENDS ${outputs})
 endfunction()
 
 # OpenCV core and imgproc as the imported target pell::opencv.

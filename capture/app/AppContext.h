@@ -144,7 +144,8 @@ public:
     void SetUserConfigDefaults();
     // Always 1.
     int ReadUserConfig();
-    // Empties the list and reads it; 1 when the list is not empty.
+    // Replaces the list by the file's modes; a file that cannot be loaded keeps the
+    // current list. 1 when the list is not empty.
     int ReadCaptureModes(const std::string& file);
     // 1 when the file was written, else 0 (old file kept).
     int WriteCaptureModes(const std::string& file) const;

@@ -24,7 +24,8 @@ TEST(LeadingFloat, Table)
     struct Case {
         const char* text;
         float value;
-    } cases[] = {{"96.5", 96.5f}, {" 300dpi", 300.0f}, {"-2.25", -2.25f}, {"x1", 0.0f}, {"", 0.0f}, {"+4", 4.0f}};
+    } cases[] = {{"96.5", 96.5f}, {" 300dpi", 300.0f}, {"-2.25", -2.25f}, {"x1", 0.0f}, {"", 0.0f}, {"+4", 4.0f},
+                   {".5", 0.5f}, {"-.5", -0.5f}, {"inf", 0.0f}, {"-infinity", 0.0f}, {"nan", 0.0f}, {"0x10", 0.0f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(ParseLeadingFloat(c.text), c.value) << '"' << c.text << '"';
 }

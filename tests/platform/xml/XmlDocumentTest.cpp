@@ -24,13 +24,13 @@ TEST(XmlDocument, SearchContinuesAfterTheElementFoundLast)
 TEST(XmlDocument, RepeatedChildrenAndAttributes)
 {
     CXmlDocument xml;
-    ASSERT_TRUE(xml.SetDoc(R"(<L><DPI>100</DPI><DPI> 7 </DPI><Res Width="5"/></L>)"));
+    ASSERT_TRUE(xml.SetDoc(R"(<L><DPI>100</DPI><DPI> 7 </DPI><DPI>  </DPI><Res Width="5"/></L>)"));
     xml.FindElem();
     xml.IntoElem();
     std::vector<std::string> values;
     while (xml.FindElem("DPI"))
         values.push_back(xml.GetData());
-    EXPECT_EQ(values, (std::vector<std::string>{"100", " 7 "}));  // text is not trimmed
+    EXPECT_EQ(values, (std::vector<std::string>{"100", " 7 ", "  "}));  // text is not trimmed
     ASSERT_TRUE(xml.FindElem("Res"));  // the failed DPI search kept the position after the last DPI
     EXPECT_EQ(xml.GetAttrib("Width"), "5");
     EXPECT_TRUE(xml.HasAttrib("Width"));
