@@ -52,6 +52,7 @@ public:
     void SetDeleteConfirmation(std::function<bool(int count)> confirm) { confirm_ = std::move(confirm); }
     // Works for an external caller: deletions are permanent, double click opens nothing.
     void SetWorkingForCaller(bool on) { workingForCaller_ = on; }
+    bool WorkingForCaller() const { return workingForCaller_; }
 
     const CFileListModel& Model() const { return model_; }
     // The thumbnail of a file: the picture (or PDF.bmp) fitted into 100 × 75.
