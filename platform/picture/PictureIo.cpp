@@ -4,6 +4,8 @@
 #include "platform/picture/Codecs.h"
 #include "platform/picture/Picture.h"
 
+#include "platform/fs/RemoveFile.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -156,7 +158,7 @@ bool CPicture::Save(const std::filesystem::path& file, PictureFormat format) con
     }
     const bool closed = ::close(fd) == 0;
     if (done != bytes.size() || !closed) {
-        ::unlink(file.c_str());
+        RemoveRegularFile(file);
         return false;
     }
     return true;

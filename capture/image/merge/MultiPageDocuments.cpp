@@ -1,10 +1,10 @@
 #include "capture/image/merge/MultiPageDocuments.h"
 
 #include "capture/image/pdf/PdfWriter.h"
+#include "platform/fs/RemoveFile.h"
 #include "platform/picture/Picture.h"
 #include "platform/picture/TiffPageWriter.h"
 
-#include <unistd.h>
 
 namespace pell {
 
@@ -27,7 +27,7 @@ std::string WriteMultiPageTiff(const std::vector<std::string>& files, const std:
     }
     const bool completed = writer.Close() && !failed && writer.PageCount() > 0;
     if (!completed) {
-        ::unlink(path.c_str());
+        RemoveRegularFile(path);
         return {};
     }
     return path;
@@ -57,13 +57,13 @@ std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::
     }
     if (added.empty()) {
         writer.Close();
-        ::unlink(path.c_str());
+        RemoveRegularFile(path);
         return {};
     }
     if (!writer.Close())
         return {};
     for (const std::string& jpeg : added)
-        ::unlink(jpeg.c_str());
+        RemoveRegularFile(jpeg);
     return path;
 }
 

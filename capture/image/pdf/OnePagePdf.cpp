@@ -2,7 +2,7 @@
 
 #include "capture/image/pdf/PdfWriter.h"
 
-#include <unistd.h>
+#include "platform/fs/RemoveFile.h"
 
 namespace pell {
 
@@ -14,7 +14,7 @@ bool WriteOnePagePdf(const std::string& jpegPath, const std::string& pdfPath)
     const bool added = writer.AddImage(jpegPath) == 1;
     const bool written = writer.Close() == 1;
     if (written && !added)
-        ::unlink(pdfPath.c_str());
+        RemoveRegularFile(pdfPath);
     return added && written;
 }
 

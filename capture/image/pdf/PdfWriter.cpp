@@ -1,5 +1,6 @@
 #include "capture/image/pdf/PdfWriter.h"
 
+#include "platform/fs/RemoveFile.h"
 #include "platform/picture/Picture.h"
 
 #include <hpdf_doc.h>
@@ -50,17 +51,17 @@ bool JpegSize(const std::vector<uint8_t>& bytes, unsigned& width, unsigned& heig
     return ok;
 }
 
-// Rows top-down without padding, colour samples in RGB order.
+// Rows top-down without padding (1-bit rows in whole bytes), colour samples in RGB order.
 std::vector<uint8_t> TopDownSamples(const CPicture& picture)
 {
     const int w = picture.GetWidth(), h = picture.GetHeight();
-    const int channels = picture.GetBpp() / 8;
-    std::vector<uint8_t> samples(size_t(w) * size_t(h) * size_t(channels));
+    const size_t lineBytes = picture.GetBpp() == 1 ? size_t(w + 7) / 8 : size_t(w) * size_t(picture.GetBpp() / 8);
+    std::vector<uint8_t> samples(lineBytes * size_t(h));
     for (int y = 0; y < h; ++y) {
         const uint8_t* src = picture.Row(h - 1 - y);
-        uint8_t* dst = samples.data() + size_t(w) * size_t(channels) * size_t(y);
-        if (channels == 1) {
-            std::memcpy(dst, src, size_t(w));
+        uint8_t* dst = samples.data() + lineBytes * size_t(y);
+        if (picture.GetBpp() != 24) {
+            std::memcpy(dst, src, lineBytes);
             continue;
         }
         for (int x = 0; x < w; ++x) {
@@ -118,7 +119,7 @@ int PdfWriter::Open(const std::string& path)
         return 0;
     HPDF_ResetError(pdf_);
     if (HPDF_NewDoc(pdf_) != HPDF_OK) {
-        ::unlink(path.c_str());
+        RemoveRegularFile(path);
         return 0;
     }
     // Version of the file header; libharu would otherwise write 1.3.
@@ -154,9 +155,11 @@ HPDF_Image PdfWriter::LoadImage(const std::string& path, unsigned& width, unsign
     width = unsigned(picture.GetWidth());
     height = unsigned(picture.GetHeight());
     if (format == PictureFormat::Tif) {
-        if (picture.GetBpp() == 1)
-            return HPDF_Image_LoadRaw1BitImageFromMem(pdf_, picture.GetBits(), width, height,
-                                                      HPDF_UINT(picture.GetRowBytes()), HPDF_FALSE, HPDF_FALSE);
+        if (picture.GetBpp() == 1) {
+            const std::vector<uint8_t> rows = TopDownSamples(picture);
+            return HPDF_Image_LoadRaw1BitImageFromMem(pdf_, rows.data(), width, height, (width + 7) / 8, HPDF_TRUE,
+                                                      HPDF_TRUE);
+        }
         const std::vector<uint8_t> samples = TopDownSamples(picture);
         return HPDF_LoadRawImageFromMem(pdf_, samples.data(), width, height,
                                         picture.GetBpp() == 8 ? HPDF_CS_DEVICE_GRAY : HPDF_CS_DEVICE_RGB, 8);
@@ -211,7 +214,7 @@ int PdfWriter::Close()
     }
     ok = file_.Close() && ok;
     if (!ok)
-        ::unlink(path_.c_str());
+        RemoveRegularFile(path_);
     HPDF_ResetError(pdf_);
     HPDF_FreeDoc(pdf_);
     return ok ? 1 : 0;
