@@ -1,0 +1,195 @@
+// The PDF writer: document information, version, page size, how each kind of page is
+// embedded, refusals, and that nothing is written outside the document itself.
+
+#include "capture/image/pdf/OnePagePdf.h"
+#include "capture/image/pdf/PdfWriter.h"
+#include "platform/picture/Picture.h"
+#include "tests/platform/picture/PictureFixtures.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace pell {
+namespace {
+
+using test::PatternPicture;
+using test::TempFolder;
+
+std::string ReadText(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
+        ++n;
+    return n;
+}
+
+int PageCount(const std::string& pdf)
+{
+    return Count(pdf, "/Type /Page") - Count(pdf, "/Type /Pages");
+}
+
+std::string WriteSource(const TempFolder& folder, const std::string& name, int bpp, PictureFormat format,
+                        int width = 37, int height = 23)
+{
+    CPicture p = PatternPicture(width, height, bpp);
+    p.SetXDPI(300);
+    p.SetYDPI(300);
+    if (format == PictureFormat::Tif && bpp == 1)
+        p.SetTiffCodec(TiffCodec::CcittG4);
+    const std::string file = folder.File(name);
+    EXPECT_TRUE(p.Save(file, format));
+    return file;
+}
+
+TEST(PdfWriter, DocumentCarriesItsInformationVersionAndPageSize)
+{
+    TempFolder folder;
+    const std::string jpeg = WriteSource(folder, "page.jpg", 24, PictureFormat::Jpg, 41, 29);
+    const std::string pdf = folder.File("doc.pdf");
+    PdfWriter writer;
+    ASSERT_EQ(writer.Open(pdf), 1);
+    ASSERT_EQ(writer.AddImage(jpeg), 1);
+    ASSERT_EQ(writer.Close(), 1);
+    const std::string text = ReadText(pdf);
+    EXPECT_EQ(text.rfind("%PDF-1.4", 0), 0u);
+    for (const char* entry : {"/Creator (PDF Creator)", "/Author (Kestra)", "/Title (Convert to PDF)",
+                              "/Subject (PDF Creator)", "/Keywords (PellDoc)"})
+        EXPECT_NE(text.find(entry), std::string::npos) << entry;
+    EXPECT_NE(text.find("/MediaBox [ 0 0 41 29 ]"), std::string::npos);  // pixels taken as points, DPI ignored
+    EXPECT_EQ(PageCount(text), 1);
+}
+
+TEST(PdfWriter, JpegPagesArePassedThroughUnchanged)
+{
+    TempFolder folder;
+    const std::string jpeg = WriteSource(folder, "page.jpg", 24, PictureFormat::Jpg, 200, 120);
+    const std::string pdf = folder.File("doc.pdf");
+    ASSERT_TRUE(WriteOnePagePdf(jpeg, pdf));
+    EXPECT_NE(ReadText(pdf).find(ReadText(jpeg)), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(jpeg));  // the caller decides about the JPEG
+}
+
+TEST(PdfWriter, EachKindOfPageIsEmbeddedItsWay)
+{
+    struct Case {
+        const char* name;
+        int bpp;
+        PictureFormat format;
+        const char* filter;
+        const char* colourSpace;
+    };
+    const Case cases[] = {
+        {"page.jpg", 24, PictureFormat::Jpg, "/DCTDecode", "/DeviceRGB"},
+        {"grey.jpg", 8, PictureFormat::Jpg, "/DCTDecode", "/DeviceGray"},
+        {"fax.tif", 1, PictureFormat::Tif, "/CCITTFaxDecode", "/DeviceGray"},
+        {"grey.tif", 8, PictureFormat::Tif, "/FlateDecode", "/DeviceGray"},
+        {"colour.tif", 24, PictureFormat::Tif, "/FlateDecode", "/DeviceRGB"},
+        {"page.bmp", 24, PictureFormat::Bmp, "/DCTDecode", "/DeviceRGB"},
+        {"bilevel.png", 1, PictureFormat::Png, "/DCTDecode", "/DeviceGray"},  // raised and made grey
+        {"page.gif", 8, PictureFormat::Gif, "/DCTDecode", "/DeviceGray"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string source = WriteSource(folder, c.name, c.bpp, c.format);
+        const std::string pdf = folder.File("doc.pdf");
+        PdfWriter writer;
+        ASSERT_EQ(writer.Open(pdf), 1);
+        ASSERT_EQ(writer.AddImage(source), 1);
+        ASSERT_EQ(writer.Close(), 1);
+        const std::string text = ReadText(pdf);
+        EXPECT_NE(text.find(c.filter), std::string::npos);
+        EXPECT_NE(text.find(c.colourSpace), std::string::npos);
+        // Nothing but the document and its source is left in the folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+    }
+}
+
+TEST(PdfWriter, TwoWritersAtOnceEachEmbedTheirOwnPicture)
+{
+    TempFolder folder;
+    const std::string small = WriteSource(folder, "small.png", 24, PictureFormat::Png, 30, 20);
+    const std::string large = WriteSource(folder, "large.png", 24, PictureFormat::Png, 90, 70);
+    PdfWriter a, b;
+    ASSERT_EQ(a.Open(folder.File("a.pdf")), 1);
+    ASSERT_EQ(b.Open(folder.File("b.pdf")), 1);
+    ASSERT_EQ(a.AddImage(small), 1);
+    ASSERT_EQ(b.AddImage(large), 1);
+    ASSERT_EQ(a.AddImage(small), 1);
+    ASSERT_EQ(a.Close(), 1);
+    ASSERT_EQ(b.Close(), 1);
+
+    // The JPEG inside each document decodes to that writer's picture.
+    for (const auto& [pdf, width] : {std::pair{folder.File("a.pdf"), 30}, std::pair{folder.File("b.pdf"), 90}}) {
+        const std::string text = ReadText(pdf);
+        const size_t start = text.find("\xFF\xD8\xFF");
+        ASSERT_NE(start, std::string::npos);
+        CPicture embedded;
+        ASSERT_TRUE(embedded.Decode(reinterpret_cast<const uint8_t*>(text.data()) + start, text.size() - start));
+        EXPECT_EQ(embedded.GetWidth(), width);
+    }
+    EXPECT_EQ(PageCount(ReadText(folder.File("a.pdf"))), 2);
+}
+
+TEST(PdfWriter, RefusesWhatItCannotPlace)
+{
+    TempFolder folder;
+    const std::string jpeg = WriteSource(folder, "page.jpg", 24, PictureFormat::Jpg);
+    std::filesystem::copy_file(jpeg, folder.File("page.jpeg"));
+    std::filesystem::copy_file(jpeg, folder.File("page.tiff"));
+    std::ofstream(folder.File("broken.png")) << "not a picture";
+
+    PdfWriter writer;
+    EXPECT_EQ(writer.AddImage(jpeg), 0);  // nothing open
+    EXPECT_EQ(writer.Close(), 0);
+    EXPECT_EQ(writer.Open(folder.File("missing/doc.pdf")), 0);
+    EXPECT_EQ(writer.AddImage(jpeg), 0);
+    ASSERT_EQ(writer.Open(folder.File("doc.pdf")), 1);
+    EXPECT_EQ(writer.Open(folder.File("other.pdf")), 0);  // one document per writer
+    EXPECT_EQ(writer.AddImage(folder.File("page.jpeg")), 0);  // only three-letter types
+    EXPECT_EQ(writer.AddImage(folder.File("page.tiff")), 0);
+    EXPECT_EQ(writer.AddImage(folder.File("broken.png")), 0);
+    EXPECT_EQ(writer.AddImage(folder.File("absent.jpg")), 0);
+    EXPECT_EQ(writer.AddImage(folder.File("PAGE.JPG")), 0);
+    std::filesystem::copy_file(jpeg, folder.File("PAGE.JPG"));
+    EXPECT_EQ(writer.AddImage(folder.File("PAGE.JPG")), 1);  // type compared in lower case
+    EXPECT_EQ(writer.PageCount(), 1);
+    EXPECT_EQ(writer.Close(), 1);
+    EXPECT_EQ(PageCount(ReadText(folder.File("doc.pdf"))), 1);
+}
+
+TEST(PdfWriter, FailedWriteIsReportedAndLeavesNoDocument)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    TempFolder folder;
+    const std::string jpeg = WriteSource(folder, "page.jpg", 24, PictureFormat::Jpg);
+    PdfWriter writer;
+    ASSERT_EQ(writer.Open("/dev/full"), 1);
+    ASSERT_EQ(writer.AddImage(jpeg), 1);
+    EXPECT_EQ(writer.Close(), 0);
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));  // a device is never removed
+    EXPECT_FALSE(WriteOnePagePdf(jpeg, "/dev/full"));
+}
+
+TEST(OnePagePdf, NoDocumentIsLeftWhenThePageCannotBeAdded)
+{
+    TempFolder folder;
+    std::ofstream(folder.File("page.jpg")) << "damaged";
+    EXPECT_FALSE(WriteOnePagePdf(folder.File("page.jpg"), folder.File("page.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("page.pdf")));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("page.jpg")));
+}
+
+}  // namespace
+}  // namespace pell
