@@ -1,8 +1,9 @@
 #include "outside/camera/ZorCalibration.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -38,9 +39,6 @@ class CalibrationFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "pell-calibration-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         std::ofstream(folder / "cal.xml") << R"(<?xml version="1.0" encoding="utf-8"?>
 <CalibrationList>
 <Camera>
@@ -62,8 +60,8 @@ protected:
 </CalibrationList>
 )";
     }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    TempFolder temp{"pell-calibration"};
+    const fs::path& folder = temp.Path();
 };
 
 TEST_F(CalibrationFileTest, AnswersTheEntryOfTheModel)

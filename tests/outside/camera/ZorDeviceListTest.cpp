@@ -1,10 +1,10 @@
 #include "outside/camera/ZorDeviceList.h"
 
 #include "EmulatedControls.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -17,9 +17,6 @@ class ZorDeviceListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "pell-zordev-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         fs::create_directory(folder / "dev");
         std::ofstream(folder / "cal.xml") << R"(<?xml version="1.0" encoding="utf-8"?>
 <CalibrationList>
@@ -29,8 +26,6 @@ protected:
 )";
         io = std::make_shared<CEmulatedControls>();
     }
-    void TearDown() override { fs::remove_all(folder); }
-
     // A node file in the device folder and its emulated camera.
     EmulatedNode& AddNode(const std::string& name, const std::string& card)
     {
@@ -44,7 +39,8 @@ protected:
     std::string Path(const std::string& name) const { return (folder / "dev" / name).string(); }
     ZorDeviceList List() { return ZorDeviceList(folder / "cal.xml", io, folder / "dev"); }
 
-    fs::path folder;
+    TempFolder temp{"pell-zordev"};
+    const fs::path& folder = temp.Path();
     std::shared_ptr<CEmulatedControls> io;
 };
 

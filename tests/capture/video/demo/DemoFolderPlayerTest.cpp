@@ -1,6 +1,7 @@
 #include "capture/video/demo/DemoFolderPlayer.h"
 
 #include "capture/video/demo/DemoFrameLayout.h"
+#include "tests/support/TempFolder.h"
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -9,7 +10,6 @@
 
 #include <opencv2/core.hpp>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 class DemoFolderPlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "pell-folder-player-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // A picture of one colour (BGR), written as PNG.
     void WritePng(const char* name, int width, int height, cv::Vec3b bgr)
     {
@@ -71,7 +63,8 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    fs::path folder;
+    TempFolder temp{"pell-folder-player"};
+    const fs::path& folder = temp.Path();
 };
 
 TEST_F(DemoFolderPlayerTest, PlaysThePicturesInNameOrderInALoop)
