@@ -3,6 +3,9 @@
 // when the object goes out of scope.
 
 #include <filesystem>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -43,3 +46,32 @@ private:
 };
 
 }  // namespace pell::test
+
+// The same with a name prefix, in namespace pell; creation failures throw.
+namespace pell {
+
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "pell-test")
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        path_ = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace pell
