@@ -1,7 +1,6 @@
 #include "capture/preview/PreviewView.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace pell {
 
@@ -49,15 +48,24 @@ void CPreviewView::SetClientSize(int width, int height)
 void CPreviewView::SetFrameSize(int width, int height)
 {
     std::lock_guard lock(mutex_);
+    frameWidth_ = width;
+    frameHeight_ = height;
+}
+
+void CPreviewView::DisplaySizeLocked(int& width, int& height) const
+{
+    // Derived from the frame and the mode each time, so a mode changed elsewhere
+    // (the settings) can never leave the display size turned the wrong way.
     const bool quarter = rotateMode_ % 2 != 0;
-    displayWidth_ = quarter ? height : width;
-    displayHeight_ = quarter ? width : height;
+    width = quarter ? frameHeight_ : frameWidth_;
+    height = quarter ? frameWidth_ : frameHeight_;
 }
 
 IntRect CPreviewView::PictureRectLocked() const
 {
-    return ComputePictureRect(clientWidth_, clientHeight_, displayWidth_, displayHeight_, ZoomOfStep(zoomStep_),
-                              panX_, panY_);
+    int w = 0, h = 0;
+    DisplaySizeLocked(w, h);
+    return ComputePictureRect(clientWidth_, clientHeight_, w, h, ZoomOfStep(zoomStep_), panX_, panY_);
 }
 
 IntRect CPreviewView::GetPictureRect() const
@@ -69,7 +77,9 @@ IntRect CPreviewView::GetPictureRect() const
 PreviewViewState CPreviewView::Snapshot() const
 {
     std::lock_guard lock(mutex_);
-    return {clientWidth_, clientHeight_, displayWidth_, displayHeight_, rotateMode_, PictureRectLocked()};
+    PreviewViewState s{clientWidth_, clientHeight_, 0, 0, rotateMode_, PictureRectLocked()};
+    DisplaySizeLocked(s.DisplayWidth, s.DisplayHeight);
+    return s;
 }
 
 float CPreviewView::Zoom() const
@@ -153,14 +163,12 @@ void CPreviewView::RotateCounterClockwise()
 {
     std::lock_guard lock(mutex_);
     rotateMode_ = (rotateMode_ + 1) % 4;
-    std::swap(displayWidth_, displayHeight_);
 }
 
 void CPreviewView::RotateClockwise()
 {
     std::lock_guard lock(mutex_);
     rotateMode_ = (rotateMode_ + 3) % 4;
-    std::swap(displayWidth_, displayHeight_);
 }
 
 int CPreviewView::RotateMode() const

@@ -34,8 +34,8 @@ public:
     explicit CPreviewView(int& rotateMode);
 
     void SetClientSize(int width, int height);
-    // A frame of width × height arrived: the display size follows, swapped for a
-    // quarter-turned picture.
+    // A frame of width × height arrived. The display size is the frame's, swapped
+    // while the picture is turned a quarter.
     void SetFrameSize(int width, int height);
 
     IntRect GetPictureRect() const;
@@ -61,11 +61,12 @@ public:
 
 private:
     IntRect PictureRectLocked() const;
+    void DisplaySizeLocked(int& width, int& height) const;
 
     mutable std::mutex mutex_;
     int& rotateMode_;
     int clientWidth_ = 0, clientHeight_ = 0;
-    int displayWidth_ = 0, displayHeight_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;
     int zoomStep_ = 0;
     int panX_ = 0, panY_ = 0;
     int anchorX_ = 0, anchorY_ = 0;

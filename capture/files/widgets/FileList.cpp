@@ -5,12 +5,12 @@
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/StatusTexts.h"
 #include "capture/settings/UIConfig.h"
+#include "platform/picture/Picture.h"
 #include "platform/qtimage/QtImageConvert.h"
 #include "platform/shell/ProcessLauncher.h"
 #include "platform/shell/qt/DesktopFiles.h"
 
 #include <QContextMenuEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
@@ -19,6 +19,8 @@
 #include <QPixmap>
 #include <QThread>
 #include <QThreadPool>
+
+#include <opencv2/core.hpp>
 
 namespace pell {
 
@@ -53,16 +55,18 @@ CFileList::CFileList(CAppContext& ctx, const CUIConfig& texts, QWidget* parent)
 QImage CFileList::MakeThumbnail(const std::string& path) const
 {
     const bool pdf = HasPdfExtension(path);
-    const QString source = pdf ? Q(ctx_.ProgramFolder + "PDF.bmp") : Q(path);
-    QImageReader reader(source);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
-    if (picture.isNull())
+    // Any format the capture writes (TIFF included), detected from the content.
+    CPicture picture;
+    if (!picture.Load(pdf ? ctx_.ProgramFolder + "PDF.bmp" : path) || !picture.IsValid())
         return {};
+    if (picture.GetBpp() != 24 && !picture.IncreaseBpp(24))
+        return {};
+    cv::Mat topDown;
+    cv::flip(picture.AsMat(), topDown, 0);  // the picture's rows run bottom-up
     cv::Mat mark;
     if (!pdf && signingAvailable_ && ctx_.FileSigning)
         mark = BgraFromQImage(QImage(Q(ctx_.ProgramFolder + "Security.png")));
-    return QImageFromBgr(RenderThumbnail(BgrFromQImage(picture), mark));
+    return QImageFromBgr(RenderThumbnail(topDown, mark));
 }
 
 int CFileList::AddFile(const std::string& path)

@@ -11,6 +11,7 @@
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"
+#include "platform/hotplug/HotplugMonitor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,6 +88,8 @@ CPellCapdeskDlg::CPellCapdeskDlg(CAppContext& ctx, CUIConfig& texts, MainWindowP
 CPellCapdeskDlg::~CPellCapdeskDlg()
 {
     qApp->removeEventFilter(this);
+    if (hotplug_)
+        hotplug_->Stop();
     if (worker_.joinable())
         worker_.join();
     if (video_) {
@@ -119,6 +122,13 @@ void CPellCapdeskDlg::Start()
     setProperty("PellCapdesk", 1);
     CreateControls();
     ApplyTexts();
+    // Camera arrivals and removals reach the engine on the GUI thread.
+    if (parts_.MakeHotplugMonitor)
+        hotplug_ = parts_.MakeHotplugMonitor();
+    if (hotplug_)
+        hotplug_->Start([this](const HotplugEvent&) {
+            QMetaObject::invokeMethod(this, &CPellCapdeskDlg::OnDeviceChange, Qt::QueuedConnection);
+        });
     setWindowIcon(QIcon(Q(ctx_.ProgramFolder + "icons/app.svg")));
     WriteLog("SetTwainViewWindow");
     WriteLog("InitTwainControl");

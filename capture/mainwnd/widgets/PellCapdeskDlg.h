@@ -31,6 +31,7 @@ namespace pell {
 class CAppContext;
 class CUIConfig;
 class CBitmapButton;
+class CHotplugMonitor;
 class CFileList;
 class CPreview;
 class IImageControl;
@@ -41,6 +42,8 @@ class IVideo;
 struct MainWindowParts {
     std::function<std::unique_ptr<IVideo>()> MakeVideo;
     std::function<std::unique_ptr<IImageControl>()> MakeImageControl;
+    // The watcher of camera arrivals and removals; none: plugging is not noticed.
+    std::function<std::unique_ptr<CHotplugMonitor>()> MakeHotplugMonitor;
 };
 
 class CPellCapdeskDlg : public QWidget, public IEventListener {
@@ -141,6 +144,7 @@ private:
     MainWindowParts parts_;
     CCaptureController capture_;
 
+    std::unique_ptr<CHotplugMonitor> hotplug_;
     std::unique_ptr<IVideo> video_;
     std::unique_ptr<IImageControl> image_;
     std::thread worker_;

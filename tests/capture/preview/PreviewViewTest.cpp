@@ -85,6 +85,10 @@ TEST(PreviewView, RotationTurnsTheDisplaySize)
     // Frames keep arriving unrotated; the display size stays turned.
     v.SetFrameSize(640, 480);
     EXPECT_EQ(v.Snapshot().DisplayWidth, 480);
+    // A mode changed behind the view's back (the settings) is followed as well.
+    rotate = 2;
+    EXPECT_EQ(v.Snapshot().DisplayWidth, 640);
+    rotate = 1;
     v.RotateClockwise();
     v.RotateClockwise();
     EXPECT_EQ(rotate, 3);
