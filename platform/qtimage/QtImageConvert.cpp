@@ -7,20 +7,24 @@
 
 namespace pell {
 
+namespace {
+void BgrRowToRgb(const uint8_t* src, uint8_t* dst, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        dst[3 * x] = src[3 * x + 2];
+        dst[3 * x + 1] = src[3 * x + 1];
+        dst[3 * x + 2] = src[3 * x];
+    }
+}
+}  // namespace
+
 QImage QImageFromBgr(const cv::Mat& bgr)
 {
     if (bgr.empty() || bgr.type() != CV_8UC3)
         return {};
     QImage image(bgr.cols, bgr.rows, QImage::Format_RGB888);
-    for (int y = 0; y < bgr.rows; ++y) {
-        const uint8_t* src = bgr.ptr<uint8_t>(y);
-        uint8_t* dst = image.scanLine(y);
-        for (int x = 0; x < bgr.cols; ++x) {
-            dst[3 * x] = src[3 * x + 2];
-            dst[3 * x + 1] = src[3 * x + 1];
-            dst[3 * x + 2] = src[3 * x];
-        }
-    }
+    for (int y = 0; y < bgr.rows; ++y)
+        BgrRowToRgb(bgr.ptr<uint8_t>(y), image.scanLine(y), bgr.cols);
     return image;
 }
 
@@ -53,15 +57,8 @@ QImage QImageFromBottomUpBgr(const uint8_t* pixels, int width, int height, int r
     if (!pixels || width <= 0 || height <= 0)
         return {};
     QImage image(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* src = pixels + size_t(height - 1 - y) * size_t(rowBytes);
-        uint8_t* dst = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            dst[3 * x] = src[3 * x + 2];
-            dst[3 * x + 1] = src[3 * x + 1];
-            dst[3 * x + 2] = src[3 * x];
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        BgrRowToRgb(pixels + size_t(height - 1 - y) * size_t(rowBytes), image.scanLine(y), width);
     return image;
 }
 

@@ -11,7 +11,6 @@
 #include "platform/shell/qt/DesktopFiles.h"
 
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMessageBox>
@@ -256,13 +255,6 @@ int CFileList::DeletePermanently()
     std::vector<bool> selected = SelectionFlags();
     ApplyRemovals(model_.DeleteSelectedFiles(selected));
     return 1;
-}
-
-void CFileList::keyPressEvent(QKeyEvent* event)
-{
-    // Command keys reach the list through the main window; everything else
-    // (arrows, selection) is the view's own.
-    QListWidget::keyPressEvent(event);
 }
 
 QString CFileList::MenuText(const char* key) const

@@ -66,7 +66,6 @@ signals:
     void CompareRequested(const QString& joinedPaths);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

@@ -90,8 +90,7 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     qApp->removeEventFilter(this);
     if (hotplug_)
         hotplug_->Stop();
-    if (worker_.joinable())
-        worker_.join();
+    workers_.JoinAll();
     if (video_) {
         video_->RemoveAllPutImage();
         video_->RemoveAllListeners();
@@ -135,6 +134,8 @@ void CPellCapdeskDlg::Start()
     WriteLog("InitialWindow");
     WriteLog("InitialVideo");
     StartVideo();
+    if (ctx_.AdjustSkew || ctx_.CROPAREA)
+        LockZoom(1);
     WriteLog("InitialImage");
     StartImageControl();
     WriteLog("TwainControlInitOver");

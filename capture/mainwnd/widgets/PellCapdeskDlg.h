@@ -10,6 +10,7 @@
 
 #include "capture/app/EventListener.h"
 #include "capture/mainwnd/CaptureController.h"
+#include "capture/mainwnd/WorkerThreads.h"
 
 #include <QWidget>
 
@@ -17,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 class QLabel;
 class QPushButton;
@@ -78,6 +78,9 @@ public:
     void OnAbout();
     // A camera arrived or was removed.
     int OnDeviceChange();
+    // While set, the zoom stays at its minimum and its controls are disabled (the
+    // crop frame and the placing of the second camera's picture need a fixed view).
+    void LockZoom(int flag);
 
     QWidget* Control(int id) const;
     CFileList* FileList() const { return fileList_; }
@@ -147,7 +150,7 @@ private:
     std::unique_ptr<CHotplugMonitor> hotplug_;
     std::unique_ptr<IVideo> video_;
     std::unique_ptr<IImageControl> image_;
-    std::thread worker_;
+    CWorkerThreads workers_;
 
     std::map<int, QWidget*> controls_;
     QTabWidget* tab_ = nullptr;

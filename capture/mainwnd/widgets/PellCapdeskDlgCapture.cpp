@@ -87,9 +87,7 @@ void CPellCapdeskDlg::StartWorker(CaptureCommand command)
         capture_.Prepare(command, image_->GetFileTypes(), image_->GetColorTypes(), texts_.Text("bwString"));
     if (!overrides)
         return;
-    if (worker_.joinable())
-        worker_.join();  // the last worker has ended or ends right after its Snap
-    worker_ = std::thread([this, o = *overrides] {
+    workers_.Start([this, o = *overrides] {
         if (!capture_.BeginCapture(o))
             return;
         OnGui([this] { controls_[ctl::Exit]->setEnabled(false); });
@@ -122,13 +120,15 @@ void CPellCapdeskDlg::OnIdCardRecognition()
     if (!video_)
         return;
     capture_.SetKind(CaptureKind::IdCardRecognition);
-    video_->Snap();
+    // No overrides and no busy flag; the snap runs off the GUI thread all the same,
+    // because the engine may process and save the picture on the calling thread.
+    workers_.Start([this] { video_->Snap(); });
 }
 
 void CPellCapdeskDlg::OnEnterKey()
 {
     if (video_)
-        video_->Snap();
+        workers_.Start([this] { video_->Snap(); });
 }
 
 void CPellCapdeskDlg::OnOpenCurrentFolder()

@@ -161,6 +161,19 @@ void CPellCapdeskDlg::OnTiltScroll(int action)
         vScroll_->setValue(position);
 }
 
+void CPellCapdeskDlg::LockZoom(int flag)
+{
+    if (flag) {
+        int minimum = 0, maximum = 0, value = 0;
+        if (cameraZoom_ && CameraProperty(VIDEO_PROP_ZOOM, minimum, maximum, value))
+            SetZoom(minimum);
+        preview_->update();
+        UpdateDisplayScale();
+    }
+    for (int id : {ctl::ZoomOut, ctl::ZoomSlider, ctl::ZoomIn})
+        controls_[id]->setEnabled(!flag);
+}
+
 void CPellCapdeskDlg::OnRotate(bool counterClockwise)
 {
     if (counterClockwise)

@@ -31,11 +31,15 @@ int CPreview::PutImage(const uint8_t* pixels, int width, int height, int /*byteC
     view_.SetFrameSize(width, height);
     const PreviewViewState s = view_.Snapshot();
     const int rowBytes = (width * 24 + 31) / 32 * 4;
-    PreviewFrame frame = ScaleFrameForPreview(pixels, width, height, rowBytes, s.RotateMode, s.PictureRect,
-                                              s.ClientWidth, s.ClientHeight);
+    const PreviewFrame frame = ScaleFrameForPreview(pixels, width, height, rowBytes, s.RotateMode, s.PictureRect,
+                                                    s.ClientWidth, s.ClientHeight);
+    if (frame.Empty())
+        return 1;
+    QImage image = QImageFromBgr(frame.Image);  // converted here too: the GUI thread only paints
     {
         std::lock_guard lock(frameMutex_);
-        pending_ = std::move(frame);
+        pending_ = std::move(image);
+        pendingAt_ = QPoint(frame.X, frame.Y);
     }
     // One queued hand-over at a time; a frame that arrives meanwhile replaces the
     // pending one, so a slow GUI never builds up a queue.
@@ -46,17 +50,17 @@ int CPreview::PutImage(const uint8_t* pixels, int width, int height, int /*byteC
 
 void CPreview::ShowPending()
 {
-    PreviewFrame frame;
+    QImage image;
     {
         std::lock_guard lock(frameMutex_);
-        frame = std::move(pending_);
-        pending_ = {};
+        image = std::move(pending_);
+        pending_ = QImage();
+        shownAt_ = pendingAt_;
     }
     posted_.store(false);
-    if (frame.Empty())
+    if (image.isNull())
         return;
-    shown_ = QImageFromBgr(frame.Image);
-    shownAt_ = QPoint(frame.X, frame.Y);
+    shown_ = std::move(image);
     ++framesPainted_;
     update();
 }

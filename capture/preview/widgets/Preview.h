@@ -65,7 +65,8 @@ private:
 
     CPreviewView view_;
     std::mutex frameMutex_;
-    PreviewFrame pending_;        // latest scaled frame, handed from the streaming thread
+    QImage pending_;              // latest scaled frame, handed from the streaming thread
+    QPoint pendingAt_;
     std::atomic<bool> posted_{false};
     QImage shown_;                // GUI thread only
     QPoint shownAt_;
