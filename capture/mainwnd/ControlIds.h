@@ -53,3 +53,8 @@ inline constexpr int MenuCompare = 32796;
 inline constexpr int MenuCopyPrint = 32798;
 
 }  // namespace pell::ctl
+
+namespace pell {
+// Sent by the crop frame when the operator moved or resized it.
+inline constexpr int CROP_EVENT_CHANGED = 40002;
+}  // namespace pell

@@ -5,6 +5,7 @@
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
 #include "capture/mainwnd/ControlIds.h"
+#include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/MainLayout.h"
 #include "capture/mainwnd/StatusTexts.h"
 #include "capture/mainwnd/widgets/BitmapButton.h"
@@ -309,18 +310,42 @@ void CPellCapdeskDlg::ApplyLayout()
     WriteLog("OnSizeEnd");
 }
 
-void CPellCapdeskDlg::UpdateDisplayScale()
+bool CPellCapdeskDlg::CaptureSize(int& width, int& height) const
 {
     if (!video_)
-        return;
+        return false;
     const std::vector<std::string> names = video_->GetResolutionNames();
     const int index = video_->GetCurResolutionIndex();
+    return index >= 0 && index < int(names.size()) && ParseResolution(names[size_t(index)], width, height);
+}
+
+void CPellCapdeskDlg::UpdateDisplayScale()
+{
     int captureWidth = 0, captureHeight = 0;
-    if (index < 0 || index >= int(names.size()) || !ParseResolution(names[size_t(index)], captureWidth, captureHeight))
+    if (!CaptureSize(captureWidth, captureHeight))
         return;
     const IntRect picture = preview_->GetPictureRect();
     const int percent = DisplayScalePercent(picture.Width(), picture.Height(), ctx_.RotateMode, captureWidth);
     panes_[2]->setText(Q(LabelledPane(texts_.Text("showSizeState"), std::to_string(percent) + " %")));
+    RecomputeCropRects();
+}
+
+void CPellCapdeskDlg::RecomputeCropRects()
+{
+    if (!ctx_.CROPAREA || !video_)
+        return;
+    IntSize frame, capture;
+    video_->GetPreviewSize(frame.Width, frame.Height);
+    if (!CaptureSize(capture.Width, capture.Height))
+        return;
+    const auto rects =
+        ComputeCropRects(ctx_.CropAreaRect, preview_->GetPictureRect(), frame, capture, ctx_.RotateMode);
+    if (!rects)
+        return;
+    ctx_.CropFrameRect = rects->FrameRect;
+    ctx_.CropRect = rects->CropRect;
+    if (ctx_.SupportActvieAE > 0)
+        video_->SetExposureWindow(ctx_.CropRect.Left, ctx_.CropRect.Top, ctx_.CropRect.Right, ctx_.CropRect.Bottom);
 }
 
 void CPellCapdeskDlg::OnTogglePanel()

@@ -110,6 +110,10 @@ private:
     void StartImageControl();
     void ApplyLayout();
     void UpdateDisplayScale();
+    // CropFrameRect and CropRect from the crop frame, while the crop area is on.
+    void RecomputeCropRects();
+    // The capture size from the engine's current resolution text.
+    bool CaptureSize(int& width, int& height) const;
 
     // Capture chain.
     void StartWorker(CaptureCommand command);

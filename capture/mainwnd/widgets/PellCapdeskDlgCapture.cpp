@@ -194,6 +194,9 @@ int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
     case IMAGE_EVENT_CAPTURE_DONE:
         OnCaptureDone(static_cast<const std::string*>(param1));
         break;
+    case CROP_EVENT_CHANGED:
+        OnGui([this] { RecomputeCropRects(); });
+        break;
     default:
         break;
     }
@@ -222,6 +225,7 @@ void CPellCapdeskDlg::OnStillFrame(void* param)
     const int device = video_->GetCurDev();
     if (device >= 0 && device < int(video_->GetDeviceNames().size()))
         image_->SetImage(still->pixels, still->width, still->height, 24, 0);
+    RecomputeCropRects();  // CropRect must match this frame
     OnGui([this] { SetCaptureButtonsEnabled(true); });
     image_->Capture(std::string());
 }

@@ -206,6 +206,8 @@ void CPellCapdeskDlg::OnPreviewMouse(QEvent* event)
         panes_[3]->setText(QString::fromStdString(PointerPane(p.x(), p.y())));
         if (!ctx_.openCameraTwoCusPos)
             preview_->MovePan(p.x(), p.y());
+        if ((mouse->buttons() & Qt::LeftButton) && (ctx_.openCameraTwoCusPos || ctx_.AdjustSkew || ctx_.CROPAREA))
+            UpdateDisplayScale();
         break;
     case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton && !ctx_.CROPAREA && !cameraZoom_)

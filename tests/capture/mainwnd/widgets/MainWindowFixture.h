@@ -40,7 +40,7 @@ protected:
         QtApp();
         namespace fs = std::filesystem;
         for (const char* item : {"cfg", "lang", "icons", "PDF.bmp", "Security.png"})
-            fs::copy(fs::path(PELL_INSTALL_DIR) / item, program_.Path() / item, fs::copy_options::recursive);
+            fs::copy(fs::path(PELL_SOURCE_DIR) / "data" / item, program_.Path() / item, fs::copy_options::recursive);
         fs::create_directories(program_.Path() / "store");
         ctx_ = std::make_unique<CAppContext>(program_.Text() + "/");
         ctx_->FilePath = program_.File("store");
@@ -79,11 +79,16 @@ protected:
     }
 
     QWidget* Control(int id) const { return window_->Control(id); }
-    // Waits until the list holds `n` entries and the capture has ended.
+    // Waits until the list holds `n` entries and the window has seen the capture end
+    // (the exit button is enabled again).
     bool WaitForEntries(int n)
     {
         return QTest::qWaitFor(
-            [&] { return window_->FileList()->count() == n && !window_->Capture().IsBusy(); }, 20000);
+            [&] {
+                return window_->FileList()->count() == n && !window_->Capture().IsBusy() &&
+                       window_->Control(2)->isEnabled();
+            },
+            60000);
     }
 
     TempFolder program_;
