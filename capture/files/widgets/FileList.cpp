@@ -2,6 +2,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/files/ThumbnailFit.h"
+#include "capture/files/widgets/ThumbnailDelegate.h"
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/StatusTexts.h"
 #include "capture/settings/UIConfig.h"
@@ -17,7 +18,6 @@
 #include <QMetaObject>
 #include <QPixmap>
 #include <QThread>
-#include <QThreadPool>
 
 #include <opencv2/core.hpp>
 
@@ -35,20 +35,26 @@ CFileList::CFileList(CAppContext& ctx, const CUIConfig& texts, QWidget* parent)
 {
     setViewMode(QListView::IconMode);
     setIconSize(QSize(ThumbnailWidth, ThumbnailHeight));
-    setGridSize(QSize(145, 95));
+    setGridSize(QSize(CThumbnailDelegate::CellWidth, CThumbnailDelegate::CellHeight));
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
     setWrapping(true);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);  // F2 and the menu start an edit
-    setWordWrap(true);
+    setItemDelegate(new CThumbnailDelegate(this));
+    setSpacing(0);
     connect(this, &QListWidget::itemChanged, this, &CFileList::OnItemChanged);
     connect(this, &QListWidget::itemDoubleClicked, this, [this] {
         if (!workingForCaller_)
             OpenSelected();
     });
     connect(this, &QListWidget::itemClicked, this, [this] { emit FileClicked(Q(GetSelectedPath())); });
+}
+
+CFileList::~CFileList()
+{
+    thumbnails_.waitForDone();
 }
 
 QImage CFileList::MakeThumbnail(const std::string& path) const
@@ -72,7 +78,7 @@ int CFileList::AddFile(const std::string& path)
 {
     QMetaObject::invokeMethod(this, [this, path] { InsertOnGui(path); }, Qt::QueuedConnection);
     if (QThread::currentThread() == thread()) {
-        QThreadPool::globalInstance()->start([this, path] {
+        thumbnails_.start([this, path] {
             const QImage thumb = MakeThumbnail(path);
             QMetaObject::invokeMethod(this, [this, path, thumb] { SetThumbnailOnGui(path, thumb); },
                                       Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QThreadPool>
 
 #include <functional>
 #include <string>
@@ -23,6 +24,8 @@ class CFileList : public QListWidget {
     Q_OBJECT
 public:
     CFileList(CAppContext& ctx, const CUIConfig& texts, QWidget* parent = nullptr);
+    // Waits for thumbnails still being made.
+    ~CFileList() override;
 
     // Any thread. Adds or refreshes the file's entry; 1 when its thumbnail was
     // made (on the GUI thread: 1 once the thumbnail is scheduled), 0 when the file
@@ -50,6 +53,8 @@ public:
     void SetSigningAvailable(bool available) { signingAvailable_ = available; }
     // Replaces the confirmation box before a move to the trash.
     void SetDeleteConfirmation(std::function<bool(int count)> confirm) { confirm_ = std::move(confirm); }
+    // Keeps the last rows clear of a button laid over the list's lower edge.
+    void SetBottomMargin(int pixels) { setViewportMargins(0, 0, 0, pixels); }
     // Works for an external caller: deletions are permanent, double click opens nothing.
     void SetWorkingForCaller(bool on) { workingForCaller_ = on; }
     bool WorkingForCaller() const { return workingForCaller_; }
@@ -83,6 +88,7 @@ private:
     bool workingForCaller_ = false;
     bool settingLabel_ = false;
     std::function<bool(int)> confirm_;
+    QThreadPool thumbnails_;  // thumbnails of files added on the GUI thread
 };
 
 }  // namespace pell

@@ -302,6 +302,11 @@ void CPellCapdeskDlg::ApplyLayout()
             w->setGeometry(place.Rect.X, place.Rect.Y, place.Rect.W, place.Rect.H);
     }
     tab_->setVisible(panelShown_);
+    // The exit button lies over the list's lower edge: the list keeps its last
+    // entries above it.
+    const WidgetRect list = layout.At(ctl::FileList), exit = layout.At(ctl::Exit);
+    fileList_->SetBottomMargin(std::max(0, list.Bottom() - exit.Y));
+    controls_[ctl::Exit]->raise();
     const int barHeight = statusBar_->sizeHint().height();
     statusBar_->setGeometry(0, height() - barHeight, width(), barHeight);
     statusBar_->raise();
@@ -375,17 +380,17 @@ void CPellCapdeskDlg::OnAbout()
 
 void CPellCapdeskDlg::closeEvent(QCloseEvent* event)
 {
+    // The exit button and the close box end the same way: the engine stops first.
     if (!exiting_) {
-        OnExit();
+        exiting_ = true;
+        if (video_)
+            video_->CloseCapture();
     }
     event->accept();
 }
 
 void CPellCapdeskDlg::OnExit()
 {
-    exiting_ = true;
-    if (video_)
-        video_->CloseCapture();
     close();
 }
 
