@@ -12,6 +12,11 @@
 #include <vector>
 
 namespace pell {
+namespace {
+
+constexpr int kMaxRenderSide = 32767;
+
+}  // namespace
 
 TextCell TextCell::ForWatermark(int pictureWidth)
 {
@@ -202,9 +207,12 @@ cv::Size CTextRenderer::MeasureText(std::string_view utf8)
 
 cv::Mat CTextRenderer::RenderText(std::string_view utf8)
 {
-    const cv::Size size = MeasureText(utf8);
+    cv::Size size = MeasureText(utf8);
     if (size.width <= 0 || size.height <= 0)
         return {};
+    // No picture is this large; a runaway text is cut rather than exhausting memory.
+    size.width = std::min(size.width, kMaxRenderSide);
+    size.height = std::min(size.height, kMaxRenderSide);
     cv::Mat coverage(size, CV_8UC1, cv::Scalar(0));
     std::vector<std::u32string> lines;
     LineSplit(DecodeUtf8(utf8), lines);

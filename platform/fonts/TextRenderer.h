@@ -58,8 +58,8 @@ public:
     // Width and height the text covers: the widest line by the number of lines
     // × cell height plus the spacing between them. 0 × 0 for an empty text.
     cv::Size MeasureText(std::string_view utf8);
-    // The text as coverage, sized as MeasureText; an empty Mat for an empty text
-    // or when no face is set.
+    // The text as coverage, sized as MeasureText (cut at 32767 pixels each way); an
+    // empty Mat for an empty text or when no face is set.
     cv::Mat RenderText(std::string_view utf8);
 
     bool IsReady() const;

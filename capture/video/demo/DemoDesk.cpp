@@ -25,7 +25,8 @@ cv::Mat DrawDemoDesk(cv::Size size)
 {
     cv::Mat desk(size, CV_8UC3);
     const cv::Mat warp = SmoothNoise(size, {5, 24}, 0x5eed);
-    const cv::Mat fibre = SmoothNoise(size, {size.width / 3 + 1, 40}, 0xf1b3);
+    // Fibres run along the planks: coarse along x, fine across.
+    const cv::Mat fibre = SmoothNoise(size, {48, size.height / 3 + 1}, 0xf1b3);
     const int planks = 5;
     const double plankHeight = static_cast<double>(size.height) / planks;
     for (int y = 0; y < size.height; ++y) {

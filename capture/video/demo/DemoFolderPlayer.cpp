@@ -34,6 +34,8 @@ int CDemoFolderPlayer::FileIndexAt(double seconds) const
 {
     if (files_.empty())
         return -1;
+    if (!std::isfinite(seconds))
+        seconds = 0;
     const double slot = std::floor(seconds / secondsPerPicture_);
     const auto count = static_cast<double>(files_.size());
     const double index = slot - count * std::floor(slot / count);

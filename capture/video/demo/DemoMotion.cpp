@@ -19,7 +19,7 @@ constexpr double kCycle = kDemoStillSeconds + kDemoMoveSeconds;
 double PhaseInCycle(double seconds, int& segment)
 {
     const double total = kCycle * kDemoPoseCount;
-    double t = std::fmod(seconds, total);
+    double t = std::isfinite(seconds) ? std::fmod(seconds, total) : 0.0;
     if (t < 0)
         t += total;
     segment = static_cast<int>(t / kCycle) % kDemoPoseCount;

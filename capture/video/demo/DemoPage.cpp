@@ -161,12 +161,13 @@ void DrawTable(cv::Mat& page, CTextRenderer& text, cv::Rect area)
 
 }  // namespace
 
-cv::Mat DrawCode128(const char* text, int moduleSize, int barHeight)
+cv::Mat DrawCode128(const char* text, int maxWidth, int barHeight)
 {
     ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::Code128);
     writer.setMargin(0);
     try {
         const ZXing::BitMatrix modules = writer.encode(std::string(text), 0, 1);
+        const int moduleSize = std::max(1, maxWidth / std::max(1, modules.width()));
         cv::Mat bars(1, modules.width(), CV_8UC1);
         for (int x = 0; x < modules.width(); ++x)
             bars.at<uint8_t>(0, x) = modules.get(x, 0) ? 0 : 255;
@@ -178,12 +179,13 @@ cv::Mat DrawCode128(const char* text, int moduleSize, int barHeight)
     }
 }
 
-cv::Mat DrawQrCode(const char* text, int moduleSize)
+cv::Mat DrawQrCode(const char* text, int maxSide)
 {
     ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
     writer.setMargin(0);
     try {
         const ZXing::BitMatrix modules = writer.encode(std::string(text), 0, 0);
+        const int moduleSize = std::max(1, maxSide / std::max(1, modules.width()));
         cv::Mat cells(modules.height(), modules.width(), CV_8UC1);
         for (int y = 0; y < modules.height(); ++y)
             for (int x = 0; x < modules.width(); ++x)
@@ -211,15 +213,17 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
     int y = margin;
     text.SetFace("黑体");
     text.SetCellSize(u(0.024), u(0.054));
+    text.SetEmbolden(u(0.0015));
     y += Write(page, text, "业务受理单", {margin, y}, kInk) + u(0.012);
+    text.SetEmbolden(0);
     text.SetFace("DejaVu Sans");
     text.SetCellSize(0, u(0.026));
     y += Write(page, text, "PellCapdesk Demo Document", {margin, y}, kInk) + u(0.01);
     text.SetCellSize(0, u(0.02));
-    y += Write(page, text, "Service counter form · No. PD-20260001", {margin, y}, kInk) + u(0.02);
+    y += Write(page, text, std::string("Service counter form · No. ") + kDemoCode128Text, {margin, y}, kInk) + u(0.02);
 
     // Code 128 under the title, with its text beneath.
-    const cv::Mat code128 = DrawCode128(kDemoCode128Text, std::max(1, u(0.55) / 123), u(0.07));
+    const cv::Mat code128 = DrawCode128(kDemoCode128Text, u(0.55), u(0.07));
     y = std::max(y, margin + photoSize.height + u(0.03));
     if (!code128.empty()) {
         cv::Mat ink = 255 - code128;
@@ -233,9 +237,13 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
     cv::line(page, {margin, y}, {right, y}, cv::Scalar(kInk[0], kInk[1], kInk[2]), std::max(1, u(0.002)), cv::LINE_AA);
     y += u(0.025);
 
-    // Body text: Chinese paragraphs in a Song face, Latin lines in between.
+    // Body text: Chinese lines in a Song face, then Latin lines and a table.
+    const int lineHeight = u(0.03);
+    text.SetFace("宋体");
+    text.SetCellSize(u(0.0135), lineHeight);
+    y += Write(page, text, std::string("受理编号：") + kDemoCode128Text + "　　受理日期：2026年12月18日", {margin, y}, kInk) +
+         u(0.012);
     static const char* const kChinese[] = {
-        "受理编号：PD-20260001　　受理日期：2026年12月18日",
         "尊敬的客户：您好！本单据用于演示文档拍摄仪的各项功能，",
         "包括自动裁切、连续拍摄、条码命名与印章颜色识别。",
         "请将文档平放在拍摄区域内，待画面稳定后即可拍摄。",
@@ -248,9 +256,6 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
         "Lorem ipsum dolor sit amet, consectetur adipiscing elit,",
         "sed do eiusmod tempor incididunt ut labore et dolore magna.",
     };
-    const int lineHeight = u(0.03);
-    text.SetFace("宋体");
-    text.SetCellSize(u(0.0135), lineHeight);
     for (const char* line : kChinese)
         y += Write(page, text, line, {margin, y}, kInk) + u(0.012);
     y += u(0.012);
@@ -262,8 +267,7 @@ cv::Mat DrawDemoPage(int width, CTextRenderer& text)
     DrawTable(page, text, {margin, y, right - margin, u(0.16)});
 
     // QR code lower left, signature lines, seal lower right.
-    const int qrModules = 25;
-    const cv::Mat qr = DrawQrCode(kDemoQrText, std::max(1, u(0.2) / qrModules));
+    const cv::Mat qr = DrawQrCode(kDemoQrText, u(0.2));
     const int bottom = height - margin;
     if (!qr.empty()) {
         cv::Mat ink = 255 - qr;

@@ -12,9 +12,10 @@ class CTextRenderer;
 // patch and a red round seal.
 cv::Mat DrawDemoPage(int width, CTextRenderer& text);
 
-// A barcode's modules as a black-on-white picture of `moduleSize` pixels per
-// module (`barHeight` rows for a linear code); empty when the text cannot be encoded.
-cv::Mat DrawCode128(const char* text, int moduleSize, int barHeight);
-cv::Mat DrawQrCode(const char* text, int moduleSize);
+// A barcode as a black-on-white picture with whole pixels per module, as many as
+// fit into `maxWidth` (`maxSide` for the square QR code; at least one), without
+// quiet zone; empty when the text cannot be encoded.
+cv::Mat DrawCode128(const char* text, int maxWidth, int barHeight);
+cv::Mat DrawQrCode(const char* text, int maxSide);
 
 }  // namespace pell

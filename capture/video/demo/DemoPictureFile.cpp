@@ -14,6 +14,15 @@
 namespace pell {
 namespace {
 
+// Larger pictures are refused rather than risking the memory of the whole program
+// on one damaged or hostile file.
+constexpr long long kMaxPixels = 200LL * 1000 * 1000;
+
+bool AcceptableSize(long long width, long long height)
+{
+    return width > 0 && height > 0 && width * height <= kMaxPixels;
+}
+
 std::string LowerExtension(const std::filesystem::path& file)
 {
     std::string ext = file.extension().string();
@@ -40,7 +49,7 @@ cv::Mat DecodeJpeg(const std::vector<unsigned char>& data)
         return {};
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(tj.get(), data.data(), data.size(), &width, &height, &subsampling, &colorspace) != 0 ||
-        width <= 0 || height <= 0)
+        !AcceptableSize(width, height))
         return {};
     cv::Mat picture(height, width, CV_8UC3);
     if (tjDecompress2(tj.get(), data.data(), data.size(), picture.data, width, static_cast<int>(picture.step),
@@ -56,6 +65,10 @@ cv::Mat DecodePng(const std::vector<unsigned char>& data)
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
         return {};
+    if (!AcceptableSize(image.width, image.height)) {
+        png_image_free(&image);
+        return {};
+    }
     image.format = PNG_FORMAT_BGR;
     cv::Mat picture(static_cast<int>(image.height), static_cast<int>(image.width), CV_8UC3);
     // Transparent parts show on white, as on paper.
@@ -78,11 +91,15 @@ bool IsDemoPictureFile(const std::filesystem::path& file)
 cv::Mat ReadDemoPicture(const std::filesystem::path& file)
 {
     const std::string ext = LowerExtension(file);
-    const std::vector<unsigned char> data = ReadAll(file);
-    if (ext == ".png")
-        return DecodePng(data);
-    if (ext == ".jpg" || ext == ".jpeg")
-        return DecodeJpeg(data);
+    try {
+        const std::vector<unsigned char> data = ReadAll(file);
+        if (ext == ".png")
+            return DecodePng(data);
+        if (ext == ".jpg" || ext == ".jpeg")
+            return DecodeJpeg(data);
+    } catch (const std::exception&) {
+        // Out of memory for this picture: treated as unreadable.
+    }
     return {};
 }
 

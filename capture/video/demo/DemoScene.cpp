@@ -30,50 +30,58 @@ struct CDemoScene::Impl {
     cv::Mat page;  // full detail, top-down
     cv::Mat desk;  // the whole desk at zoom 100, top-down
 
-    // Scaled copies for the last frame size and zoom.
+    // Scaled copies for the frame sizes and zooms used last, most recent first:
+    // two, so preview frames and still pictures of another size can alternate.
     struct SizedScene {
         int width = 0, height = 0, zoom = 0;
         double pixelsPerUnit = 0;
         cv::Mat deskBottomUp;  // frame-sized, rows bottom-up
         cv::Mat page;          // page at frame scale, top-down
-    } sized;
+    };
+    std::array<SizedScene, 2> sized;
 
     std::array<uint8_t, 256> lut{};
     DemoControls lutControls{};
     bool lutIdentity = true;
     bool lutValid = false;
 
+    // Makes sized[0] the scaled scene for this frame size and zoom.
     void Prepare(int width, int height, int zoom);
     void PrepareLut(const DemoControls& c);
 };
 
 void CDemoScene::Impl::Prepare(int width, int height, int zoom)
 {
-    if (sized.width == width && sized.height == height && sized.zoom == zoom)
+    const auto matches = [&](const SizedScene& e) { return e.width == width && e.height == height && e.zoom == zoom; };
+    if (matches(sized[0]))
         return;
-    sized.width = width;
-    sized.height = height;
-    sized.zoom = zoom;
+    std::swap(sized[0], sized[1]);
+    if (matches(sized[0]))
+        return;
+    SizedScene& entry = sized[0];
+    entry.width = width;
+    entry.height = height;
+    entry.zoom = zoom;
     const double scale = zoom / 100.0;
     // The desk covers the frame; frames of another aspect see less of its sides.
-    sized.pixelsPerUnit = std::max(width / kDeskWidth, height / kDeskHeight) * scale;
+    entry.pixelsPerUnit = std::max(width / kDeskWidth, height / kDeskHeight) * scale;
 
     // The part of the desk picture the frame sees.
     const double deskPixelsPerUnit = desk.cols / kDeskWidth;
-    const double seenWidth = width / sized.pixelsPerUnit * deskPixelsPerUnit;
-    const double seenHeight = height / sized.pixelsPerUnit * deskPixelsPerUnit;
+    const double seenWidth = width / entry.pixelsPerUnit * deskPixelsPerUnit;
+    const double seenHeight = height / entry.pixelsPerUnit * deskPixelsPerUnit;
     cv::Rect2d seen((desk.cols - seenWidth) / 2, (desk.rows - seenHeight) / 2, seenWidth, seenHeight);
     cv::Rect source(static_cast<int>(std::floor(seen.x)), static_cast<int>(std::floor(seen.y)),
                     static_cast<int>(std::ceil(seen.width)), static_cast<int>(std::ceil(seen.height)));
     source &= cv::Rect(0, 0, desk.cols, desk.rows);
     cv::Mat deskFrame;
     cv::resize(desk(source), deskFrame, {width, height}, 0, 0, cv::INTER_LINEAR);
-    cv::flip(deskFrame, sized.deskBottomUp, 0);
+    cv::flip(deskFrame, entry.deskBottomUp, 0);
 
-    const double pageScale = kPageWorldWidth * sized.pixelsPerUnit / page.cols;
+    const double pageScale = kPageWorldWidth * entry.pixelsPerUnit / page.cols;
     const cv::Size pageSize(std::max(1, static_cast<int>(std::lround(page.cols * pageScale))),
                             std::max(1, static_cast<int>(std::lround(page.rows * pageScale))));
-    cv::resize(page, sized.page, pageSize, 0, 0, pageScale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    cv::resize(page, entry.page, pageSize, 0, 0, pageScale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
 }
 
 void CDemoScene::Impl::PrepareLut(const DemoControls& c)
@@ -129,7 +137,7 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
     Impl& s = *impl_;
     s.Prepare(width, height, controls.zoom);
     cv::Mat frame = DemoFrameView(buffer, width, height);
-    s.sized.deskBottomUp.copyTo(frame);
+    s.sized[0].deskBottomUp.copyTo(frame);
     ZeroDemoRowPadding(buffer, width, height);
 
     // Page pixel (u, v), top-down → frame pixel (x, row) with rows counted from the
@@ -137,10 +145,10 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
     const DemoPagePose pose = DemoPoseAt(seconds);
     const double angle = pose.angleDegrees * CV_PI / 180.0;
     const double c = std::cos(angle), sn = std::sin(angle);
-    const double ppu = s.sized.pixelsPerUnit;
+    const double ppu = s.sized[0].pixelsPerUnit;
     const double cx = (pose.centerX - 0.5) * kDeskWidth * ppu + width / 2.0;
     const double cy = (pose.centerY - 0.5) * kDeskHeight * ppu + height / 2.0;
-    const double pu = s.sized.page.cols / 2.0, pv = s.sized.page.rows / 2.0;
+    const double pu = s.sized[0].page.cols / 2.0, pv = s.sized[0].page.rows / 2.0;
     // Counter-clockwise on screen with y pointing down: x' = x·c + y·s, y' = −x·s + y·c.
     const double a = c, b = sn, tx = cx - (c * pu + sn * pv);
     const double d = -sn, e = c, ty = cy - (-sn * pu + c * pv);
@@ -164,7 +172,7 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
         toCover(0, 2) -= cover.x;
         toCover(1, 2) -= cover.y;
         cv::Mat target = frame(cover);
-        cv::warpAffine(s.sized.page, target, toCover, cover.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+        cv::warpAffine(s.sized[0].page, target, toCover, cover.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
     }
 
     // Out of focus: a box blur whose size grows with the distance from the sharp

@@ -11,10 +11,11 @@
 // Frames come in the capture engine's layout: 24-bit blue, green, red, rows
 // bottom-up, each row padded to a multiple of 4 bytes.
 //
-// The page and the desk are drawn once; a frame only scales (once per size and
-// zoom), places the page with one affine warp and applies a lookup table, which
-// keeps 2592 × 1944 well inside 15 frames per second on one core.
-// A scene keeps per-size caches: one scene per streaming thread.
+// The page and the desk are drawn once; a frame only copies the desk scaled to
+// its size and zoom (kept for the last two), places the page with one affine warp
+// and applies a lookup table (and a blur when out of focus), which keeps
+// 2592 × 1944 well inside 15 frames per second on one core.
+// A scene keeps these caches unguarded: one scene per streaming thread.
 
 #include "capture/video/demo/DemoFrameLayout.h"
 
@@ -36,8 +37,8 @@ struct DemoControlRange {
 
 // Brightness: added to every level. Contrast: 50 leaves the picture as it is.
 // Exposure: 50 is the right exposure, each 25 steps double or halve the light.
-// Zoom: percent of the field of view taken away (100 = whole desk, 400 = a quarter
-// of its width). Focus: sharp at kDemoFocus.defaultValue, blurrier the further away.
+// Zoom: magnification in percent (100 = the whole desk, 400 = a quarter of its
+// width). Focus: sharp at kDemoFocus.defaultValue, blurrier the further away.
 inline constexpr DemoControlRange kDemoBrightness{-64, 64, 1, 0};
 inline constexpr DemoControlRange kDemoContrast{0, 100, 1, 50};
 inline constexpr DemoControlRange kDemoExposure{0, 100, 1, 50};

@@ -111,6 +111,27 @@ TEST_F(TextRendererTest, CellHeightScalesTheGlyphs)
     EXPECT_NEAR(Ink(large) / Ink(small), 4.0, 1.0);
 }
 
+TEST_F(TextRendererTest, EmboldenThickensStrokesAndWidensTheText)
+{
+    ASSERT_TRUE(text.SetFace("DejaVu Sans"));
+    const cv::Mat regular = text.RenderText("Mark");
+    text.SetEmbolden(2.0);
+    const cv::Mat bold = text.RenderText("Mark");
+    EXPECT_GT(Ink(bold), Ink(regular) * 1.2);
+    EXPECT_GE(bold.cols, regular.cols + 4 * 2);
+    EXPECT_EQ(bold.rows, regular.rows);
+}
+
+TEST_F(TextRendererTest, RunawayTextIsCutAtThePictureLimit)
+{
+    ASSERT_TRUE(text.SetFace("DejaVu Sans"));
+    const std::string line(1200, 'W');
+    ASSERT_GT(text.MeasureText(line).width, 32767);
+    const cv::Mat coverage = text.RenderText(line);
+    EXPECT_EQ(coverage.cols, 32767);
+    EXPECT_EQ(coverage.rows, 45);
+}
+
 TEST_F(TextRendererTest, RefusesUnusableSizesAndKeepsTheLastOne)
 {
     EXPECT_FALSE(text.SetCellSize(10, 0));

@@ -63,6 +63,19 @@ BENCHMARK(BM_DemoFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Preview frames with a full-size still picture in between: both sizes stay scaled.
+void BM_DemoPreviewAndStill(benchmark::State& state)
+{
+    cv::setNumThreads(1);
+    std::vector<uint8_t> preview(pell::DemoFrameBytes(640, 480));
+    std::vector<uint8_t> still(pell::DemoFrameBytes(2592, 1944));
+    for (auto _ : state) {
+        Scene().Render(preview.data(), preview.size(), 640, 480, 1.0, {});
+        Scene().Render(still.data(), still.size(), 2592, 1944, 1.0, {});
+    }
+}
+BENCHMARK(BM_DemoPreviewAndStill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Drawing the page and the desk, once per camera start.
 void BM_DemoSceneConstruction(benchmark::State& state)
 {
@@ -84,7 +97,7 @@ void BM_DemoSizeChange(benchmark::State& state)
         DemoControls controls;
         controls.zoom = zoom;
         Scene().Render(frame.data(), frame.size(), 2592, 1944, 1.0, controls);
-        zoom = zoom == 100 ? 101 : 100;
+        zoom = zoom == 102 ? 100 : zoom + 1;  // three zooms: never the two kept scaled
     }
 }
 BENCHMARK(BM_DemoSizeChange)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -117,6 +117,20 @@ TEST_F(DemoFolderPlayerTest, PassesOverFilesThatDoNotDecode)
     EXPECT_EQ(At(frame, 64, 64, 32, 32), cv::Vec3b(10, 20, 30));
 }
 
+TEST_F(DemoFolderPlayerTest, PassesOverAPictureTooLargeToHold)
+{
+    // A valid PNG header announcing 100000 × 100000 pixels (30 GB decoded).
+    static const unsigned char kHuge[] =
+        "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x01\x86\xA0\x00\x01\x86\xA0"
+        "\x08\x02\x00\x00\x00\x27\x30\x9C\x9F\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82";
+    std::ofstream(folder / "a.png", std::ios::binary).write(reinterpret_cast<const char*>(kHuge), sizeof kHuge - 1);
+    WriteJpeg("b.jpg", 32, 32, {200, 200, 200});
+    CDemoFolderPlayer player(folder, 1.0);
+    const auto frame = Frame(player, 64, 64, 0.2);
+    const cv::Vec3b p = At(frame, 64, 64, 32, 32);
+    EXPECT_NEAR(p[0], 200, 3);
+}
+
 TEST_F(DemoFolderPlayerTest, RefusesWhenNothingCanBeShown)
 {
     std::vector<uint8_t> buffer(DemoFrameBytes(64, 64), 0x5A);

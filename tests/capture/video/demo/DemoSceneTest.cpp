@@ -94,6 +94,18 @@ TEST_F(DemoSceneTest, SameInputsGiveTheSameFrame)
     }
 }
 
+TEST_F(DemoSceneTest, AlternatingSizesAndZoomsKeepTheirOwnPictures)
+{
+    const DemoControls zoomed{0, 50, 50, 200, 50};
+    const auto small = Frame(320, 240, 1.0);
+    const auto large = Frame(800, 600, 1.0);
+    const auto smallZoomed = Frame(320, 240, 1.0, zoomed);
+    EXPECT_EQ(Frame(320, 240, 1.0), small);
+    EXPECT_EQ(Frame(800, 600, 1.0), large);
+    EXPECT_EQ(Frame(320, 240, 1.0, zoomed), smallZoomed);
+    EXPECT_NE(smallZoomed, small);
+}
+
 TEST_F(DemoSceneTest, PageLiesStillThenMoves)
 {
     EXPECT_EQ(Frame(640, 480, 0.5), Frame(640, 480, kDemoStillSeconds - 0.1));
@@ -111,7 +123,8 @@ TEST(DemoMotionTest, StillAndMovingPhases)
         bool still;
     };
     for (const Case& c : {Case{0, true}, Case{kDemoStillSeconds - 0.01, true}, Case{kDemoStillSeconds + 0.01, false},
-                          Case{kCycle - 0.01, false}, Case{kCycle, true}, Case{-0.5, false}, Case{-kCycle, true}})
+                          Case{kCycle - 0.01, false}, Case{kCycle, true}, Case{-0.5, false}, Case{-kCycle, true},
+                          Case{std::nan(""), true}, Case{INFINITY, true}})
         EXPECT_EQ(DemoPageIsStill(c.seconds), c.still) << c.seconds;
 }
 
