@@ -1,0 +1,49 @@
+#include "capture/video/FrameConverter.h"
+
+#include <opencv2/imgproc.hpp>
+#include <turbojpeg.h>
+
+namespace pell {
+
+CMjpegDecoder::CMjpegDecoder() : handle_(tjInitDecompress()) {}
+
+CMjpegDecoder::~CMjpegDecoder()
+{
+    if (handle_)
+        tjDestroy(static_cast<tjhandle>(handle_));
+}
+
+bool CMjpegDecoder::Decode(const uint8_t* jpeg, size_t size, int width, int height, uint8_t* destination,
+                           int rowBytes)
+{
+    if (!handle_ || !jpeg || size == 0 || rowBytes < width * 3)
+        return false;
+    tjhandle tj = static_cast<tjhandle>(handle_);
+    int w = 0, h = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(tj, jpeg, static_cast<unsigned long>(size), &w, &h, &subsampling, &colorspace) != 0)
+        return false;
+    if (w != width || h != height)
+        return false;
+    // A frame cut short still decodes (TurboJPEG reports a warning); it shows
+    // grey at the bottom like on any other viewer, so only errors count.
+    const int r = tjDecompress2(tj, jpeg, static_cast<unsigned long>(size), destination, width, rowBytes, height,
+                                TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_FASTDCT);
+    return r == 0 || tjGetErrorCode(tj) == TJERR_WARNING;
+}
+
+void ConvertYuyvToBgrBottomUp(const uint8_t* source, int sourceStride, int width, int height, uint8_t* destination,
+                              int rowBytes)
+{
+    // Each row is converted straight into its bottom-up place: one pass over the
+    // picture instead of a conversion followed by a flip. Rows are shared out over
+    // OpenCV's worker threads as cvtColor would do for a whole picture.
+    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const cv::Mat srcRow(1, width, CV_8UC2, const_cast<uint8_t*>(source) + size_t(y) * sourceStride);
+            cv::Mat dstRow(1, width, CV_8UC3, destination + size_t(height - 1 - y) * rowBytes);
+            cv::cvtColor(srcRow, dstRow, cv::COLOR_YUV2BGR_YUY2);
+        }
+    }, double(height) / 64);
+}
+
+}  // namespace pell

@@ -1,0 +1,30 @@
+#pragma once
+// Conversions from what cameras send to the engine's frame layout: 24-bit BGR,
+// rows bottom-up, `rowBytes` per row (at least width × 3).
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pell {
+
+// Decodes Motion-JPEG straight into the destination. Keeps one TurboJPEG
+// decompressor; not for use by two threads at once.
+class CMjpegDecoder {
+public:
+    CMjpegDecoder();
+    ~CMjpegDecoder();
+    CMjpegDecoder(const CMjpegDecoder&) = delete;
+    CMjpegDecoder& operator=(const CMjpegDecoder&) = delete;
+
+    // False when the data is not a JPEG picture of exactly width × height.
+    bool Decode(const uint8_t* jpeg, size_t size, int width, int height, uint8_t* destination, int rowBytes);
+
+private:
+    void* handle_ = nullptr;
+};
+
+// YUYV 4:2:2 (BT.601), `sourceStride` bytes per source row, top row first; width even.
+void ConvertYuyvToBgrBottomUp(const uint8_t* source, int sourceStride, int width, int height,
+                              uint8_t* destination, int rowBytes);
+
+}  // namespace pell
