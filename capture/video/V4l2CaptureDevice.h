@@ -9,6 +9,8 @@
 #include "capture/video/FrameConverter.h"
 #include "platform/v4l2/DeviceIo.h"
 
+#include <linux/videodev2.h>
+
 #include <memory>
 #include <string>
 
@@ -41,7 +43,7 @@ private:
     };
     CV4l2CaptureDevice(IDeviceIo& io, int fd);
     void UnmapBuffers();
-    bool QueryFormat(struct v4l2_pix_format& pix) const;
+    bool QueryFormat(v4l2_pix_format& pix) const;
     // Takes over the current format for streaming and decoding.
     void RefreshFormat();
     bool ControlExists(uint32_t id, ControlRange* range = nullptr);

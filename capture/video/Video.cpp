@@ -1,0 +1,686 @@
+#include "capture/video/Video.h"
+
+#include "capture/app/Log.h"
+#include "platform/xml/LeadingInt.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pell {
+
+namespace {
+
+// How long the streaming thread waits for a frame before it looks at its stop flag.
+constexpr int kFrameWaitMs = 100;
+// Frames a still-pin camera may take to deliver a good picture at the new size.
+constexpr int kStillAttempts = 30;
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+CVideo::CVideo(CAppContext& context, CVideoDeviceTable& devices, ISoundPlayer* sound)
+    : context_(context),
+      devices_(devices),
+      ownSound_(sound ? nullptr : std::make_unique<CCanberraSoundPlayer>()),
+      sound_(sound ? sound : ownSound_.get()),
+      devList_(context.ProgramFolder)
+{
+}
+
+CVideo::~CVideo()
+{
+    RemoveAllPutImage();
+    CloseCapture();
+    device_.reset();
+    devices_.Clear();
+}
+
+void CVideo::Fire(int eventId, void* param2)
+{
+    std::vector<IEventListener*> listeners;
+    {
+        std::lock_guard lock(listenerMutex_);
+        listeners = listeners_;
+    }
+    for (IEventListener* l : listeners)
+        l->OnEvent(eventId, static_cast<IVideo*>(this), param2);
+}
+
+std::string CVideo::OpenDisplayName() const
+{
+    if (openDevice_ < 0 || openDevice_ >= int(displayNames_.size()))
+        return devices_.DisplayName(openDevice_);
+    return displayNames_[size_t(openDevice_)];
+}
+
+// --- Life cycle -------------------------------------------------------------
+
+int CVideo::EnumDevices()
+{
+    // 0 when cameras were found, 1 for none (the table is then empty).
+    return devices_.Enumerate();
+}
+
+int CVideo::InitCapture()
+{
+    if (devices_.Count() == 0)
+        return 0;
+    friendlyNames_ = devices_.FriendlyNames();
+    displayNames_ = devices_.DisplayNames();
+    WriteLog("InitCapture");
+    initialised_ = true;
+    Fire(VIDEO_EVENT_INITIALISED);
+    return 1;
+}
+
+void CVideo::ReleaseDevice()
+{
+    StopStreamThread();
+    if (device_)
+        device_->StopStreaming();
+    device_.reset();
+}
+
+int CVideo::CloseCapture()
+{
+    StopVideo();
+    ReleaseDevice();
+    initialised_ = false;
+    resolutions_ = ResolutionList();
+    curResolutionIndex_ = -1;
+    friendlyNames_.clear();
+    displayNames_.clear();
+    frames_.Release();
+    maker_.reset();
+    return 1;
+}
+
+int CVideo::SetCurDev(int deviceIndex)
+{
+    resolutions_.maxArea = 0;
+    resolutions_.defaultIndex = 0;
+    WriteLog("SetCurDev");
+    if (deviceIndex < 0 || deviceIndex >= devices_.Count())
+        return 0;
+    ReleaseDevice();
+    openDevice_ = deviceIndex;
+    device_ = devices_.Open(deviceIndex);
+    if (!device_)
+        return 0;
+    // The display name the Dev.xml entry is matched against comes from the table
+    // even when InitCapture has not copied the names yet.
+    if (deviceIndex >= int(displayNames_.size()))
+        displayNames_ = devices_.DisplayNames(), friendlyNames_ = devices_.FriendlyNames();
+
+    WriteLog("CreateSepFilter");  // MJPG is decoded by the engine itself; no decoder per model
+
+    WriteLog("EnumResolution");
+    resolutions_ = BuildResolutionList(device_->EnumFormats(), context_.CusResolutions,
+                                       context_.CusResolutionEnabled != 0);
+    stillFormat_ = device_->GetFormat();
+
+    maker_ = devices_.MakerDevice(deviceIndex);
+    if (!maker_)
+        return 1;
+    const std::vector<std::string> parts = Split(maker_->GetCalibrationText(), ';');
+    if (parts.size() >= 4) {
+        const float a = ParseLeadingFloat(parts[0]);
+        const float b = ParseLeadingFloat(parts[1]);
+        const int w = ParseLeadingInt(parts[2]);
+        const int h = ParseLeadingInt(parts[3]);
+        if (a > 0.1f && b > 0.1f && w != 0 && h != 0) {
+            context_.CusDevDPI = a;
+            context_.CusDevDPIWidth = w;
+            context_.CusDevDPIHeight = h;
+        }
+    }
+    return 1;
+}
+
+int CVideo::GetCurDev() const
+{
+    return openDevice_;
+}
+
+int CVideo::SetResolution(int width, int height, int videoType)
+{
+    if (resolutions_.IsPendingCustom(width, height)) {
+        width = resolutions_.bestWidth;
+        height = resolutions_.bestHeight;
+    }
+    if (!device_)
+        return 1;
+    // The result is not checked: a size the camera refuses leaves it at the
+    // nearest size it has, which StartVideo reads back.
+    if (!streamThread_.joinable())
+        device_->SetFormat(width, height, videoType);
+    stillFormat_ = device_->GetFormat();
+    return 1;
+}
+
+std::string CVideo::GetVideoSubtypeName()
+{
+    const int type = HasStillPin() ? stillFormat_.videoType : (device_ ? device_->GetFormat().videoType : 0);
+    if (type == VIDEO_TYPE_MJPG)
+        return "MJPG";
+    if (type == VIDEO_TYPE_YUY2)
+        return "YUY2";
+    return "YUV";
+}
+
+int CVideo::StartVideo()
+{
+    previewWidth_ = previewHeight_ = 0;
+    stillWidth_ = stillHeight_ = 0;
+    running_ = 0;
+    WriteLog("SetPreviewResolution");
+    if (device_ && streamThread_.joinable()) {
+        StopStreamThread();
+        device_->StopStreaming();
+    }
+    const bool stillPin = HasStillPin() != 0;
+    const int previewType = GetDevVideoType() == VIDEO_TYPE_MJPG ? VIDEO_TYPE_MJPG : VIDEO_TYPE_YUY2;
+    if (device_ && stillPin) {
+        int w = 0, h = 0;
+        if (!devList_.GetPinPreviewSize(OpenDisplayName(), w, h))
+            w = 640, h = 480;
+        device_->SetFormat(w, h, previewType);
+    }
+    WriteLog("CreateFilter");
+    WriteLog("RegCallBack");
+    WriteLog("Render");
+    if (!device_)
+        return 0;
+    if (stillPin) {
+        WriteLog("CreateStillFilter");
+        WriteLog("RegCallBackStll");
+        WriteLog("RenderStillFilter");
+    }
+    WriteLog("StartVideo");
+    if (!device_->StartStreaming())
+        return 0;
+    WriteLog("GetCurSize_Capture");
+    previewFormat_ = device_->GetFormat();
+    previewWidth_ = previewFormat_.width;
+    previewHeight_ = previewFormat_.height;
+    WriteLog("GetCurSize_Still");
+    const VideoFormatInfo still = stillPin ? stillFormat_ : previewFormat_;
+    stillWidth_ = still.width;
+    stillHeight_ = still.height;
+    if (curResolutionIndex_ < 0 || curResolutionIndex_ >= resolutions_.Count()) {
+        WriteLog("CaculateCurResolution");
+        curResolutionIndex_ = CurrentResolutionIndex(resolutions_, still.width, still.height);
+    }
+    StartStreamThread();
+    Fire(VIDEO_EVENT_STARTED);
+    return 1;
+}
+
+int CVideo::StopVideo()
+{
+    running_ = 0;
+    Fire(VIDEO_EVENT_STOPPED);
+    if (!device_)
+        return 0;
+    StopStreamThread();
+    device_->StopStreaming();
+    maker_.reset();
+    frames_.Forget();
+    return 1;
+}
+
+// --- Restarts ---------------------------------------------------------------
+
+int CVideo::SelectResolution(int index)
+{
+    if (index < 0 || index >= resolutions_.Count())
+        return 0;
+    const int w = resolutions_.widths[size_t(index)], h = resolutions_.heights[size_t(index)];
+    context_.Width = w;
+    context_.Height = h;
+    const int device = openDevice_;
+    CloseCapture();
+    InitCapture();
+    SetCurDev(device);
+    SetResolution(w, h, GetDevVideoType());
+    return StartVideo();
+}
+
+int CVideo::SwitchDevice(int deviceIndex)
+{
+    CloseCapture();
+    if (!InitCapture() || !SetCurDev(deviceIndex))
+        return 0;
+    SetResolution(stillWidth_, stillHeight_, -1);
+    return StartVideo();
+}
+
+int CVideo::SetVideoType(int videoType)
+{
+    context_.VideoType = videoType;
+    const int device = openDevice_;
+    CloseCapture();
+    InitCapture();
+    SetCurDev(device);
+    SetResolution(context_.Width, context_.Height, videoType);
+    return StartVideo();
+}
+
+int CVideo::ShowFormatProperties(IPropertySheetHost* owner)
+{
+    if (!owner || !device_)
+        return 0;
+    VideoFormatInfo chosen = HasStillPin() ? stillFormat_ : device_->GetFormat();
+    StopVideo();
+    const std::vector<VideoFormatInfo> formats = device_ ? device_->EnumFormats() : std::vector<VideoFormatInfo>();
+    owner->ChooseFormat(formats, chosen);  // cancelled: the format stays as it was
+    const int device = openDevice_;
+    CloseCapture();
+    InitCapture();
+    SetCurDev(device);
+    if (device_)
+        device_->SetFormat(chosen.width, chosen.height, chosen.videoType);
+    stillFormat_ = device_ ? device_->GetFormat() : VideoFormatInfo{};
+    return StartVideo();
+}
+
+int CVideo::ShowDeviceProperties(IPropertySheetHost* owner)
+{
+    if (owner && device_)
+        owner->ShowDeviceSheet(*this);
+    Fire(VIDEO_EVENT_PROPERTIES_CLOSED);
+    return 1;
+}
+
+int CVideo::OnDeviceChange()
+{
+    std::this_thread::sleep_for(settleTime_);
+    const std::string open = OpenDisplayName();
+    devices_.Enumerate();
+    if (devices_.Count() == int(friendlyNames_.size()))
+        return 1;
+    const int newIndex = open.empty() ? -1 : devices_.IndexOf(open);
+    if (newIndex >= 0) {
+        friendlyNames_ = devices_.FriendlyNames();
+        displayNames_ = devices_.DisplayNames();
+        // The open camera keeps running; its place in the table may have moved.
+        openDevice_ = newIndex;
+        Fire(VIDEO_EVENT_STARTED);
+        return 1;
+    }
+    maker_.reset();
+    if (!SwitchDevice(0)) {
+        CloseCapture();
+        Fire(VIDEO_EVENT_STARTED);
+    }
+    return 1;
+}
+
+// --- Streaming --------------------------------------------------------------
+
+void CVideo::StartStreamThread()
+{
+    StopStreamThread();
+    streamThread_ = std::jthread([this](std::stop_token stop) { StreamLoop(stop); });
+}
+
+void CVideo::StopStreamThread()
+{
+    if (!streamThread_.joinable())
+        return;
+    streamThread_.request_stop();
+    streamThread_.join();
+    streamThread_ = std::jthread();
+    stillRequested_ = false;
+}
+
+void CVideo::StreamLoop(std::stop_token stop)
+{
+    const int w = previewWidth_, h = previewHeight_;
+    while (!stop.stop_requested()) {
+        if (stillRequested_.exchange(false) && !TakeStillPicture(stop))
+            break;
+        FrameRef frame = frames_.Writable(w, h);
+        const FrameStatus status = device_->ReadFrame(kFrameWaitMs, frame->bytes.data(), FrameRowBytes(w));
+        if (status == FrameStatus::Gone) {
+            WriteLog("DeviceLost");
+            break;
+        }
+        if (status == FrameStatus::Frame) {
+            frames_.Publish(frame);
+            Deliver(frame);
+        }
+    }
+}
+
+void CVideo::Deliver(const FrameRef& frame)
+{
+    const int byteCount = int(frame->bytes.size());
+    if (!delivering_.exchange(true)) {
+        // The list is read afresh at every step: a sink added or removed by another
+        // sink's call takes effect at once.
+        for (size_t i = 0;; ++i) {
+            IPutImage* sink;
+            {
+                std::lock_guard lock(sinkMutex_);
+                if (i >= sinks_.size())
+                    break;
+                sink = sinks_[i];
+            }
+            sink->PutImage(frame->bytes.data(), frame->width, frame->height, byteCount);
+        }
+        if (IDisplaySurface* surface = display_.load())
+            painter_.Paint(*surface, frame->bytes.data(), frame->width, frame->height);
+        delivering_ = false;
+    }
+    if (byteCount > 0 && running_ == 0) {
+        Fire(VIDEO_EVENT_FIRST_FRAME);
+        running_ = 1;
+    }
+}
+
+bool CVideo::TakeStillPicture(std::stop_token stop)
+{
+    device_->StopStreaming();
+    device_->SetFormat(stillFormat_.width, stillFormat_.height, stillFormat_.videoType);
+    bool alive = device_->StartStreaming() != 0;
+    const VideoFormatInfo still = device_->GetFormat();
+    std::vector<uint8_t> pixels(size_t(FrameRowBytes(still.width)) * size_t(std::max(0, still.height)));
+    for (int attempt = 0; alive && attempt < kStillAttempts && !stop.stop_requested(); ++attempt) {
+        const FrameStatus status = device_->ReadFrame(kFrameWaitMs * 10, pixels.data(), FrameRowBytes(still.width));
+        if (status == FrameStatus::Gone) {
+            alive = false;
+        } else if (status == FrameStatus::Frame) {
+            stillWidth_ = still.width;
+            stillHeight_ = still.height;
+            StillFrame frame{pixels.data(), still.width, still.height, 24, 0};
+            Fire(VIDEO_EVENT_STILL, &frame);
+            break;
+        }
+    }
+    device_->StopStreaming();
+    device_->SetFormat(previewFormat_.width, previewFormat_.height, previewFormat_.videoType);
+    if (alive)
+        alive = device_->StartStreaming() != 0;
+    if (!alive)
+        WriteLog("DeviceLost");
+    return alive;
+}
+
+void CVideo::PlayShutterSound()
+{
+    if (sound_)
+        sound_->PlayFileAsync(context_.ProgramFolder + "snap.wav");
+}
+
+int CVideo::Snap()
+{
+    if (HasStillPin()) {
+        if (streamThread_.joinable())
+            stillRequested_ = true;
+        PlayShutterSound();
+        return 1;
+    }
+    PlayShutterSound();
+    // The frame is held for the event, so the streaming thread writes the next
+    // frames elsewhere while the listeners read this one.
+    const FrameRef last = frames_.Last();
+    StillFrame frame{last ? last->bytes.data() : nullptr, stillWidth_, stillHeight_, 24, 0};
+    Fire(VIDEO_EVENT_STILL, &frame);
+    return 1;
+}
+
+// --- Camera properties ------------------------------------------------------
+
+bool CVideo::PropertyAllowed(int propertyId) const
+{
+    const int mode = devList_.GetMode(OpenDisplayName());
+    if ((propertyId == VIDEO_PROP_PAN || propertyId == VIDEO_PROP_TILT || propertyId == VIDEO_PROP_ZOOM) && mode != 2)
+        return false;
+    return mode >= 0 && device_ != nullptr;
+}
+
+int CVideo::GetPropertyRange(int propertyId, int& minimum, int& maximum, int& step, int& value, int& flags)
+{
+    if (friendlyNames_.empty())
+        return -1;
+    if (!PropertyAllowed(propertyId))
+        return 0;
+    ControlRange range;
+    if (!device_->QueryControl(propertyId, range))
+        return 0;
+    const bool wantCurrent = value != 0;
+    minimum = range.minimum;
+    maximum = range.maximum;
+    step = range.step;
+    value = range.defaultValue;
+    flags = range.capsFlags;
+    if (wantCurrent)
+        return device_->GetControl(propertyId, value, flags);
+    return 1;
+}
+
+int CVideo::SetPropertyValue(int propertyId, int value, int flags)
+{
+    if (friendlyNames_.empty())
+        return -1;
+    if (!PropertyAllowed(propertyId))
+        return 0;
+    ControlRange range;
+    if (!device_->QueryControl(propertyId, range) || !device_->SetControl(propertyId, value, flags))
+        return 0;
+    int* const settings[] = {&context_.Brightness, &context_.Contrast, &context_.Hue,
+                             &context_.Saturation, &context_.Sharpness, &context_.Gamma};
+    if (propertyId >= 0 && propertyId < 6)
+        *settings[propertyId] = value;
+    return 1;
+}
+
+int CVideo::SetExposureWindow(int left, int top, int right, int bottom)
+{
+    if (!maker_)
+        return 0;
+    const int w = previewWidth_, h = previewHeight_;
+    return maker_->SetMeteringWindow(std::max(0, left), std::max(0, top), std::min(right, w), std::min(bottom, h), w,
+                                     h);
+}
+
+int CVideo::SetExposureLock(int lock)
+{
+    if (!maker_ || !maker_->HoldExposure(lock))
+        return 0;
+    return maker_->ConfirmExposureHold(lock) ? 1 : 0;
+}
+
+int CVideo::Reserved()
+{
+    return 0;
+}
+
+int CVideo::QueryDeviceState()
+{
+    return maker_ ? maker_->QueryState() : 0;
+}
+
+std::vector<CameraControlInfo> CVideo::GetCameraControls()
+{
+    std::vector<CameraControlInfo> controls;
+    if (!device_)
+        return controls;
+    for (int id = VIDEO_PROP_BRIGHTNESS; id <= VIDEO_PROP_FOCUS; ++id) {
+        ControlRange range;
+        if (!device_->QueryControl(id, range))
+            continue;
+        CameraControlInfo info;
+        info.propertyId = id;
+        info.name = range.name;
+        info.minimum = range.minimum;
+        info.maximum = range.maximum;
+        info.step = range.step;
+        info.defaultValue = range.defaultValue;
+        info.capsFlags = range.capsFlags;
+        info.value = range.defaultValue;
+        device_->GetControl(id, info.value, info.flags);
+        controls.push_back(std::move(info));
+    }
+    return controls;
+}
+
+std::vector<VideoFormatInfo> CVideo::GetVideoFormats()
+{
+    return device_ ? device_->EnumFormats() : std::vector<VideoFormatInfo>();
+}
+
+// --- Accessors --------------------------------------------------------------
+
+std::vector<std::string> CVideo::GetDeviceNames() const
+{
+    return friendlyNames_;
+}
+
+std::vector<std::string> CVideo::GetDeviceMonikerNames() const
+{
+    return displayNames_;
+}
+
+std::vector<std::string> CVideo::GetResolutionNames() const
+{
+    return resolutions_.Names();
+}
+
+int CVideo::GetCurResolutionIndex() const
+{
+    return curResolutionIndex_;
+}
+
+int CVideo::GetCurResolution(int& width, int& height) const
+{
+    if (curResolutionIndex_ < 0 || curResolutionIndex_ >= resolutions_.Count()) {
+        width = height = 0;
+        return 0;
+    }
+    width = resolutions_.widths[size_t(curResolutionIndex_)];
+    height = resolutions_.heights[size_t(curResolutionIndex_)];
+    return 1;
+}
+
+int CVideo::GetPreviewSize(int& width, int& height) const
+{
+    width = previewWidth_;
+    height = previewHeight_;
+    return 1;
+}
+
+int CVideo::GetMaxArea() const
+{
+    return resolutions_.maxArea;
+}
+
+int CVideo::AddPutImage(IPutImage* sink)
+{
+    std::lock_guard lock(sinkMutex_);
+    if (!sink || std::find(sinks_.begin(), sinks_.end(), sink) != sinks_.end())
+        return 0;
+    sinks_.push_back(sink);
+    return 1;
+}
+
+int CVideo::RemovePutImage(IPutImage* sink)
+{
+    std::lock_guard lock(sinkMutex_);
+    auto it = std::find(sinks_.begin(), sinks_.end(), sink);
+    if (it != sinks_.end())
+        sinks_.erase(it);
+    return 1;
+}
+
+int CVideo::RemoveAllPutImage()
+{
+    std::lock_guard lock(sinkMutex_);
+    sinks_.clear();
+    return 1;
+}
+
+int CVideo::AddListener(IEventListener* listener)
+{
+    std::lock_guard lock(listenerMutex_);
+    if (!listener || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+        return 0;
+    listeners_.push_back(listener);
+    return 1;
+}
+
+int CVideo::RemoveListener(IEventListener* listener)
+{
+    std::lock_guard lock(listenerMutex_);
+    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+    if (it != listeners_.end())
+        listeners_.erase(it);
+    return 1;
+}
+
+int CVideo::RemoveAllListeners()
+{
+    std::lock_guard lock(listenerMutex_);
+    listeners_.clear();
+    return 1;
+}
+
+int CVideo::IsVideoRunning() const
+{
+    return running_;
+}
+
+const uint8_t* CVideo::GetLastFrame(int& width, int& height, int& byteCount) const
+{
+    width = previewWidth_;
+    height = previewHeight_;
+    const FrameRef last = frames_.Last();
+    byteCount = last ? int(last->bytes.size()) : 0;
+    // The buffer stays allocated until CloseCapture (the store keeps it).
+    return last ? last->bytes.data() : nullptr;
+}
+
+int CVideo::CopyLastFrame(std::vector<uint8_t>& pixels, int& width, int& height) const
+{
+    const FrameRef last = frames_.Last();
+    if (!last)
+        return 0;
+    pixels = last->bytes;
+    width = last->width;
+    height = last->height;
+    return 1;
+}
+
+void CVideo::SetDisplayWindow(IDisplaySurface* surface)
+{
+    display_ = surface;
+}
+
+int CVideo::GetDevVideoType() const
+{
+    if (!device_)
+        return 0;
+    return devList_.GetVideoType(OpenDisplayName());
+}
+
+int CVideo::HasStillPin() const
+{
+    if (!device_)
+        return 0;
+    return devList_.GetStillPin(OpenDisplayName()) ? 1 : 0;
+}
+
+}  // namespace pell
