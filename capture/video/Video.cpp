@@ -230,11 +230,16 @@ int CVideo::StartVideo()
 
 int CVideo::StopVideo()
 {
+    // The streaming thread is told first, so no frame of this run can set the
+    // running flag again after it was cleared.
+    if (streamThread_.joinable())
+        streamThread_.request_stop();
     running_ = 0;
     Fire(VIDEO_EVENT_STOPPED);
     if (!device_)
         return 0;
     StopStreamThread();
+    running_ = 0;  // a frame that was being handed out while the stop came
     device_->StopStreaming();
     maker_.reset();
     frames_.Forget();
@@ -360,12 +365,12 @@ void CVideo::StreamLoop(std::stop_token stop)
         }
         if (status == FrameStatus::Frame) {
             frames_.Publish(frame);
-            Deliver(frame);
+            Deliver(frame, stop);
         }
     }
 }
 
-void CVideo::Deliver(const FrameRef& frame)
+void CVideo::Deliver(const FrameRef& frame, const std::stop_token& stop)
 {
     const int byteCount = int(frame->bytes.size());
     if (!delivering_.exchange(true)) {
@@ -385,7 +390,7 @@ void CVideo::Deliver(const FrameRef& frame)
             painter_.Paint(*surface, frame->bytes.data(), frame->width, frame->height);
         delivering_ = false;
     }
-    if (byteCount > 0 && running_ == 0) {
+    if (byteCount > 0 && running_ == 0 && !stop.stop_requested()) {
         Fire(VIDEO_EVENT_FIRST_FRAME);
         running_ = 1;
     }

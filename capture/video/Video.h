@@ -94,7 +94,7 @@ private:
     void StartStreamThread();
     void StopStreamThread();
     void StreamLoop(std::stop_token stop);
-    void Deliver(const FrameRef& frame);
+    void Deliver(const FrameRef& frame, const std::stop_token& stop);
     // Still-pin cameras: one frame at the picture size, then back to the preview.
     // False when the camera went away.
     bool TakeStillPicture(std::stop_token stop);
