@@ -47,7 +47,7 @@ class MjpegDecode : public ::testing::TestWithParam<std::pair<int, int>> {};
 TEST_P(MjpegDecode, LandsBottomUpInPaddedRows)
 {
     const auto [w, h] = GetParam();
-    const auto picture = CEmulatedUvcCamera::PatternBgr(w, h, 0x80);
+    const auto picture = CEmulatedUvcCamera::PatternBgr(w, h);
     const auto jpeg = Jpeg(picture, w, h);
     std::vector<uint8_t> frame(size_t(FrameRowBytes(w)) * h, 0xEE);
     CMjpegDecoder decoder;
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MjpegDecode,
 
 TEST(MjpegDecodeErrors, RefusesWrongSizeAndBrokenData)
 {
-    const auto jpeg = Jpeg(CEmulatedUvcCamera::PatternBgr(64, 48, 0), 64, 48);
+    const auto jpeg = Jpeg(CEmulatedUvcCamera::PatternBgr(64, 48), 64, 48);
     std::vector<uint8_t> frame(size_t(FrameRowBytes(64)) * 48, 0xEE);
     CMjpegDecoder decoder;
     EXPECT_FALSE(decoder.Decode(jpeg.data(), jpeg.size(), 32, 48, frame.data(), FrameRowBytes(64)));

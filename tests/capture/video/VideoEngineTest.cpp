@@ -202,13 +202,17 @@ struct GateCase {
     int expected;
 };
 
+std::string GateDevXml(int mode)
+{
+    DevXmlEntry entry{"vid_1234", "pid_5678", 0, 0, 0, 1, mode};
+    if (mode == -2)
+        entry = {"vid_9999", "pid_9999", 0, 0, 0, 1, 2};
+    return MakeDevXml({entry});
+}
+
 class PropertyGates : public EngineFixture, public ::testing::WithParamInterface<GateCase> {
 protected:
-    PropertyGates()
-        : EngineFixture(GetParam().mode == -2 ? MakeDevXml({{"vid_9999", "pid_9999", 0, 0, 0, 1, 2}})
-                                              : MakeDevXml({{"vid_1234", "pid_5678", 0, 0, 0, 1, GetParam().mode}}))
-    {
-    }
+    PropertyGates() : EngineFixture(GateDevXml(GetParam().mode)) {}
 };
 
 TEST_P(PropertyGates, Table)
