@@ -314,7 +314,9 @@ int CVideo::OnDeviceChange()
     std::this_thread::sleep_for(settleTime_);
     const std::string open = OpenDisplayName();
     devices_.Enumerate();
-    if (devices_.Count() == int(friendlyNames_.size()))
+    // Same cameras as before: nothing to do. The names are compared, not only
+    // their number: a camera that replaces the demo camera keeps the count.
+    if (devices_.DisplayNames() == displayNames_)
         return 1;
     const int newIndex = open.empty() ? -1 : devices_.IndexOf(open);
     if (newIndex >= 0) {

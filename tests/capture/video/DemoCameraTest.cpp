@@ -130,6 +130,34 @@ TEST_F(DemoEngine, RunsThroughTheWholeEngine)
     EXPECT_EQ(v.GetCurResolutionIndex(), 1);
 }
 
+TEST_F(DemoEngine, ACameraThatArrivesReplacesTheDemoCameraAndBack)
+{
+    CVideo& v = DemoVideo();
+    v.EnumDevices();
+    v.AddListener(&events);
+    ASSERT_EQ(v.InitCapture(), 1);
+    ASSERT_EQ(v.SetCurDev(0), 1);
+    v.SetResolution(640, 480, VIDEO_TYPE_MJPG);
+    ASSERT_EQ(v.StartVideo(), 1);
+    ASSERT_EQ(v.GetDeviceNames(), (std::vector<std::string>{kDemoCameraFriendlyName}));
+
+    // One camera in, the demo camera out: the number of cameras stays 1.
+    AddCamera(0, "1234", "5678", FastCamera());
+    EXPECT_EQ(v.OnDeviceChange(), 1);
+    EXPECT_EQ(v.GetDeviceNames(), (std::vector<std::string>{"Document Camera HD"}));
+    EXPECT_EQ(camera.StreamOnCount("/dev/video0"), 1);
+    EXPECT_EQ(camera.CurrentFormat("/dev/video0").width, 640u);
+
+    RemoveCamera(0);
+    EXPECT_EQ(v.OnDeviceChange(), 1);
+    EXPECT_EQ(v.GetDeviceNames(), (std::vector<std::string>{kDemoCameraFriendlyName}));
+    v.AddPutImage(&sink);
+    ASSERT_TRUE(sink.WaitFrames(1));  // the demo camera streams again
+    int w, h, bytes;
+    sink.Last(w, h, bytes);
+    EXPECT_EQ(w, 640);
+}
+
 TEST_F(DemoEngine, FolderVariantPlaysThePicturesOfAFolder)
 {
     // One JPEG picture in its own folder.
