@@ -49,15 +49,12 @@ CVideo::~CVideo()
 
 void CVideo::Fire(int eventId, void* param2)
 {
-    std::vector<IEventListener*> listeners;
-    {
-        std::lock_guard lock(listenerMutex_);
-        listeners = listeners_;
-    }
-    for (IEventListener* l : listeners)
+    for (IEventListener* l : listeners_.Snapshot())
         l->OnEvent(eventId, static_cast<IVideo*>(this), param2);
 }
 
+// The name the Dev.xml entry is matched against; taken from the table when
+// InitCapture has not copied the names (yet).
 std::string CVideo::OpenDisplayName() const
 {
     if (openDevice_ < 0 || openDevice_ >= int(displayNames_.size()))
@@ -119,10 +116,6 @@ int CVideo::SetCurDev(int deviceIndex)
     device_ = devices_.Open(deviceIndex);
     if (!device_)
         return 0;
-    // The display name the Dev.xml entry is matched against comes from the table
-    // even when InitCapture has not copied the names yet.
-    if (deviceIndex >= int(displayNames_.size()))
-        displayNames_ = devices_.DisplayNames(), friendlyNames_ = devices_.FriendlyNames();
 
     WriteLog("CreateSepFilter");  // MJPG is decoded by the engine itself; no decoder per model
 
@@ -378,16 +371,8 @@ void CVideo::Deliver(const FrameRef& frame, const std::stop_token& stop)
     if (!delivering_.exchange(true)) {
         // The list is read afresh at every step: a sink added or removed by another
         // sink's call takes effect at once.
-        for (size_t i = 0;; ++i) {
-            IPutImage* sink;
-            {
-                std::lock_guard lock(sinkMutex_);
-                if (i >= sinks_.size())
-                    break;
-                sink = sinks_[i];
-            }
+        for (size_t i = 0; IPutImage* sink = sinks_.At(i); ++i)
             sink->PutImage(frame->bytes.data(), frame->width, frame->height, byteCount);
-        }
         if (IDisplaySurface* surface = display_.load())
             painter_.Paint(*surface, frame->bytes.data(), frame->width, frame->height);
         delivering_ = false;
@@ -597,51 +582,35 @@ int CVideo::GetMaxArea() const
 
 int CVideo::AddPutImage(IPutImage* sink)
 {
-    std::lock_guard lock(sinkMutex_);
-    if (!sink || std::find(sinks_.begin(), sinks_.end(), sink) != sinks_.end())
-        return 0;
-    sinks_.push_back(sink);
-    return 1;
+    return sinks_.Add(sink);
 }
 
 int CVideo::RemovePutImage(IPutImage* sink)
 {
-    std::lock_guard lock(sinkMutex_);
-    auto it = std::find(sinks_.begin(), sinks_.end(), sink);
-    if (it != sinks_.end())
-        sinks_.erase(it);
+    sinks_.Remove(sink);
     return 1;
 }
 
 int CVideo::RemoveAllPutImage()
 {
-    std::lock_guard lock(sinkMutex_);
-    sinks_.clear();
+    sinks_.Clear();
     return 1;
 }
 
 int CVideo::AddListener(IEventListener* listener)
 {
-    std::lock_guard lock(listenerMutex_);
-    if (!listener || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
-        return 0;
-    listeners_.push_back(listener);
-    return 1;
+    return listeners_.Add(listener);
 }
 
 int CVideo::RemoveListener(IEventListener* listener)
 {
-    std::lock_guard lock(listenerMutex_);
-    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
-    if (it != listeners_.end())
-        listeners_.erase(it);
+    listeners_.Remove(listener);
     return 1;
 }
 
 int CVideo::RemoveAllListeners()
 {
-    std::lock_guard lock(listenerMutex_);
-    listeners_.clear();
+    listeners_.Clear();
     return 1;
 }
 

@@ -11,6 +11,7 @@
 // each Snap.
 
 #include "capture/app/AppContext.h"
+#include "capture/video/BorrowedList.h"
 #include "capture/video/CaptureDevice.h"
 #include "capture/video/DeviceList.h"
 #include "capture/video/DisplayPainter.h"
@@ -105,13 +106,9 @@ private:
     std::unique_ptr<ISoundPlayer> ownSound_;
     ISoundPlayer* sound_;
     CDeviceList devList_;
-    // Listeners and sinks may be added from any thread while the streaming thread
-    // reads the lists.
-    mutable std::mutex listenerMutex_;
-    std::vector<IEventListener*> listeners_;
-
-    mutable std::mutex sinkMutex_;
-    std::vector<IPutImage*> sinks_;
+    // Added and removed from any thread while the streaming thread walks them.
+    CBorrowedList<IEventListener> listeners_;
+    CBorrowedList<IPutImage> sinks_;
 
     std::vector<std::string> friendlyNames_;
     std::vector<std::string> displayNames_;

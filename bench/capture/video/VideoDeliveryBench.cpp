@@ -135,78 +135,82 @@ struct QuietSound : ISoundPlayer {
     void PlayFileAsync(const std::string&) override {}
 };
 
-std::string TempFolder()
-{
-    char pattern[] = "/tmp/pell_bench_XXXXXX";
-    const std::string folder = std::string(mkdtemp(pattern)) + "/";
-    std::filesystem::create_directories(folder + "cfg");
-    return folder;
-}
+// The demo camera running in an engine of its own, with a program folder that is
+// removed afterwards.
+class DemoRig {
+public:
+    DemoRig() : context_(folder_.path), video_(context_, table_, &sound_) {}
+    CVideo& Start(int width, int height, IPutImage* sink = nullptr)
+    {
+        video_.EnumDevices();
+        video_.AddPutImage(sink);
+        video_.InitCapture();
+        video_.SetCurDev(0);
+        video_.SetResolution(width, height, VIDEO_TYPE_MJPG);
+        video_.StartVideo();
+        return video_;
+    }
+
+private:
+    // Made first and removed last, after the context wrote its settings into it.
+    struct Folder {
+        Folder()
+        {
+            char pattern[] = "/tmp/pell_bench_XXXXXX";
+            path = std::string(mkdtemp(pattern)) + "/";
+            std::filesystem::create_directories(path + "cfg");
+        }
+        ~Folder() { std::filesystem::remove_all(path); }
+        std::string path;
+    };
+
+    Folder folder_;
+    CAppContext context_;
+    CDemoCameraProvider demo_{DemoCameraPolicy{DemoCameraPolicy::Presence::Always, {}}};
+    CVideoDeviceTable table_{{&demo_}, nullptr};
+    QuietSound sound_;
+    CVideo video_;
+};
 
 void BenchSnap(int iterations)
 {
-    const std::string folder = TempFolder();
-    {
-        CAppContext context(folder);
-        CDemoCameraProvider demo{DemoCameraPolicy{DemoCameraPolicy::Presence::Always, {}}};
-        CVideoDeviceTable table({&demo}, nullptr);
-        QuietSound sound;
-        CVideo video(context, table, &sound);
-        NullListener listener;
-        video.EnumDevices();
-        video.InitCapture();
-        video.SetCurDev(0);
-        video.SetResolution(kWidth, kHeight, VIDEO_TYPE_MJPG);
-        video.StartVideo();
-        int w, h, bytes;
-        while (!video.GetLastFrame(w, h, bytes))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        video.AddListener(&listener);
-        std::vector<double> times;
-        for (int i = 0; i < iterations * 10; ++i) {
-            const auto t0 = Clock::now();
-            video.Snap();
-            times.push_back(std::chrono::duration<double, std::micro>(listener.stillAt - t0).count());
-        }
-        std::sort(times.begin(), times.end());
-        std::printf("%-34s %8.1f us   (median of %zu, worst %.1f us; goal under 1000 us)\n",
-                    "Snap without still pin", times[times.size() / 2], times.size(), times.back());
+    DemoRig rig;
+    CVideo& video = rig.Start(kWidth, kHeight);
+    int w, h, bytes;
+    while (!video.GetLastFrame(w, h, bytes))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    NullListener listener;
+    video.AddListener(&listener);
+    std::vector<double> times;
+    for (int i = 0; i < iterations * 10; ++i) {
+        const auto t0 = Clock::now();
+        video.Snap();
+        times.push_back(std::chrono::duration<double, std::micro>(listener.stillAt - t0).count());
     }
-    std::filesystem::remove_all(folder);
+    video.RemoveListener(&listener);
+    std::sort(times.begin(), times.end());
+    std::printf("%-34s %8.1f us   (median of %zu, worst %.1f us; goal under 1000 us)\n", "Snap without still pin",
+                times[times.size() / 2], times.size(), times.back());
 }
 
 void BenchDemoCpu(int width, int height, double seconds)
 {
-    const std::string folder = TempFolder();
-    {
-        CAppContext context(folder);
-        CDemoCameraProvider demo{DemoCameraPolicy{DemoCameraPolicy::Presence::Always, {}}};
-        CVideoDeviceTable table({&demo}, nullptr);
-        QuietSound sound;
-        CVideo video(context, table, &sound);
-        struct Counter : IPutImage {
-            int PutImage(const uint8_t*, int, int, int) override { return ++frames; }
-            std::atomic<int> frames{0};
-        } counter;
-        video.EnumDevices();
-        video.AddPutImage(&counter);
-        video.InitCapture();
-        video.SetCurDev(0);
-        video.SetResolution(width, height, VIDEO_TYPE_MJPG);
-        video.StartVideo();
-        std::this_thread::sleep_for(std::chrono::seconds(1));  // scene drawn, caches filled
-        const int frames0 = counter.frames;
-        const double cpu0 = CpuSeconds();
-        const auto t0 = Clock::now();
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-        const double cpu = CpuSeconds() - cpu0;
-        const int frames = counter.frames - frames0;
-        video.StopVideo();
-        std::printf("Demo camera %4dx%-4d              %6.1f frames/s   CPU %.3f s per second (%.1f %% of one core)\n",
-                    width, height, frames / wall, cpu / wall, 100.0 * cpu / wall);
-    }
-    std::filesystem::remove_all(folder);
+    struct Counter : IPutImage {
+        int PutImage(const uint8_t*, int, int, int) override { return ++frames; }
+        std::atomic<int> frames{0};
+    } counter;
+    DemoRig rig;
+    rig.Start(width, height, &counter);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // scene drawn, caches filled
+    const int frames0 = counter.frames;
+    const double cpu0 = CpuSeconds();
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double cpu = CpuSeconds() - cpu0;
+    const int frames = counter.frames - frames0;
+    std::printf("Demo camera %4dx%-4d              %6.1f frames/s   CPU %.3f s per second (%.1f %% of one core)\n",
+                width, height, frames / wall, cpu / wall, 100.0 * cpu / wall);
 }
 
 }  // namespace
