@@ -77,7 +77,6 @@ int CVideo::InitCapture()
     friendlyNames_ = devices_.FriendlyNames();
     displayNames_ = devices_.DisplayNames();
     WriteLog("InitCapture");
-    initialised_ = true;
     Fire(VIDEO_EVENT_INITIALISED);
     return 1;
 }
@@ -94,13 +93,12 @@ int CVideo::CloseCapture()
 {
     StopVideo();
     ReleaseDevice();
-    initialised_ = false;
     resolutions_ = ResolutionList();
     curResolutionIndex_ = -1;
     friendlyNames_.clear();
     displayNames_.clear();
     frames_.Release();
-    maker_.reset();
+    SetMaker(nullptr);
     return 1;
 }
 
@@ -122,12 +120,13 @@ int CVideo::SetCurDev(int deviceIndex)
     WriteLog("EnumResolution");
     resolutions_ = BuildResolutionList(device_->EnumFormats(), context_.CusResolutions,
                                        context_.CusResolutionEnabled != 0);
-    stillFormat_ = device_->GetFormat();
+    SetStillFormat(device_->GetFormat());
 
-    maker_ = devices_.MakerDevice(deviceIndex);
-    if (!maker_)
+    const std::shared_ptr<IMakerDevice> maker = devices_.MakerDevice(deviceIndex);
+    SetMaker(maker);
+    if (!maker)
         return 1;
-    const std::vector<std::string> parts = Split(maker_->GetCalibrationText(), ';');
+    const std::vector<std::string> parts = Split(maker->GetCalibrationText(), ';');
     if (parts.size() >= 4) {
         const float a = ParseLeadingFloat(parts[0]);
         const float b = ParseLeadingFloat(parts[1]);
@@ -155,17 +154,25 @@ int CVideo::SetResolution(int width, int height, int videoType)
     }
     if (!device_)
         return 1;
+    if (streamThread_.joinable()) {
+        // A running stream keeps its format; a still-pin camera takes the next
+        // pictures at the new size.
+        if (HasStillPin()) {
+            const bool keep = videoType != VIDEO_TYPE_MJPG && videoType != VIDEO_TYPE_YUY2;
+            SetStillFormat({keep ? StillFormat().videoType : videoType, width, height});
+        }
+        return 1;
+    }
     // The result is not checked: a size the camera refuses leaves it at the
     // nearest size it has, which StartVideo reads back.
-    if (!streamThread_.joinable())
-        device_->SetFormat(width, height, videoType);
-    stillFormat_ = device_->GetFormat();
+    device_->SetFormat(width, height, videoType);
+    SetStillFormat(device_->GetFormat());
     return 1;
 }
 
 std::string CVideo::GetVideoSubtypeName()
 {
-    const int type = HasStillPin() ? stillFormat_.videoType : (device_ ? device_->GetFormat().videoType : 0);
+    const int type = HasStillPin() ? StillFormat().videoType : (device_ ? device_->GetFormat().videoType : 0);
     if (type == VIDEO_TYPE_MJPG)
         return "MJPG";
     if (type == VIDEO_TYPE_YUY2)
@@ -187,8 +194,10 @@ int CVideo::StartVideo()
     const int previewType = GetDevVideoType() == VIDEO_TYPE_MJPG ? VIDEO_TYPE_MJPG : VIDEO_TYPE_YUY2;
     if (device_ && stillPin) {
         int w = 0, h = 0;
-        if (!devList_.GetPinPreviewSize(OpenDisplayName(), w, h))
-            w = 640, h = 480;
+        if (!devList_.GetPinPreviewSize(OpenDisplayName(), w, h)) {
+            w = 640;
+            h = 480;
+        }
         device_->SetFormat(w, h, previewType);
     }
     WriteLog("CreateFilter");
@@ -209,7 +218,7 @@ int CVideo::StartVideo()
     previewWidth_ = previewFormat_.width;
     previewHeight_ = previewFormat_.height;
     WriteLog("GetCurSize_Still");
-    const VideoFormatInfo still = stillPin ? stillFormat_ : previewFormat_;
+    const VideoFormatInfo still = stillPin ? StillFormat() : previewFormat_;
     stillWidth_ = still.width;
     stillHeight_ = still.height;
     if (curResolutionIndex_ < 0 || curResolutionIndex_ >= resolutions_.Count()) {
@@ -234,7 +243,7 @@ int CVideo::StopVideo()
     StopStreamThread();
     running_ = 0;  // a frame that was being handed out while the stop came
     device_->StopStreaming();
-    maker_.reset();
+    SetMaker(nullptr);
     frames_.Forget();
     return 1;
 }
@@ -280,7 +289,7 @@ int CVideo::ShowFormatProperties(IPropertySheetHost* owner)
 {
     if (!owner || !device_)
         return 0;
-    VideoFormatInfo chosen = HasStillPin() ? stillFormat_ : device_->GetFormat();
+    VideoFormatInfo chosen = HasStillPin() ? StillFormat() : device_->GetFormat();
     StopVideo();
     const std::vector<VideoFormatInfo> formats = device_ ? device_->EnumFormats() : std::vector<VideoFormatInfo>();
     owner->ChooseFormat(formats, chosen);  // cancelled: the format stays as it was
@@ -290,7 +299,7 @@ int CVideo::ShowFormatProperties(IPropertySheetHost* owner)
     SetCurDev(device);
     if (device_)
         device_->SetFormat(chosen.width, chosen.height, chosen.videoType);
-    stillFormat_ = device_ ? device_->GetFormat() : VideoFormatInfo{};
+    SetStillFormat(device_ ? device_->GetFormat() : VideoFormatInfo{});
     return StartVideo();
 }
 
@@ -320,7 +329,7 @@ int CVideo::OnDeviceChange()
         Fire(VIDEO_EVENT_STARTED);
         return 1;
     }
-    maker_.reset();
+    SetMaker(nullptr);
     if (!SwitchDevice(0)) {
         CloseCapture();
         Fire(VIDEO_EVENT_STARTED);
@@ -385,8 +394,9 @@ void CVideo::Deliver(const FrameRef& frame, const std::stop_token& stop)
 
 bool CVideo::TakeStillPicture(std::stop_token stop)
 {
+    const VideoFormatInfo wanted = StillFormat();
     device_->StopStreaming();
-    device_->SetFormat(stillFormat_.width, stillFormat_.height, stillFormat_.videoType);
+    device_->SetFormat(wanted.width, wanted.height, wanted.videoType);
     bool alive = device_->StartStreaming() != 0;
     const VideoFormatInfo still = device_->GetFormat();
     std::vector<uint8_t> pixels(size_t(FrameRowBytes(still.width)) * size_t(std::max(0, still.height)));
@@ -409,6 +419,30 @@ bool CVideo::TakeStillPicture(std::stop_token stop)
     if (!alive)
         WriteLog("DeviceLost");
     return alive;
+}
+
+std::shared_ptr<IMakerDevice> CVideo::Maker() const
+{
+    std::lock_guard lock(makerMutex_);
+    return maker_;
+}
+
+void CVideo::SetMaker(std::shared_ptr<IMakerDevice> maker)
+{
+    std::lock_guard lock(makerMutex_);
+    maker_ = std::move(maker);
+}
+
+VideoFormatInfo CVideo::StillFormat() const
+{
+    std::lock_guard lock(stillFormatMutex_);
+    return stillFormat_;
+}
+
+void CVideo::SetStillFormat(const VideoFormatInfo& format)
+{
+    std::lock_guard lock(stillFormatMutex_);
+    stillFormat_ = format;
 }
 
 void CVideo::PlayShutterSound()
@@ -482,18 +516,20 @@ int CVideo::SetPropertyValue(int propertyId, int value, int flags)
 
 int CVideo::SetExposureWindow(int left, int top, int right, int bottom)
 {
-    if (!maker_)
+    const std::shared_ptr<IMakerDevice> maker = Maker();
+    if (!maker)
         return 0;
     const int w = previewWidth_, h = previewHeight_;
-    return maker_->SetMeteringWindow(std::max(0, left), std::max(0, top), std::min(right, w), std::min(bottom, h), w,
+    return maker->SetMeteringWindow(std::max(0, left), std::max(0, top), std::min(right, w), std::min(bottom, h), w,
                                      h);
 }
 
 int CVideo::SetExposureLock(int lock)
 {
-    if (!maker_ || !maker_->HoldExposure(lock))
+    const std::shared_ptr<IMakerDevice> maker = Maker();
+    if (!maker || !maker->HoldExposure(lock))
         return 0;
-    return maker_->ConfirmExposureHold(lock) ? 1 : 0;
+    return maker->ConfirmExposureHold(lock) ? 1 : 0;
 }
 
 int CVideo::Reserved()
@@ -503,7 +539,8 @@ int CVideo::Reserved()
 
 int CVideo::QueryDeviceState()
 {
-    return maker_ ? maker_->QueryState() : 0;
+    const std::shared_ptr<IMakerDevice> maker = Maker();
+    return maker ? maker->QueryState() : 0;
 }
 
 std::vector<CameraControlInfo> CVideo::GetCameraControls()

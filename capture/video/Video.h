@@ -100,6 +100,10 @@ private:
     // False when the camera went away.
     bool TakeStillPicture(std::stop_token stop);
     void PlayShutterSound();
+    VideoFormatInfo StillFormat() const;
+    std::shared_ptr<IMakerDevice> Maker() const;
+    void SetMaker(std::shared_ptr<IMakerDevice> maker);
+    void SetStillFormat(const VideoFormatInfo& format);
 
     CAppContext& context_;
     CVideoDeviceTable& devices_;
@@ -124,12 +128,15 @@ private:
     std::atomic<IDisplaySurface*> display_{nullptr};
     CDisplayPainter painter_;  // streaming thread only
 
-    bool initialised_ = false;
     int openDevice_ = -1;
     std::unique_ptr<ICaptureDevice> device_;
+    // The exposure procedures call through it from worker threads.
+    mutable std::mutex makerMutex_;
     std::shared_ptr<IMakerDevice> maker_;
-    // The picture-stream format of a still-pin camera (requested by SetResolution),
-    // and its preview format.
+    // The picture-stream format (requested by SetResolution; the still size of a
+    // still-pin camera, read by the streaming thread for each Snap), and the
+    // preview format of the running stream.
+    mutable std::mutex stillFormatMutex_;
     VideoFormatInfo stillFormat_;
     VideoFormatInfo previewFormat_;
 
