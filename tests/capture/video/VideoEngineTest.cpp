@@ -561,5 +561,46 @@ TEST_F(VideoEngine, TheSecondEngineSharesTheTableAndOutlivesTheFirst)
     EXPECT_EQ(Engine().SetExposureLock(1), 1);
 }
 
+TEST_F(VideoEngine, ReadersSnapsAndRegistrationsFromOtherThreadsWhileStreaming)
+{
+    AddCamera(0, "1234", "5678", FastCamera());
+    context->Width = 640;
+    context->Height = 480;
+    ASSERT_EQ(Start(), 1);
+    ASSERT_TRUE(events.WaitFor(VIDEO_EVENT_FIRST_FRAME));
+    CVideo& v = Engine();
+    std::atomic<bool> done{false};
+    std::atomic<int> copies{0};
+    std::thread reader([&] {
+        std::vector<uint8_t> pixels;
+        int w, h;
+        while (!done) {
+            if (v.CopyLastFrame(pixels, w, h) && pixels.size() == size_t(640 * 3 * 480))
+                ++copies;
+        }
+    });
+    std::thread snapper([&] {
+        for (int i = 0; i < 20; ++i) {
+            v.Snap();
+            v.SetExposureLock(i % 2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    FrameSink extra;
+    for (int i = 0; i < 20; ++i) {
+        v.AddPutImage(&extra);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        v.RemovePutImage(&extra);
+    }
+    snapper.join();
+    done = true;
+    reader.join();
+    EXPECT_GT(copies.load(), 0);
+    const auto stills = events.Stills();
+    ASSERT_EQ(stills.size(), 20u);
+    for (const auto& s : stills)
+        EXPECT_EQ(s.pixels.size(), size_t(640 * 3 * 480));
+}
+
 }  // namespace
 }  // namespace pell
