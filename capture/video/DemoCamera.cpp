@@ -127,10 +127,12 @@ public:
     }
     void StopStreaming() override { streaming_ = false; }
 
-    FrameStatus ReadFrame(int timeoutMs, uint8_t* destination, int /*rowBytes: always the padded length*/) override
+    FrameStatus ReadFrame(int timeoutMs, uint8_t* destination, int rowBytes) override
     {
         if (!streaming_)
             return FrameStatus::Gone;
+        if (rowBytes != FrameRowBytes(width_))
+            return FrameStatus::Empty;  // the scene writes padded rows only
         const auto now = Clock::now();
         if (nextFrame_ > now) {
             const auto wait = std::min<Clock::duration>(nextFrame_ - now, std::chrono::milliseconds(timeoutMs));

@@ -34,16 +34,13 @@ bool CMjpegDecoder::Decode(const uint8_t* jpeg, size_t size, int width, int heig
 void ConvertYuyvToBgrBottomUp(const uint8_t* source, int sourceStride, int width, int height, uint8_t* destination,
                               int rowBytes)
 {
-    // Each row is converted straight into its bottom-up place: one pass over the
-    // picture instead of a conversion followed by a flip. Rows are shared out over
-    // OpenCV's worker threads as cvtColor would do for a whole picture.
-    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
-        for (int y = rows.start; y < rows.end; ++y) {
-            const cv::Mat srcRow(1, width, CV_8UC2, const_cast<uint8_t*>(source) + size_t(y) * sourceStride);
-            cv::Mat dstRow(1, width, CV_8UC3, destination + size_t(height - 1 - y) * rowBytes);
-            cv::cvtColor(srcRow, dstRow, cv::COLOR_YUV2BGR_YUY2);
-        }
-    }, double(height) / 64);
+    // OpenCV shares both passes out over its worker threads; the scratch picture
+    // is kept per streaming thread so a steady stream allocates nothing.
+    thread_local cv::Mat topDown;
+    const cv::Mat src(height, width, CV_8UC2, const_cast<uint8_t*>(source), size_t(sourceStride));
+    cv::cvtColor(src, topDown, cv::COLOR_YUV2BGR_YUY2);
+    cv::Mat dst(height, width, CV_8UC3, destination, size_t(rowBytes));
+    cv::flip(topDown, dst, 0);
 }
 
 }  // namespace pell

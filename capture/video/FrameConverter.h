@@ -24,6 +24,7 @@ private:
 };
 
 // YUYV 4:2:2 (BT.601), `sourceStride` bytes per source row, top row first; width even.
+// Keeps a scratch picture per calling thread.
 void ConvertYuyvToBgrBottomUp(const uint8_t* source, int sourceStride, int width, int height,
                               uint8_t* destination, int rowBytes);
 

@@ -120,6 +120,8 @@ struct VideoFormatInfo {
     bool operator==(const VideoFormatInfo&) const = default;
 };
 
+class IVideo;
+
 // The property sheets the GUI supplies (the engine stays free of widgets). Both are
 // shown modally on the GUI thread.
 class IPropertySheetHost {
@@ -127,7 +129,7 @@ public:
     virtual ~IPropertySheetHost() = default;
     // Shows the camera's controls; the sheet reads and sets them through the engine
     // (GetCameraControls, GetPropertyRange, SetPropertyValue). Returns when closed.
-    virtual void ShowDeviceSheet(class IVideo& video) = 0;
+    virtual void ShowDeviceSheet(IVideo& video) = 0;
     // Lets the operator pick one of `formats`, starting at `chosen`; 1 with the
     // choice in `chosen`, 0 when cancelled.
     virtual int ChooseFormat(const std::vector<VideoFormatInfo>& formats, VideoFormatInfo& chosen) = 0;

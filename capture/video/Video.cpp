@@ -49,15 +49,12 @@ CVideo::~CVideo()
 
 void CVideo::Fire(int eventId, void* param2)
 {
-    std::vector<IEventListener*> listeners;
-    {
-        std::lock_guard lock(listenerMutex_);
-        listeners = listeners_;
-    }
-    for (IEventListener* l : listeners)
+    for (IEventListener* l : listeners_.Snapshot())
         l->OnEvent(eventId, static_cast<IVideo*>(this), param2);
 }
 
+// The name the Dev.xml entry is matched against; taken from the table when
+// InitCapture has not copied the names (yet).
 std::string CVideo::OpenDisplayName() const
 {
     if (openDevice_ < 0 || openDevice_ >= int(displayNames_.size()))
@@ -80,7 +77,6 @@ int CVideo::InitCapture()
     friendlyNames_ = devices_.FriendlyNames();
     displayNames_ = devices_.DisplayNames();
     WriteLog("InitCapture");
-    initialised_ = true;
     Fire(VIDEO_EVENT_INITIALISED);
     return 1;
 }
@@ -97,13 +93,12 @@ int CVideo::CloseCapture()
 {
     StopVideo();
     ReleaseDevice();
-    initialised_ = false;
     resolutions_ = ResolutionList();
     curResolutionIndex_ = -1;
     friendlyNames_.clear();
     displayNames_.clear();
     frames_.Release();
-    maker_.reset();
+    SetMaker(nullptr);
     return 1;
 }
 
@@ -119,22 +114,19 @@ int CVideo::SetCurDev(int deviceIndex)
     device_ = devices_.Open(deviceIndex);
     if (!device_)
         return 0;
-    // The display name the Dev.xml entry is matched against comes from the table
-    // even when InitCapture has not copied the names yet.
-    if (deviceIndex >= int(displayNames_.size()))
-        displayNames_ = devices_.DisplayNames(), friendlyNames_ = devices_.FriendlyNames();
 
     WriteLog("CreateSepFilter");  // MJPG is decoded by the engine itself; no decoder per model
 
     WriteLog("EnumResolution");
     resolutions_ = BuildResolutionList(device_->EnumFormats(), context_.CusResolutions,
                                        context_.CusResolutionEnabled != 0);
-    stillFormat_ = device_->GetFormat();
+    SetStillFormat(device_->GetFormat());
 
-    maker_ = devices_.MakerDevice(deviceIndex);
-    if (!maker_)
+    const std::shared_ptr<IMakerDevice> maker = devices_.MakerDevice(deviceIndex);
+    SetMaker(maker);
+    if (!maker)
         return 1;
-    const std::vector<std::string> parts = Split(maker_->GetCalibrationText(), ';');
+    const std::vector<std::string> parts = Split(maker->GetCalibrationText(), ';');
     if (parts.size() >= 4) {
         const float a = ParseLeadingFloat(parts[0]);
         const float b = ParseLeadingFloat(parts[1]);
@@ -162,17 +154,25 @@ int CVideo::SetResolution(int width, int height, int videoType)
     }
     if (!device_)
         return 1;
+    if (streamThread_.joinable()) {
+        // A running stream keeps its format; a still-pin camera takes the next
+        // pictures at the new size.
+        if (HasStillPin()) {
+            const bool keep = videoType != VIDEO_TYPE_MJPG && videoType != VIDEO_TYPE_YUY2;
+            SetStillFormat({keep ? StillFormat().videoType : videoType, width, height});
+        }
+        return 1;
+    }
     // The result is not checked: a size the camera refuses leaves it at the
     // nearest size it has, which StartVideo reads back.
-    if (!streamThread_.joinable())
-        device_->SetFormat(width, height, videoType);
-    stillFormat_ = device_->GetFormat();
+    device_->SetFormat(width, height, videoType);
+    SetStillFormat(device_->GetFormat());
     return 1;
 }
 
 std::string CVideo::GetVideoSubtypeName()
 {
-    const int type = HasStillPin() ? stillFormat_.videoType : (device_ ? device_->GetFormat().videoType : 0);
+    const int type = HasStillPin() ? StillFormat().videoType : (device_ ? device_->GetFormat().videoType : 0);
     if (type == VIDEO_TYPE_MJPG)
         return "MJPG";
     if (type == VIDEO_TYPE_YUY2)
@@ -194,8 +194,10 @@ int CVideo::StartVideo()
     const int previewType = GetDevVideoType() == VIDEO_TYPE_MJPG ? VIDEO_TYPE_MJPG : VIDEO_TYPE_YUY2;
     if (device_ && stillPin) {
         int w = 0, h = 0;
-        if (!devList_.GetPinPreviewSize(OpenDisplayName(), w, h))
-            w = 640, h = 480;
+        if (!devList_.GetPinPreviewSize(OpenDisplayName(), w, h)) {
+            w = 640;
+            h = 480;
+        }
         device_->SetFormat(w, h, previewType);
     }
     WriteLog("CreateFilter");
@@ -216,7 +218,7 @@ int CVideo::StartVideo()
     previewWidth_ = previewFormat_.width;
     previewHeight_ = previewFormat_.height;
     WriteLog("GetCurSize_Still");
-    const VideoFormatInfo still = stillPin ? stillFormat_ : previewFormat_;
+    const VideoFormatInfo still = stillPin ? StillFormat() : previewFormat_;
     stillWidth_ = still.width;
     stillHeight_ = still.height;
     if (curResolutionIndex_ < 0 || curResolutionIndex_ >= resolutions_.Count()) {
@@ -230,13 +232,18 @@ int CVideo::StartVideo()
 
 int CVideo::StopVideo()
 {
+    // The streaming thread is told first, so no frame of this run can set the
+    // running flag again after it was cleared.
+    if (streamThread_.joinable())
+        streamThread_.request_stop();
     running_ = 0;
     Fire(VIDEO_EVENT_STOPPED);
     if (!device_)
         return 0;
     StopStreamThread();
+    running_ = 0;  // a frame that was being handed out while the stop came
     device_->StopStreaming();
-    maker_.reset();
+    SetMaker(nullptr);
     frames_.Forget();
     return 1;
 }
@@ -282,7 +289,7 @@ int CVideo::ShowFormatProperties(IPropertySheetHost* owner)
 {
     if (!owner || !device_)
         return 0;
-    VideoFormatInfo chosen = HasStillPin() ? stillFormat_ : device_->GetFormat();
+    VideoFormatInfo chosen = HasStillPin() ? StillFormat() : device_->GetFormat();
     StopVideo();
     const std::vector<VideoFormatInfo> formats = device_ ? device_->EnumFormats() : std::vector<VideoFormatInfo>();
     owner->ChooseFormat(formats, chosen);  // cancelled: the format stays as it was
@@ -292,7 +299,7 @@ int CVideo::ShowFormatProperties(IPropertySheetHost* owner)
     SetCurDev(device);
     if (device_)
         device_->SetFormat(chosen.width, chosen.height, chosen.videoType);
-    stillFormat_ = device_ ? device_->GetFormat() : VideoFormatInfo{};
+    SetStillFormat(device_ ? device_->GetFormat() : VideoFormatInfo{});
     return StartVideo();
 }
 
@@ -309,7 +316,9 @@ int CVideo::OnDeviceChange()
     std::this_thread::sleep_for(settleTime_);
     const std::string open = OpenDisplayName();
     devices_.Enumerate();
-    if (devices_.Count() == int(friendlyNames_.size()))
+    // Same cameras as before: nothing to do. The names are compared, not only
+    // their number: a camera that replaces the demo camera keeps the count.
+    if (devices_.DisplayNames() == displayNames_)
         return 1;
     const int newIndex = open.empty() ? -1 : devices_.IndexOf(open);
     if (newIndex >= 0) {
@@ -320,7 +329,7 @@ int CVideo::OnDeviceChange()
         Fire(VIDEO_EVENT_STARTED);
         return 1;
     }
-    maker_.reset();
+    SetMaker(nullptr);
     if (!SwitchDevice(0)) {
         CloseCapture();
         Fire(VIDEO_EVENT_STARTED);
@@ -360,32 +369,24 @@ void CVideo::StreamLoop(std::stop_token stop)
         }
         if (status == FrameStatus::Frame) {
             frames_.Publish(frame);
-            Deliver(frame);
+            Deliver(frame, stop);
         }
     }
 }
 
-void CVideo::Deliver(const FrameRef& frame)
+void CVideo::Deliver(const FrameRef& frame, const std::stop_token& stop)
 {
     const int byteCount = int(frame->bytes.size());
     if (!delivering_.exchange(true)) {
         // The list is read afresh at every step: a sink added or removed by another
         // sink's call takes effect at once.
-        for (size_t i = 0;; ++i) {
-            IPutImage* sink;
-            {
-                std::lock_guard lock(sinkMutex_);
-                if (i >= sinks_.size())
-                    break;
-                sink = sinks_[i];
-            }
+        for (size_t i = 0; IPutImage* sink = sinks_.At(i); ++i)
             sink->PutImage(frame->bytes.data(), frame->width, frame->height, byteCount);
-        }
         if (IDisplaySurface* surface = display_.load())
             painter_.Paint(*surface, frame->bytes.data(), frame->width, frame->height);
         delivering_ = false;
     }
-    if (byteCount > 0 && running_ == 0) {
+    if (byteCount > 0 && running_ == 0 && !stop.stop_requested()) {
         Fire(VIDEO_EVENT_FIRST_FRAME);
         running_ = 1;
     }
@@ -393,8 +394,9 @@ void CVideo::Deliver(const FrameRef& frame)
 
 bool CVideo::TakeStillPicture(std::stop_token stop)
 {
+    const VideoFormatInfo wanted = StillFormat();
     device_->StopStreaming();
-    device_->SetFormat(stillFormat_.width, stillFormat_.height, stillFormat_.videoType);
+    device_->SetFormat(wanted.width, wanted.height, wanted.videoType);
     bool alive = device_->StartStreaming() != 0;
     const VideoFormatInfo still = device_->GetFormat();
     std::vector<uint8_t> pixels(size_t(FrameRowBytes(still.width)) * size_t(std::max(0, still.height)));
@@ -417,6 +419,30 @@ bool CVideo::TakeStillPicture(std::stop_token stop)
     if (!alive)
         WriteLog("DeviceLost");
     return alive;
+}
+
+std::shared_ptr<IMakerDevice> CVideo::Maker() const
+{
+    std::lock_guard lock(makerMutex_);
+    return maker_;
+}
+
+void CVideo::SetMaker(std::shared_ptr<IMakerDevice> maker)
+{
+    std::lock_guard lock(makerMutex_);
+    maker_ = std::move(maker);
+}
+
+VideoFormatInfo CVideo::StillFormat() const
+{
+    std::lock_guard lock(stillFormatMutex_);
+    return stillFormat_;
+}
+
+void CVideo::SetStillFormat(const VideoFormatInfo& format)
+{
+    std::lock_guard lock(stillFormatMutex_);
+    stillFormat_ = format;
 }
 
 void CVideo::PlayShutterSound()
@@ -490,18 +516,20 @@ int CVideo::SetPropertyValue(int propertyId, int value, int flags)
 
 int CVideo::SetExposureWindow(int left, int top, int right, int bottom)
 {
-    if (!maker_)
+    const std::shared_ptr<IMakerDevice> maker = Maker();
+    if (!maker)
         return 0;
     const int w = previewWidth_, h = previewHeight_;
-    return maker_->SetMeteringWindow(std::max(0, left), std::max(0, top), std::min(right, w), std::min(bottom, h), w,
+    return maker->SetMeteringWindow(std::max(0, left), std::max(0, top), std::min(right, w), std::min(bottom, h), w,
                                      h);
 }
 
 int CVideo::SetExposureLock(int lock)
 {
-    if (!maker_ || !maker_->HoldExposure(lock))
+    const std::shared_ptr<IMakerDevice> maker = Maker();
+    if (!maker || !maker->HoldExposure(lock))
         return 0;
-    return maker_->ConfirmExposureHold(lock) ? 1 : 0;
+    return maker->ConfirmExposureHold(lock) ? 1 : 0;
 }
 
 int CVideo::Reserved()
@@ -511,7 +539,8 @@ int CVideo::Reserved()
 
 int CVideo::QueryDeviceState()
 {
-    return maker_ ? maker_->QueryState() : 0;
+    const std::shared_ptr<IMakerDevice> maker = Maker();
+    return maker ? maker->QueryState() : 0;
 }
 
 std::vector<CameraControlInfo> CVideo::GetCameraControls()
@@ -590,51 +619,35 @@ int CVideo::GetMaxArea() const
 
 int CVideo::AddPutImage(IPutImage* sink)
 {
-    std::lock_guard lock(sinkMutex_);
-    if (!sink || std::find(sinks_.begin(), sinks_.end(), sink) != sinks_.end())
-        return 0;
-    sinks_.push_back(sink);
-    return 1;
+    return sinks_.Add(sink);
 }
 
 int CVideo::RemovePutImage(IPutImage* sink)
 {
-    std::lock_guard lock(sinkMutex_);
-    auto it = std::find(sinks_.begin(), sinks_.end(), sink);
-    if (it != sinks_.end())
-        sinks_.erase(it);
+    sinks_.Remove(sink);
     return 1;
 }
 
 int CVideo::RemoveAllPutImage()
 {
-    std::lock_guard lock(sinkMutex_);
-    sinks_.clear();
+    sinks_.Clear();
     return 1;
 }
 
 int CVideo::AddListener(IEventListener* listener)
 {
-    std::lock_guard lock(listenerMutex_);
-    if (!listener || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
-        return 0;
-    listeners_.push_back(listener);
-    return 1;
+    return listeners_.Add(listener);
 }
 
 int CVideo::RemoveListener(IEventListener* listener)
 {
-    std::lock_guard lock(listenerMutex_);
-    auto it = std::find(listeners_.begin(), listeners_.end(), listener);
-    if (it != listeners_.end())
-        listeners_.erase(it);
+    listeners_.Remove(listener);
     return 1;
 }
 
 int CVideo::RemoveAllListeners()
 {
-    std::lock_guard lock(listenerMutex_);
-    listeners_.clear();
+    listeners_.Clear();
     return 1;
 }
 

@@ -11,6 +11,7 @@
 // each Snap.
 
 #include "capture/app/AppContext.h"
+#include "capture/video/BorrowedList.h"
 #include "capture/video/CaptureDevice.h"
 #include "capture/video/DeviceList.h"
 #include "capture/video/DisplayPainter.h"
@@ -94,24 +95,24 @@ private:
     void StartStreamThread();
     void StopStreamThread();
     void StreamLoop(std::stop_token stop);
-    void Deliver(const FrameRef& frame);
+    void Deliver(const FrameRef& frame, const std::stop_token& stop);
     // Still-pin cameras: one frame at the picture size, then back to the preview.
     // False when the camera went away.
     bool TakeStillPicture(std::stop_token stop);
     void PlayShutterSound();
+    VideoFormatInfo StillFormat() const;
+    std::shared_ptr<IMakerDevice> Maker() const;
+    void SetMaker(std::shared_ptr<IMakerDevice> maker);
+    void SetStillFormat(const VideoFormatInfo& format);
 
     CAppContext& context_;
     CVideoDeviceTable& devices_;
     std::unique_ptr<ISoundPlayer> ownSound_;
     ISoundPlayer* sound_;
     CDeviceList devList_;
-    // Listeners and sinks may be added from any thread while the streaming thread
-    // reads the lists.
-    mutable std::mutex listenerMutex_;
-    std::vector<IEventListener*> listeners_;
-
-    mutable std::mutex sinkMutex_;
-    std::vector<IPutImage*> sinks_;
+    // Added and removed from any thread while the streaming thread walks them.
+    CBorrowedList<IEventListener> listeners_;
+    CBorrowedList<IPutImage> sinks_;
 
     std::vector<std::string> friendlyNames_;
     std::vector<std::string> displayNames_;
@@ -127,12 +128,15 @@ private:
     std::atomic<IDisplaySurface*> display_{nullptr};
     CDisplayPainter painter_;  // streaming thread only
 
-    bool initialised_ = false;
     int openDevice_ = -1;
     std::unique_ptr<ICaptureDevice> device_;
+    // The exposure procedures call through it from worker threads.
+    mutable std::mutex makerMutex_;
     std::shared_ptr<IMakerDevice> maker_;
-    // The picture-stream format of a still-pin camera (requested by SetResolution),
-    // and its preview format.
+    // The picture-stream format (requested by SetResolution; the still size of a
+    // still-pin camera, read by the streaming thread for each Snap), and the
+    // preview format of the running stream.
+    mutable std::mutex stillFormatMutex_;
     VideoFormatInfo stillFormat_;
     VideoFormatInfo previewFormat_;
 

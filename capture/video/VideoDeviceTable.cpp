@@ -93,22 +93,23 @@ std::shared_ptr<IMakerDevice> CVideoDeviceTable::MakerDevice(int index) const
     return e ? e->makerDevice : nullptr;
 }
 
-std::vector<std::string> CVideoDeviceTable::DisplayNames() const
+std::vector<std::string> CVideoDeviceTable::Names(std::string CameraDescription::*name) const
 {
     std::lock_guard lock(mutex_);
     std::vector<std::string> names;
     for (const Entry& e : entries_)
-        names.push_back(e.camera.displayName);
+        names.push_back(e.camera.*name);
     return names;
+}
+
+std::vector<std::string> CVideoDeviceTable::DisplayNames() const
+{
+    return Names(&CameraDescription::displayName);
 }
 
 std::vector<std::string> CVideoDeviceTable::FriendlyNames() const
 {
-    std::lock_guard lock(mutex_);
-    std::vector<std::string> names;
-    for (const Entry& e : entries_)
-        names.push_back(e.camera.friendlyName);
-    return names;
+    return Names(&CameraDescription::friendlyName);
 }
 
 int CVideoDeviceTable::IndexOf(const std::string& displayName) const

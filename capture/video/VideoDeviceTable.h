@@ -48,6 +48,7 @@ private:
         std::shared_ptr<IMakerDevice> makerDevice;
     };
     const Entry* At(int index) const;
+    std::vector<std::string> Names(std::string CameraDescription::*name) const;
 
     std::vector<ICameraProvider*> providers_;
     IMakerDeviceList* makerList_;

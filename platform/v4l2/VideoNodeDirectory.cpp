@@ -46,8 +46,10 @@ void FillUsbIds(const fs::path& deviceLink, VideoNode& node)
         if (fs::exists(dir / "idVendor", ec) && fs::exists(dir / "idProduct", ec)) {
             node.vendorId = ReadHexId(dir / "idVendor");
             node.productId = ReadHexId(dir / "idProduct");
-            if (node.vendorId.empty() || node.productId.empty())
-                node.vendorId.clear(), node.productId.clear();
+            if (node.vendorId.empty() || node.productId.empty()) {
+                node.vendorId.clear();
+                node.productId.clear();
+            }
             return;
         }
         dir = dir.parent_path();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <tuple>
 
 namespace pell {
 
@@ -77,6 +78,7 @@ struct CEmulatedUvcCamera::Node {
         bool mapped = false;
         uint32_t bytesUsed = 0;
         uint32_t sequence = 0;
+        const std::vector<uint8_t>* holds = nullptr;  // the cached frame already copied in
     };
     EmulatedCameraSpec spec;
     std::vector<EmulatedControl> controls;
@@ -90,7 +92,9 @@ struct CEmulatedUvcCamera::Node {
     int emptyRemaining = 0;
     uint32_t sequence = 0;
     Clock::time_point nextFrame;
-    std::map<std::pair<int, int>, std::vector<uint8_t>> jpegCache;
+    // One encoded frame per format and size: producing every frame afresh would make
+    // the camera slower than what it feeds.
+    std::map<std::tuple<uint32_t, int, int>, std::vector<uint8_t>> frameCache;
 
     Clock::duration FrameInterval() const { return std::chrono::microseconds(1000000 / std::max(1, spec.framesPerSecond)); }
 };
@@ -123,7 +127,12 @@ EmulatedCameraSpec TypicalDocumentCameraSpec()
 CEmulatedUvcCamera::CEmulatedUvcCamera() = default;
 CEmulatedUvcCamera::~CEmulatedUvcCamera() = default;
 
-std::vector<uint8_t> CEmulatedUvcCamera::PatternBgr(int width, int height, unsigned frameNumber)
+std::vector<uint8_t> CEmulatedUvcCamera::MjpegFrame(int width, int height)
+{
+    return EncodeJpeg(PatternBgr(width, height), width, height);
+}
+
+std::vector<uint8_t> CEmulatedUvcCamera::PatternBgr(int width, int height, unsigned green)
 {
     std::vector<uint8_t> bgr(size_t(width) * height * 3);
     for (int y = 0; y < height; ++y) {
@@ -131,7 +140,7 @@ std::vector<uint8_t> CEmulatedUvcCamera::PatternBgr(int width, int height, unsig
         const uint8_t red = uint8_t(y * 255 / std::max(1, height - 1));
         for (int x = 0; x < width; ++x, p += 3) {
             p[0] = uint8_t(x * 255 / std::max(1, width - 1));
-            p[1] = uint8_t(frameNumber & 0xff);
+            p[1] = uint8_t(green & 0xff);
             p[2] = red;
         }
     }
@@ -283,7 +292,8 @@ int CEmulatedUvcCamera::Munmap(void* address, size_t length)
     return Fail(EINVAL);
 }
 
-void CEmulatedUvcCamera::FillFrameLocked(Node& node, std::vector<uint8_t>& storage, uint32_t& bytesUsed)
+void CEmulatedUvcCamera::FillFrameLocked(Node& node, std::vector<uint8_t>& storage, uint32_t& bytesUsed,
+                                         const std::vector<uint8_t>*& holds)
 {
     const int w = int(node.format.width), h = int(node.format.height);
     if (node.emptyRemaining > 0) {
@@ -291,29 +301,37 @@ void CEmulatedUvcCamera::FillFrameLocked(Node& node, std::vector<uint8_t>& stora
         bytesUsed = 0;
         return;
     }
-    if (node.format.pixelformat == V4L2_PIX_FMT_MJPEG) {
-        // One encoded picture per size: encoding every frame would make the camera
-        // slower than what it feeds.
-        std::vector<uint8_t>& jpeg = node.jpegCache[{w, h}];
-        if (jpeg.empty())
-            jpeg = EncodeJpeg(PatternBgr(w, h, 0), w, h);
-        bytesUsed = uint32_t(std::min(jpeg.size(), storage.size()));
-        std::memcpy(storage.data(), jpeg.data(), bytesUsed);
-    } else {
-        BgrToYuyv(PatternBgr(w, h, node.sequence), w, h, storage.data());
-        bytesUsed = uint32_t(size_t(w) * h * 2);
+    std::vector<uint8_t>& frame = node.frameCache[{node.format.pixelformat, w, h}];
+    if (frame.empty()) {
+        if (node.format.pixelformat == V4L2_PIX_FMT_MJPEG) {
+            frame = MjpegFrame(w, h);
+        } else {
+            frame.resize(size_t(w) * h * 2);
+            BgrToYuyv(PatternBgr(w, h), w, h, frame.data());
+        }
     }
+    bytesUsed = uint32_t(std::min(frame.size(), storage.size()));
+    // A buffer that already holds this picture keeps it: the copy stands for the
+    // camera's DMA, which costs the receiving process nothing.
+    if (holds != &frame)
+        std::memcpy(storage.data(), frame.data(), bytesUsed);
+    holds = &frame;
 }
 
 void CEmulatedUvcCamera::ProduceDueFramesLocked(Node& node)
 {
     const auto now = Clock::now();
     while (node.streaming && now >= node.nextFrame) {
-        node.nextFrame += node.FrameInterval();
         auto it = std::find_if(node.buffers.begin(), node.buffers.end(), [](const auto& b) { return b.queued; });
-        if (it == node.buffers.end())
-            continue;  // no buffer queued: the frame is lost, as on a real camera
-        FillFrameLocked(node, it->storage, it->bytesUsed);
+        if (it == node.buffers.end()) {
+            // No buffer queued: the frames due until now are lost, as on a real camera.
+            const auto missed = (now - node.nextFrame) / node.FrameInterval() + 1;
+            node.nextFrame += missed * node.FrameInterval();
+            node.sequence += uint32_t(missed);
+            break;
+        }
+        node.nextFrame += node.FrameInterval();
+        FillFrameLocked(node, it->storage, it->bytesUsed, it->holds);
         it->queued = false;
         it->done = true;
         it->sequence = node.sequence++;

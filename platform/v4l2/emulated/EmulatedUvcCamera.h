@@ -6,8 +6,8 @@
 // unplugging (every later call fails with ENODEV, as the kernel does).
 //
 // Frames carry a known picture: blue rises from left to right, red from top to
-// bottom, green is the frame counter (mod 256), so a receiver can check size,
-// orientation and freshness.
+// bottom, green is constant, so a receiver can check size and orientation. Each
+// frame's sequence number comes with its buffer, as from the kernel.
 
 #include "platform/v4l2/DeviceIo.h"
 
@@ -87,8 +87,11 @@ public:
     int MappedBufferCount() const;
 
     // The frame content the camera produces at a size (top-down BGR, no padding),
-    // for checks.
-    static std::vector<uint8_t> PatternBgr(int width, int height, unsigned frameNumber);
+    // for checks; `green` is the constant green level.
+    static std::vector<uint8_t> PatternBgr(int width, int height, unsigned green = kPatternGreen);
+    // The Motion-JPEG frame the camera sends at a size.
+    static std::vector<uint8_t> MjpegFrame(int width, int height);
+    static constexpr unsigned kPatternGreen = 0x80;
 
     int Open(const std::string& path, int flags) override;
     int Close(int fd) override;
@@ -103,7 +106,8 @@ private:
     int IoctlLocked(Handle& h, unsigned long request, void* arg);
     Handle* FindHandle(int fd);
     void ProduceDueFramesLocked(Node& node);
-    void FillFrameLocked(Node& node, std::vector<uint8_t>& storage, uint32_t& bytesUsed);
+    void FillFrameLocked(Node& node, std::vector<uint8_t>& storage, uint32_t& bytesUsed,
+                         const std::vector<uint8_t>*& holds);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
