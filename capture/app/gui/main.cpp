@@ -2,11 +2,11 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/CommandLine.h"
-#include "capture/app/gui/CameraSet.h"
 #include "capture/app/gui/PellCapdeskApp.h"
 #include "capture/image/control/ImageControl.h"
 #include "capture/image/watermark/WaterMarkSettings.h"
 #include "capture/settings/UIConfig.h"
+#include "capture/video/SystemVideoDevices.h"
 #include "capture/video/Video.h"
 #include "platform/hotplug/HotplugMonitor.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     pell::CUIConfig texts(context.ProgramFolder);
     pell::WaterMarkSettings watermark;
     pell::LoadWaterMarkSettings(pell::WaterMarkConfigFile(context.ProgramFolder), watermark);
-    pell::CCameraSet cameras;
+    pell::CSystemVideoDevices cameras(context.ProgramFolder, pell::DemoCameraPolicy::FromEnvironment());
     pell::CPellCapdeskApp app(argc, argv, context, texts);
 
     pell::MainWindowParts parts;

@@ -177,8 +177,9 @@ TEST_F(MainWindowTest, ListRenameDeleteAndFolderChange)
 
 TEST_F(MainWindowTest, WithoutCameraZoomTheSliderDrivesTheDigitalZoom)
 {
-    // The demo camera has no entry in the capability table here, so its zoom
-    // control is not offered.
+    // Without its entry in the capability table the demo camera's zoom control is
+    // not offered.
+    fs::remove(program_.Path() / "cfg" / "Dev.xml");
     StartWindow();
     auto* slider = static_cast<QSlider*>(Control(ctl::ZoomSlider));
     EXPECT_EQ(slider->minimum(), 0);
@@ -205,6 +206,25 @@ TEST_F(MainWindowTest, WithoutCameraZoomTheSliderDrivesTheDigitalZoom)
     ctx_->AdjustSkew = 0;
     QApplication::sendEvent(window_.get(), &wheel);
     EXPECT_EQ(slider->value(), 1);
+}
+
+TEST_F(MainWindowTest, CameraZoomDrivesTheSliderAndShowsTheScrollBars)
+{
+    StartWindow();
+    auto* slider = static_cast<QSlider*>(Control(ctl::ZoomSlider));
+    const int minimum = slider->minimum();
+    EXPECT_GT(slider->maximum(), minimum);
+    EXPECT_EQ(slider->value(), minimum);
+    EXPECT_FALSE(Control(ctl::HScroll)->isVisible());
+    Click(Control(ctl::ZoomIn));
+    EXPECT_EQ(slider->value(), minimum + 1);
+    EXPECT_TRUE(Control(ctl::HScroll)->isVisible());
+    EXPECT_TRUE(Control(ctl::VScroll)->isVisible());
+    EXPECT_FLOAT_EQ(window_->Preview()->View().Zoom(), 1.0f);  // the camera zooms, not the preview
+    Click(Control(ctl::ZoomOut));
+    Click(Control(ctl::ZoomOut));  // clamped at the minimum
+    EXPECT_EQ(slider->value(), minimum);
+    EXPECT_FALSE(Control(ctl::HScroll)->isVisible());
 }
 
 TEST_F(MainWindowTest, RotationButtonsTurnThePicture)
