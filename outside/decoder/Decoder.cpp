@@ -17,15 +17,17 @@ int process_codes(const unsigned char* grey, int width, int height, DecodedTexts
         ZXing::DecodeHints hints;
         hints.setTryHarder(true);
         hints.setTryRotate(true);
+        // The reader of ZXing-cpp 1.4 aborts on an internal assertion when it merges
+        // linear results found at several scales of one picture (EAN pages do it); a
+        // document page at camera resolution needs no downscaled pass.
+        hints.setTryDownscale(false);
         hints.setMaxNumberOfSymbols(255);
         ZXing::ImageView view(grey, width, height, ZXing::ImageFormat::Lum);
         ZXing::Results found = ZXing::ReadBarcodes(view, hints);
         // Reading order: by the top edge of each code, then by its left edge.
-        std::stable_sort(found.begin(), found.end(), [](const ZXing::Result& a, const ZXing::Result& b) {
-            const auto pa = a.position().topLeft(), pb = b.position().topLeft();
-            const int ya = std::min(a.position().topLeft().y, a.position().topRight().y);
-            const int yb = std::min(b.position().topLeft().y, b.position().topRight().y);
-            return ya != yb ? ya < yb : pa.x < pb.x;
+        auto top = [](const ZXing::Result& r) { return std::min(r.position().topLeft().y, r.position().topRight().y); };
+        std::stable_sort(found.begin(), found.end(), [&](const ZXing::Result& a, const ZXing::Result& b) {
+            return top(a) != top(b) ? top(a) < top(b) : a.position().topLeft().x < b.position().topLeft().x;
         });
         for (const ZXing::Result& r : found) {
             if (!r.isValid() || r.text().empty())

@@ -1,7 +1,8 @@
 // Windows bitmap files: BITMAPFILEHEADER, then a BITMAPINFOHEADER (or a later, longer
 // version of it), an optional palette and the rows, bottom-up unless the height is
-// negative. Uncompressed 1, 4, 8, 16 (5-5-5), 24 and 32 bits per pixel are read;
-// 1, 8 (grey palette) and 24 bits are written.
+// negative. Uncompressed 1, 4, 8, 16 and 32 bits per pixel (with their channel masks,
+// and the alpha channel of the longer headers) and 24 bits are read; 1, 8 (grey
+// palette) and 24 bits are written.
 
 #include "platform/picture/Codecs.h"
 
@@ -15,6 +16,25 @@ uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 void Put16(std::vector<uint8_t>& v, uint16_t x) { v.push_back(uint8_t(x)); v.push_back(uint8_t(x >> 8)); }
 void Put32(std::vector<uint8_t>& v, uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i))); }
+
+// One colour channel of a 16- or 32-bit pixel, scaled to 8 bits.
+struct ChannelMask {
+    uint32_t mask = 0;
+    int shift = 0;
+    uint32_t bits = 0;  // the mask shifted down: its largest value
+    explicit ChannelMask(uint32_t m) : mask(m)
+    {
+        if (mask == 0)
+            return;
+        while (!((mask >> shift) & 1))
+            ++shift;
+        bits = mask >> shift;
+    }
+    uint8_t Level(uint32_t pixel) const
+    {
+        return bits ? uint8_t(uint64_t((pixel & mask) >> shift) * 255 / bits) : 0;
+    }
+};
 
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
@@ -38,8 +58,10 @@ bool DecodeBmp(const uint8_t* data, size_t size, CPicture& picture)
     if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || width > 65535 || (topDown ? -rawHeight : rawHeight) > 65535)
         return false;
     const int height = topDown ? -rawHeight : rawHeight;
-    const bool bitfields32 = compression == kBiBitfields && bpp == 32;
-    if (compression != kBiRgb && !bitfields32)
+    if (!AcceptableSize(width, height))
+        return false;
+    const bool bitfields = compression == kBiBitfields && (bpp == 16 || bpp == 32);
+    if (compression != kBiRgb && !bitfields)
         return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return false;
@@ -104,6 +126,19 @@ bool DecodeBmp(const uint8_t* data, size_t size, CPicture& picture)
         }
     } else {
         made = CPicture(width, height, 24);
+        // Channel masks: red, green, blue, alpha.
+        ChannelMask masks[4] = {ChannelMask(bpp == 16 ? 0x7C00 : 0xFF0000), ChannelMask(bpp == 16 ? 0x3E0 : 0xFF00),
+                                ChannelMask(bpp == 16 ? 0x1F : 0xFF), ChannelMask(0)};
+        if (bitfields) {
+            if (14 + 40 + 12 > size)
+                return false;
+            for (int i = 0; i < 3; ++i)
+                masks[i] = ChannelMask(U32(info + 40 + 4 * i));
+            if (infoSize >= 56)
+                masks[3] = ChannelMask(U32(info + 52));
+        }
+        std::vector<uint8_t> alpha(masks[3].bits ? size_t(width) * size_t(height) : 0);
+        bool anyAlpha = false;
         for (int y = 0; y < height; ++y) {
             const uint8_t* src = fileRow(y);
             uint8_t* dst = made.Row(y);
@@ -112,16 +147,19 @@ bool DecodeBmp(const uint8_t* data, size_t size, CPicture& picture)
                 continue;
             }
             for (int x = 0; x < width; ++x) {
-                if (bpp == 32) {
-                    std::memcpy(dst + 3 * x, src + 4 * x, 3);
-                } else {
-                    const uint16_t v = U16(src + 2 * x);
-                    dst[3 * x] = uint8_t((v & 0x1F) * 255 / 31);
-                    dst[3 * x + 1] = uint8_t(((v >> 5) & 0x1F) * 255 / 31);
-                    dst[3 * x + 2] = uint8_t(((v >> 10) & 0x1F) * 255 / 31);
+                const uint32_t v = bpp == 32 ? U32(src + 4 * x) : U16(src + 2 * x);
+                dst[3 * x] = masks[2].Level(v);
+                dst[3 * x + 1] = masks[1].Level(v);
+                dst[3 * x + 2] = masks[0].Level(v);
+                if (!alpha.empty()) {
+                    alpha[size_t(y) * size_t(width) + size_t(x)] = masks[3].Level(v);
+                    anyAlpha = anyAlpha || masks[3].Level(v) != 0;
                 }
             }
         }
+        // Many writers leave the alpha channel 0 throughout: such a file has none.
+        if (anyAlpha)
+            made.SetAlpha(std::move(alpha));
     }
     made.SetXDPI(DpiFromDotsPerMetre(int32_t(U32(info + 24))));
     made.SetYDPI(DpiFromDotsPerMetre(int32_t(U32(info + 28))));

@@ -26,6 +26,22 @@ bool EncodeTiff(const CPicture& picture, std::vector<uint8_t>& out);
 bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture);
 bool EncodeGif(const CPicture& picture, std::vector<uint8_t>& out);
 
+// Encoded bytes being read by a decoder that pulls its input.
+struct ByteSource {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
+// Largest picture a decoder accepts (width × height), so that a damaged or hostile
+// header cannot ask for gigabytes: 2^27 pixels is 400 MB at 24 bits, far above any
+// camera page.
+constexpr uint64_t kMaxDecodedPixels = uint64_t(1) << 27;
+inline bool AcceptableSize(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= kMaxDecodedPixels;
+}
+
 // Dots per inch from dots per metre, and back, rounded to the nearest unit.
 inline int DpiFromDotsPerMetre(double dotsPerMetre)
 {

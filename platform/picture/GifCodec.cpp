@@ -16,15 +16,9 @@ namespace pell {
 
 namespace {
 
-struct ReadSource {
-    const uint8_t* data;
-    size_t size;
-    size_t pos;
-};
-
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int length)
 {
-    auto* source = static_cast<ReadSource*>(gif->UserData);
+    auto* source = static_cast<ByteSource*>(gif->UserData);
     const size_t n = std::min(size_t(length), source->size - source->pos);
     std::memcpy(out, source->data + source->pos, n);
     source->pos += n;
@@ -127,7 +121,7 @@ void IndexDirectly(const CPicture& picture, IndexedPicture& indexed)
 
 bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture)
 {
-    ReadSource source{data, size, 0};
+    ByteSource source{data, size, 0};
     int error = 0;
     std::unique_ptr<GifFileType, DecoderCloser> gif(DGifOpen(&source, ReadFromMemory, &error));
     if (!gif || DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1)
@@ -136,7 +130,7 @@ bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture)
     const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
     const int w = gif->SWidth > 0 ? gif->SWidth : frame.ImageDesc.Width;
     const int h = gif->SHeight > 0 ? gif->SHeight : frame.ImageDesc.Height;
-    if (!map || !frame.RasterBits || w <= 0 || h <= 0)
+    if (!map || !frame.RasterBits || !AcceptableSize(w, h))
         return false;
     GraphicsControlBlock gcb{};
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;

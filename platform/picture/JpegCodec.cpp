@@ -78,6 +78,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, CPicture& picture)
     if (tjDecompressHeader3(handle.get(), data, static_cast<unsigned long>(size), &width, &height, &subsampling,
                             &colourspace) != 0)
         return false;
+    if (!AcceptableSize(width, height))
+        return false;
     const bool grey = colourspace == TJCS_GRAY;
     CPicture made(width, height, grey ? 8 : 24);
     if (!made.IsValid())

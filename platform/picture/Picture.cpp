@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -70,12 +71,19 @@ bool CPicture::CreateFromArray(const uint8_t* pixels, int width, int height, int
         for (int y = 0; y < height; ++y)
             made.Row(y)[width / 8] &= mask;
     }
+    ReplacePixels(std::move(made), false);
+    return true;
+}
+
+void CPicture::ReplacePixels(CPicture&& made, bool keepAlpha)
+{
+    if (made.alpha_.empty() && keepAlpha && made.width_ == width_ && made.height_ == height_)
+        made.alpha_ = std::move(alpha_);
     made.xDpi_ = xDpi_;
     made.yDpi_ = yDpi_;
     made.jpegQuality_ = jpegQuality_;
     made.tiffCodec_ = tiffCodec_;
     *this = std::move(made);
-    return true;
 }
 
 void CPicture::Clear()
@@ -124,11 +132,9 @@ cv::Mat AlphaMat(const CPicture& picture)
                    const_cast<uint8_t*>(picture.Alpha().data()));
 }
 
-}  // namespace
-
-// Rebuilds this picture from a result plane of the same kind as WorkingPlane gives
+// Rebuilds a picture from a result plane of the same kind as WorkingPlane gives
 // (8-bit 0/255 for 1-bit pictures), keeping depth, DPI and encoder settings.
-static CPicture FromPlane(const CPicture& like, const cv::Mat& plane, const cv::Mat& alpha)
+CPicture FromPlane(const CPicture& like, const cv::Mat& plane, const cv::Mat& alpha)
 {
     CPicture made(plane.cols, plane.rows, like.GetBpp());
     if (like.GetBpp() == 1) {
@@ -150,8 +156,6 @@ static CPicture FromPlane(const CPicture& like, const cv::Mat& plane, const cv::
     return made;
 }
 
-namespace {
-
 bool Transform(CPicture& picture, const std::function<cv::Mat(const cv::Mat&)>& op)
 {
     if (!picture.IsValid())
@@ -162,36 +166,33 @@ bool Transform(CPicture& picture, const std::function<cv::Mat(const cv::Mat&)>& 
     return true;
 }
 
+// A quarter turn swaps the horizontal and vertical resolution.
+bool QuarterTurn(CPicture& picture, cv::RotateFlags storedTurn)
+{
+    const int x = picture.GetXDPI(), y = picture.GetYDPI();
+    if (!Transform(picture, [&](const cv::Mat& m) {
+            cv::Mat r;
+            cv::rotate(m, r, storedTurn);
+            return r;
+        }))
+        return false;
+    picture.SetXDPI(y);
+    picture.SetYDPI(x);
+    return true;
+}
+
 }  // namespace
 
 // Rows are stored bottom-up, so a turn as seen on screen is the opposite turn of the
 // stored matrix.
 bool CPicture::RotateLeft()
 {
-    const int x = xDpi_, y = yDpi_;
-    if (!Transform(*this, [](const cv::Mat& m) {
-            cv::Mat r;
-            cv::rotate(m, r, cv::ROTATE_90_CLOCKWISE);
-            return r;
-        }))
-        return false;
-    xDpi_ = y;
-    yDpi_ = x;
-    return true;
+    return QuarterTurn(*this, cv::ROTATE_90_CLOCKWISE);
 }
 
 bool CPicture::RotateRight()
 {
-    const int x = xDpi_, y = yDpi_;
-    if (!Transform(*this, [](const cv::Mat& m) {
-            cv::Mat r;
-            cv::rotate(m, r, cv::ROTATE_90_COUNTERCLOCKWISE);
-            return r;
-        }))
-        return false;
-    xDpi_ = y;
-    yDpi_ = x;
-    return true;
+    return QuarterTurn(*this, cv::ROTATE_90_COUNTERCLOCKWISE);
 }
 
 bool CPicture::Rotate180()
@@ -201,6 +202,59 @@ bool CPicture::Rotate180()
         cv::rotate(m, r, cv::ROTATE_180);
         return r;
     });
+}
+
+bool CPicture::Rotate(double degrees, Bgr fill, ResampleMode mode)
+{
+    if (!IsValid())
+        return false;
+    const double radians = degrees * CV_PI / 180.0;
+    const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+    const int newWidth = std::max(1, int(std::lround(width_ * c + height_ * s)));
+    const int newHeight = std::max(1, int(std::lround(width_ * s + height_ * c)));
+    // Rows are stored bottom-up: a turn as seen is the opposite turn of the stored matrix.
+    cv::Mat turn = cv::getRotationMatrix2D(cv::Point2f((width_ - 1) / 2.0f, (height_ - 1) / 2.0f), -degrees, 1.0);
+    turn.at<double>(0, 2) += (newWidth - width_) / 2.0;
+    turn.at<double>(1, 2) += (newHeight - height_) / 2.0;
+    const int interpolation = mode == ResampleMode::Nearest ? cv::INTER_NEAREST : cv::INTER_LINEAR;
+    const cv::Scalar value = bpp_ == 24 ? cv::Scalar(fill.b, fill.g, fill.r)
+                                        : cv::Scalar(bpp_ == 8 ? LumaOf(fill) : (LumaOf(fill) > 127 ? 255 : 0));
+    return Transform(*this, [&](const cv::Mat& m) {
+        cv::Mat r;
+        const bool isAlpha = m.data == alpha_.data() && !alpha_.empty();
+        cv::warpAffine(m, r, turn, cv::Size(newWidth, newHeight), interpolation, cv::BORDER_CONSTANT,
+                       isAlpha ? cv::Scalar(255) : value);
+        return r;
+    });
+}
+
+Bgr CPicture::GetPixelColor(int x, int y) const
+{
+    if (!IsValid() || x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {};
+    const uint8_t* row = Row(y);
+    if (bpp_ == 24)
+        return Bgr{row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+    const uint8_t level = bpp_ == 8 ? row[x] : ((row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0);
+    return Bgr{level, level, level};
+}
+
+void CPicture::SetPixelColor(int x, int y, Bgr colour)
+{
+    if (!IsValid() || x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    uint8_t* row = Row(y);
+    if (bpp_ == 24) {
+        row[3 * x] = colour.b;
+        row[3 * x + 1] = colour.g;
+        row[3 * x + 2] = colour.r;
+    } else if (bpp_ == 8) {
+        row[x] = uint8_t(LumaOf(colour));
+    } else if (LumaOf(colour) > 127) {
+        row[x >> 3] |= uint8_t(0x80 >> (x & 7));
+    } else {
+        row[x >> 3] &= uint8_t(~(0x80 >> (x & 7)));
+    }
 }
 
 bool CPicture::Flip()
@@ -319,12 +373,7 @@ bool CPicture::GrayScale()
         grey = WorkingPlane(*this);
     CPicture made(width_, height_, 8);
     grey.copyTo(made.AsMat());
-    made.alpha_ = std::move(alpha_);
-    made.xDpi_ = xDpi_;
-    made.yDpi_ = yDpi_;
-    made.jpegQuality_ = jpegQuality_;
-    made.tiffCodec_ = tiffCodec_;
-    *this = std::move(made);
+    ReplacePixels(std::move(made), true);
     return true;
 }
 
@@ -340,12 +389,7 @@ bool CPicture::IncreaseBpp(int bpp)
         return true;
     CPicture made(width_, height_, 24);
     cv::cvtColor(AsMat(), made.AsMat(), cv::COLOR_GRAY2BGR);
-    made.alpha_ = std::move(alpha_);
-    made.xDpi_ = xDpi_;
-    made.yDpi_ = yDpi_;
-    made.jpegQuality_ = jpegQuality_;
-    made.tiffCodec_ = tiffCodec_;
-    *this = std::move(made);
+    ReplacePixels(std::move(made), true);
     return true;
 }
 
@@ -359,12 +403,7 @@ bool CPicture::Threshold(int level)
         return false;
     CPicture made(width_, height_, 1);
     PackBits(AsMat(), made.GetBits(), made.GetRowBytes(), level);
-    made.alpha_ = std::move(alpha_);
-    made.xDpi_ = xDpi_;
-    made.yDpi_ = yDpi_;
-    made.jpegQuality_ = jpegQuality_;
-    made.tiffCodec_ = tiffCodec_;
-    *this = std::move(made);
+    ReplacePixels(std::move(made), true);
     return true;
 }
 

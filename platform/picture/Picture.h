@@ -87,6 +87,13 @@ public:
     void SetXDPI(int dpi) { xDpi_ = dpi; }
     void SetYDPI(int dpi) { yDpi_ = dpi; }
 
+    // One pixel, y counted from the bottom row: the colour itself at 24 bits, the grey
+    // level three times at 8 bits, black or white at 1 bit. Setting a grey or 1-bit
+    // pixel stores the colour's grey level (at 1 bit: white above 127). Out-of-range
+    // coordinates read black and write nothing.
+    Bgr GetPixelColor(int x, int y) const;
+    void SetPixelColor(int x, int y, Bgr colour);
+
     // Alpha plane: one byte per pixel, rows bottom-up, no padding; empty when absent.
     bool HasAlpha() const { return !alpha_.empty(); }
     const std::vector<uint8_t>& Alpha() const { return alpha_; }
@@ -112,6 +119,10 @@ public:
     bool RotateLeft();
     bool RotateRight();
     bool Rotate180();
+    // Turns the picture by `degrees` (positive: counter-clockwise as seen) about its
+    // centre onto a canvas that just holds the turned picture (each side rounded to
+    // the nearest pixel); the new area is filled with `fill`.
+    bool Rotate(double degrees, Bgr fill, ResampleMode mode);
     // Keeps [left, right) × [top, bottom), counted from the top-left corner; the
     // rectangle is clipped to the picture. False when nothing is left.
     bool Crop(int left, int top, int right, int bottom);
@@ -145,6 +156,11 @@ public:
     cv::Mat AsMat() const;
 
 private:
+    // Takes the pixels of `made` (its size and depth), keeping this picture's DPI and
+    // encoder settings, and this picture's alpha plane unless `made` brings its own
+    // or `keepAlpha` is false.
+    void ReplacePixels(CPicture&& made, bool keepAlpha);
+
     int width_ = 0;
     int height_ = 0;
     int bpp_ = 0;

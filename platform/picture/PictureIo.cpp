@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 namespace pell {
 
@@ -81,6 +82,9 @@ bool DecodeAs(PictureFormat format, const uint8_t* data, size_t size, CPicture& 
 
 bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return false;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return false;
@@ -93,6 +97,25 @@ bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& byte
     return bool(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
+bool EncodeAs(const CPicture& picture, PictureFormat format, std::vector<uint8_t>& out)
+{
+    switch (format) {
+    case PictureFormat::Bmp:
+        return EncodeBmp(picture, out);
+    case PictureFormat::Jpg:
+        return EncodeJpeg(picture, out);
+    case PictureFormat::Png:
+        return EncodePng(picture, out);
+    case PictureFormat::Tif:
+        return EncodeTiff(picture, out);
+    case PictureFormat::Gif:
+        return EncodeGif(picture, out);
+    default:
+        out.clear();
+        return false;
+    }
+}
+
 }  // namespace
 
 bool CPicture::Decode(const uint8_t* data, size_t size, PictureFormat hint)
@@ -101,9 +124,14 @@ bool CPicture::Decode(const uint8_t* data, size_t size, PictureFormat hint)
         return false;
     CPicture made;
     const PictureFormat detected = DetectPictureFormat(data, size);
-    bool ok = detected != PictureFormat::Unknown && DecodeAs(detected, data, size, made);
-    if (!ok && detected == PictureFormat::Unknown && hint != PictureFormat::Unknown)
-        ok = DecodeAs(hint, data, size, made);
+    bool ok = false;
+    try {
+        ok = detected != PictureFormat::Unknown && DecodeAs(detected, data, size, made);
+        if (!ok && detected == PictureFormat::Unknown && hint != PictureFormat::Unknown)
+            ok = DecodeAs(hint, data, size, made);
+    } catch (const std::exception&) {
+        ok = false;  // out of memory for an acceptable size: reported like any failure
+    }
     if (!ok)
         return false;
     // The encoder settings stay; a TIFF file's codec comes with its pixels.
@@ -115,23 +143,20 @@ bool CPicture::Decode(const uint8_t* data, size_t size, PictureFormat hint)
 bool CPicture::Load(const std::filesystem::path& file, PictureFormat hint)
 {
     std::vector<uint8_t> bytes;
-    return ReadWholeFile(file, bytes) && Decode(bytes.data(), bytes.size(), hint);
+    try {
+        if (!ReadWholeFile(file, bytes))
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return Decode(bytes.data(), bytes.size(), hint);
 }
 
 bool CPicture::Encode(std::vector<uint8_t>& out, PictureFormat format) const
 {
-    switch (format) {
-    case PictureFormat::Bmp:
-        return EncodeBmp(*this, out);
-    case PictureFormat::Jpg:
-        return EncodeJpeg(*this, out);
-    case PictureFormat::Png:
-        return EncodePng(*this, out);
-    case PictureFormat::Tif:
-        return EncodeTiff(*this, out);
-    case PictureFormat::Gif:
-        return EncodeGif(*this, out);
-    default:
+    try {
+        return EncodeAs(*this, format, out);
+    } catch (const std::exception&) {
         out.clear();
         return false;
     }

@@ -11,15 +11,9 @@ namespace pell {
 
 namespace {
 
-struct ReadSource {
-    const uint8_t* data;
-    size_t size;
-    size_t pos;
-};
-
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
 {
-    auto* source = static_cast<ReadSource*>(png_get_io_ptr(png));
+    auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
     if (source->size - source->pos < length)
         png_error(png, "truncated");
     std::memcpy(out, source->data + source->pos, length);
@@ -49,7 +43,7 @@ struct DecodedRows {
     std::vector<uint8_t> pixels;  // top-down, tightly packed
 };
 
-bool ReadPng(ReadSource& source, DecodedRows& rows)
+bool ReadPng(ByteSource& source, DecodedRows& rows)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (!png)
@@ -79,6 +73,8 @@ bool ReadPng(ReadSource& source, DecodedRows& rows)
     png_read_update_info(png, info);
     rows.width = int(png_get_image_width(png, info));
     rows.height = int(png_get_image_height(png, info));
+    if (!AcceptableSize(rows.width, rows.height))
+        png_error(png, "too large");
     rows.channels = oneBitGrey ? 0 : png_get_channels(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
     rows.pixels.resize(rowBytes * size_t(rows.height));
@@ -125,7 +121,7 @@ bool WritePng(const std::vector<png_bytep>& pointers, int width, int height, int
 
 bool DecodePng(const uint8_t* data, size_t size, CPicture& picture)
 {
-    ReadSource source{data, size, 0};
+    ByteSource source{data, size, 0};
     DecodedRows rows;
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ReadPng(source, rows))
         return false;

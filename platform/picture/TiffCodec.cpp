@@ -79,8 +79,6 @@ int ResolutionToDpi(float resolution, uint16_t unit)
     return int((unit == RESUNIT_CENTIMETER ? resolution * 2.54f : resolution) + 0.5f);
 }
 
-constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
-
 }  // namespace
 
 std::unique_ptr<TIFFOpenOptions, TiffOptionsDeleter> QuietTiffOptions()
@@ -151,7 +149,7 @@ bool DecodeTiff(const uint8_t* data, size_t size, CPicture& picture)
     uint16_t compression = COMPRESSION_NONE, unit = RESUNIT_INCH;
     float xRes = 0, yRes = 0;
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h) || w == 0 || h == 0 ||
-        w > 65535 || h > 65535 || uint64_t(w) * h > kMaxPixels)
+        w > 65535 || h > 65535 || !AcceptableSize(w, h))
         return false;
     TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);

@@ -30,24 +30,20 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
-    // The folder as text, without a trailing "/".
+    // The folder as text, without a trailing "/", and the path of a file in it as text.
     std::string Text() const { return path_.string(); }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
-    // Creates an empty file (or a folder when `name` ends in "/").
+    // Creates an empty file, or a folder when `name` ends in "/".
     void Touch(const std::string& name) const
     {
         if (!name.empty() && name.back() == '/')
             std::filesystem::create_directories(path_ / name);
         else
-            std::ofstream(path_ / name) << "";
+            std::ofstream(path_ / name).flush();
     }
 
 private:
     std::filesystem::path path_;
 };
-
-namespace test {
-using pell::TempFolder;
-}  // namespace test
 
 }  // namespace pell

@@ -4,17 +4,12 @@
 #include "platform/xml/LeadingInt.h"
 
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace pell {
 
 namespace {
-
-std::string StemBeforeFirstDot(const std::string& name)
-{
-    const size_t dot = name.find('.');
-    return dot == std::string::npos ? std::string() : name.substr(0, dot);
-}
 
 // Calls `visit` with the name of every entry of `folder`; unreadable folders have none.
 template <typename Visit>
@@ -26,6 +21,13 @@ void ForEachEntryName(const std::string& folder, Visit visit)
         visit(it->path().filename().string());
 }
 
+// The number after `last`; at the end of the integer range the name stays and the
+// free-name suffix keeps it apart.
+int NextNumber(int last)
+{
+    return last < std::numeric_limits<int>::max() ? last + 1 : last;
+}
+
 }  // namespace
 
 int FindLastNumber(const std::string& folder, const std::string& prefix)
@@ -34,9 +36,10 @@ int FindLastNumber(const std::string& folder, const std::string& prefix)
     ForEachEntryName(folder, [&](const std::string& name) {
         if (name.compare(0, prefix.size(), prefix) != 0)
             return;
-        // A name without "." reads as 0; so does a sub-folder such as Doc_0100.
+        // A name without "." reads as 0; so does a sub-folder such as Doc_0100, and a
+        // name whose first "." lies inside the prefix (a prefix holding a ".").
         const size_t dot = name.find('.');
-        if (dot == std::string::npos)
+        if (dot == std::string::npos || dot < prefix.size())
             return;
         std::string rest = name.substr(0, dot).substr(prefix.size());
         if (rest.find('_') != std::string::npos)
@@ -72,10 +75,11 @@ std::string CleanBarcodeName(std::string_view text)
 bool IsNameTaken(const std::string& folder, const std::string& name)
 {
     bool taken = false;
+    // The entry is the name itself or the name followed by extensions; for a name
+    // without "." that is an entry whose part before its first "." is the name.
     ForEachEntryName(folder, [&](const std::string& entry) {
-        // An entry without "." is compared whole: a sub-folder "Doc" takes "Doc" too.
-        const std::string stem = entry.find('.') == std::string::npos ? entry : StemBeforeFirstDot(entry);
-        taken = taken || stem == name;
+        taken = taken || entry == name || (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+                                           entry[name.size()] == '.');
     });
     return taken;
 }
@@ -109,13 +113,13 @@ std::string MakeFileName(const CAppContext& context, int nameType, const std::st
         break;
     }
     case kNameRuleCustom:
-        name = CounterName(context.CusName, FindLastNumber(where, context.CusName) + 1);
+        name = CounterName(context.CusName, NextNumber(FindLastNumber(where, context.CusName)));
         break;
     case kNameRuleBarcode: {
         const std::optional<std::string> text = workingImage ? FirstBarcodeText(*workingImage) : std::nullopt;
         // The fallback number is looked up in the storage folder, not in `folder`.
         name = text ? CleanBarcodeName(*text)
-                    : "Unknown" + std::to_string(FindLastNumber(context.FilePath, "Unknown") + 1);
+                    : "Unknown" + std::to_string(NextNumber(FindLastNumber(context.FilePath, "Unknown")));
         break;
     }
     default:
@@ -128,6 +132,14 @@ std::string MakeFileName(const CAppContext& context, int nameType, const std::st
                          const CPicture* workingImage)
 {
     return MakeFileName(context, nameType, folder, workingImage, std::time(nullptr));
+}
+
+bool IsNextFileNameFree(const CAppContext& context, int nameType, const std::string& extension,
+                        const CPicture* workingImage, std::time_t now)
+{
+    const std::string name = MakeFileName(context, nameType, context.FilePath, workingImage, now);
+    std::error_code ec;
+    return !std::filesystem::exists(context.FilePath + "/" + name + "." + extension, ec);
 }
 
 }  // namespace pell

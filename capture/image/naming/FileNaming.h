@@ -29,6 +29,11 @@ std::string MakeFileName(const CAppContext& context, int nameType, const std::st
 std::string MakeFileName(const CAppContext& context, int nameType, const std::string& folder,
                          const CPicture* workingImage);
 
+// True when no entry exists yet at FilePath + "/" + next name + "." + extension, the
+// path the next save under `nameType` would use.
+bool IsNextFileNameFree(const CAppContext& context, int nameType, const std::string& extension,
+                        const CPicture* workingImage, std::time_t now);
+
 // The largest number following `prefix` (case-sensitive) in the names of the entries
 // of `folder` (files and sub-folders): the part of a name before its first ".", minus
 // the prefix, minus a leading character when it holds a "_", read as a leading
@@ -45,7 +50,9 @@ std::string TimeName(const std::tm& localTime);
 // "*", "?", double quote, "<", ">", "|" and control characters) replaced by "_".
 std::string CleanBarcodeName(std::string_view text);
 
-// True when an entry of `folder` has `name` as the part of its name before its first ".".
+// True when an entry of `folder` is named `name` or `name` followed by "." and
+// extensions (for a name without ".": the part of the entry's name before its first
+// "." is `name`).
 bool IsNameTaken(const std::string& folder, const std::string& name);
 // `name` when it is free in `folder`, else the first free of name_1, name_2, …
 std::string FreeName(const std::string& folder, const std::string& name);

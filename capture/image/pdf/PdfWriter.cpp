@@ -156,6 +156,8 @@ HPDF_Image PdfWriter::LoadImage(const std::string& path, unsigned& width, unsign
     height = unsigned(picture.GetHeight());
     if (format == PictureFormat::Tif) {
         if (picture.GetBpp() == 1) {
+            // Whole-byte rows top-down, 1 = white; with these flags libharu's Group 4
+            // encoder gives pages that PDF readers show and extract pixel for pixel.
             const std::vector<uint8_t> rows = TopDownSamples(picture);
             return HPDF_Image_LoadRaw1BitImageFromMem(pdf_, rows.data(), width, height, (width + 7) / 8, HPDF_TRUE,
                                                       HPDF_TRUE);
@@ -179,7 +181,8 @@ int PdfWriter::AddImage(const std::string& path)
         return 0;
     unsigned width = 0, height = 0;
     HPDF_Image image = LoadImage(path, width, height);
-    if (!image) {
+    // A page is as many points as the picture has pixels, within PDF's page size limit.
+    if (!image || width > HPDF_MAX_PAGE_SIZE || height > HPDF_MAX_PAGE_SIZE) {
         HPDF_ResetError(pdf_);
         return 0;
     }

@@ -39,7 +39,7 @@ class PictureRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 TEST_P(PictureRoundTrip, FileReadsBackWithItsPixelsAndDpi)
 {
     const RoundTrip c = GetParam();
-    test::TempFolder folder;
+    TempFolder folder;
     CPicture written = PatternPicture(kW, kH, c.bpp);
     written.SetXDPI(300);
     written.SetYDPI(150);
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureCodec, TiffGroup4IsWrittenCompressedAndReadBackAsSuch)
 {
-    test::TempFolder folder;
+    TempFolder folder;
     // A page of text-like dark bars on white, as a scanned document would be.
     CPicture page(kW * 10, kH * 10, 1);
     for (int y = 0; y < page.GetHeight(); ++y)
@@ -152,9 +152,47 @@ TEST(PictureCodec, DamagedDataIsRefusedAndThePictureKept)
     CPicture q;
     EXPECT_FALSE(q.Decode(noise, sizeof noise, PictureFormat::Png));
     EXPECT_FALSE(q.Load("/nonexistent/file.png"));
+    EXPECT_FALSE(q.Load("/"));  // a folder is no picture
     std::vector<uint8_t> out;
     EXPECT_FALSE(p.Encode(out, PictureFormat::Pcx));
     EXPECT_FALSE(CPicture().Encode(out, PictureFormat::Png));
+}
+
+TEST(PictureCodec, EveryTruncationOrCorruptionIsSurvived)
+{
+    // Run under the address sanitizer this finds reads past the input.
+    for (int bpp : {1, 8, 24})
+        for (PictureFormat f : {PictureFormat::Bmp, PictureFormat::Jpg, PictureFormat::Png, PictureFormat::Tif,
+                                PictureFormat::Gif}) {
+            SCOPED_TRACE(std::to_string(int(f)) + "/" + std::to_string(bpp));
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(PatternPicture(kW, kH, bpp).Encode(bytes, f));
+            for (size_t length = 1; length < bytes.size(); length += 1 + bytes.size() / 97) {
+                std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(length));
+                CPicture p;
+                if (p.Decode(cut.data(), cut.size()))
+                    EXPECT_EQ(p.GetWidth(), kW);
+            }
+            for (size_t at = 0; at < bytes.size(); at += 1 + bytes.size() / 61) {
+                std::vector<uint8_t> damaged = bytes;
+                damaged[at] ^= 0xA5;
+                CPicture p;
+                if (p.Decode(damaged.data(), damaged.size()))
+                    EXPECT_TRUE(p.IsValid());
+            }
+        }
+}
+
+TEST(PictureCodec, HeaderAskingForAHugePictureIsRefused)
+{
+    std::vector<uint8_t> bmp;
+    ASSERT_TRUE(PatternPicture(kW, kH, 24).Encode(bmp, PictureFormat::Bmp));
+    for (int field : {18, 22})  // width and height: 60000 × 60000 pixels
+        for (int i = 0; i < 4; ++i)
+            bmp[size_t(field + i)] = uint8_t(60000 >> (8 * i));
+    CPicture p;
+    EXPECT_FALSE(p.Decode(bmp.data(), bmp.size()));
+    EXPECT_FALSE(p.IsValid());
 }
 
 TEST(PictureCodec, SaveIntoAMissingFolderFails)
@@ -176,7 +214,7 @@ TEST(PictureCodec, JpegQualityChangesTheSize)
 
 TEST(TiffPageWriter, PagesOfMixedDepthFormOneDocument)
 {
-    test::TempFolder folder;
+    TempFolder folder;
     const std::string file = folder.File("doc.tif");
     CTiffPageWriter writer;
     ASSERT_TRUE(writer.Open(file));

@@ -14,29 +14,12 @@ inline Bgr PatternColour(int x, int y)
 // Pixel (x, y) counted from the top-left corner.
 inline Bgr PixelAt(const CPicture& p, int x, int y)
 {
-    const uint8_t* row = p.Row(p.GetHeight() - 1 - y);
-    if (p.GetBpp() == 24)
-        return Bgr{row[3 * x], row[3 * x + 1], row[3 * x + 2]};
-    if (p.GetBpp() == 8)
-        return Bgr{row[x], row[x], row[x]};
-    const uint8_t level = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-    return Bgr{level, level, level};
+    return p.GetPixelColor(x, p.GetHeight() - 1 - y);
 }
 
 inline void SetPixel(CPicture& p, int x, int y, Bgr c)
 {
-    uint8_t* row = p.Row(p.GetHeight() - 1 - y);
-    if (p.GetBpp() == 24) {
-        row[3 * x] = c.b;
-        row[3 * x + 1] = c.g;
-        row[3 * x + 2] = c.r;
-    } else if (p.GetBpp() == 8) {
-        row[x] = c.g;
-    } else if (c.g > 127) {
-        row[x >> 3] |= uint8_t(0x80 >> (x & 7));
-    } else {
-        row[x >> 3] &= uint8_t(~(0x80 >> (x & 7)));
-    }
+    p.SetPixelColor(x, p.GetHeight() - 1 - y, c);
 }
 
 // A picture of the given depth with the pattern (grey levels from its green part,

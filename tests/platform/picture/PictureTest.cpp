@@ -161,6 +161,44 @@ TEST(PictureGeometry, ExpandPlacesThePictureInsideTheMargins)
     EXPECT_TRUE(Same(PixelAt(bilevel, kW + 2, 0), Bgr{255, 255, 255}));
 }
 
+TEST(PictureGeometry, FreeRotationGrowsTheCanvasAndFillsTheNewArea)
+{
+    const CPicture source = PatternPicture(kW, kH, 24);
+    CPicture quarter = source;
+    ASSERT_TRUE(quarter.Rotate(90, Bgr{255, 255, 255}, ResampleMode::Nearest));
+    CPicture left = source;
+    left.RotateLeft();
+    ASSERT_EQ(quarter.GetWidth(), kH);
+    ASSERT_EQ(quarter.GetHeight(), kW);
+    EXPECT_TRUE(Same(PixelAt(quarter, 0, 0), PixelAt(left, 0, 0)));
+    EXPECT_TRUE(Same(PixelAt(quarter, kH - 1, kW - 1), PixelAt(left, kH - 1, kW - 1)));
+
+    for (int bpp : {1, 8, 24}) {
+        CPicture turned = PatternPicture(100, 40, bpp);
+        ASSERT_TRUE(turned.Rotate(30, Bgr{255, 255, 255}, ResampleMode::Bilinear));
+        EXPECT_EQ(turned.GetWidth(), 107);  // 100 cos 30° + 40 sin 30° = 106.6
+        EXPECT_EQ(turned.GetHeight(), 85);  // 100 sin 30° + 40 cos 30° = 84.6
+        EXPECT_EQ(turned.GetBpp(), bpp);
+        EXPECT_TRUE(Same(PixelAt(turned, 0, 0), Bgr{255, 255, 255}));
+        EXPECT_TRUE(Same(PixelAt(turned, 106, 84), Bgr{255, 255, 255}));
+    }
+}
+
+TEST(PictureStorage, PixelAccessCountsRowsFromTheBottom)
+{
+    CPicture p(5, 3, 24);
+    p.SetPixelColor(4, 0, Bgr{1, 2, 3});
+    EXPECT_EQ(p.Row(0)[12], 1);
+    EXPECT_EQ(p.Row(0)[14], 3);
+    EXPECT_TRUE(Same(p.GetPixelColor(4, 0), Bgr{1, 2, 3}));
+    p.SetPixelColor(5, 0, Bgr{9, 9, 9});  // outside: nothing written
+    p.SetPixelColor(-1, 2, Bgr{9, 9, 9});
+    EXPECT_TRUE(Same(p.GetPixelColor(7, 7), Bgr{0, 0, 0}));
+    CPicture grey(5, 3, 8);
+    grey.SetPixelColor(1, 1, Bgr{0, 0, 255});
+    EXPECT_EQ(grey.Row(1)[1], 76);
+}
+
 TEST(PictureMix, OffsetsSayWhereThisPictureLiesInTheSource)
 {
     const Bgr white{255, 255, 255};

@@ -10,7 +10,6 @@
 namespace pell {
 namespace {
 
-using test::TempFolder;
 
 std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
 {
@@ -46,11 +45,14 @@ TEST_F(FileNaming, CustomRuleCountsOnFromTheLargestNumber)
         {"Doc", {"Doc_0099.jpg"}, "Doc_0100"},
         {"Doc", {"Doc_0999.jpg"}, "Doc_1000"},
         {"Doc", {"Doc_1000.jpg"}, "Doc_1001"},
+        {"Doc", {"Doc_99999999999.jpg"}, "Doc_2147483647"},  // saturated, never wrapped
         {"Doc", {"Doc_0012.jpg", "Doc_0003.tif", "Doc.pdf"}, "Doc_0013"},
         // What follows the prefix, minus its first character, starts with letters: 0.
         {"Doc", {"Document_0050.jpg"}, "Doc_0001"},
         // A sub-folder without "." never raises the number.
         {"Doc", {"Doc_0100/"}, "Doc_0001"},
+        // Only the part before the first "." is read, even when the prefix holds one.
+        {"Scan.v", {"Scan.v_0003.jpg"}, "Scan.v_0001"},
         // The prefix is compared case-sensitively.
         {"Doc", {"doc_0007.jpg"}, "Doc_0001"},
         // An empty prefix reads every entry: a time name counts as 14124.
@@ -107,6 +109,22 @@ TEST_F(FileNaming, TakenNameGetsTheNextFreeSuffix)
     EXPECT_EQ(MakeFileName(context, kNameRuleTime, "", nullptr, now), "2014124_953_3");
     // A name that only begins like a taken one is free.
     EXPECT_EQ(FreeName(storage.Text(), "2014124_95"), "2014124_95");
+    // A prefix holding a "." still finds its own pages taken.
+    context.CusName = "Scan.v";
+    storage.Touch("Scan.v_0001.jpg");
+    EXPECT_EQ(MakeFileName(context, kNameRuleCustom, "", nullptr), "Scan.v_0001_1");
+}
+
+TEST_F(FileNaming, NextNameIsFreeUnlessTheRuleCannotAvoidATakenPath)
+{
+    const std::time_t now = LocalTime(2014, 12, 4, 9, 5, 3);
+    EXPECT_TRUE(IsNextFileNameFree(context, kNameRuleTime, "jpg", nullptr, now));
+    storage.Touch("2014124_953.jpg");
+    EXPECT_TRUE(IsNextFileNameFree(context, kNameRuleTime, "jpg", nullptr, now));  // _1 is free
+    // A rule that gives no name points at ".jpg" itself.
+    EXPECT_TRUE(IsNextFileNameFree(context, 7, "jpg", nullptr, now));
+    storage.Touch(".jpg");
+    EXPECT_FALSE(IsNextFileNameFree(context, 7, "jpg", nullptr, now));
 }
 
 TEST_F(FileNaming, BarcodeRuleUsesTheFirstCodeCleaned)

@@ -17,7 +17,6 @@ namespace pell {
 namespace {
 
 using test::PatternPicture;
-using test::TempFolder;
 
 std::string ReadText(const std::string& file)
 {

@@ -1,0 +1,90 @@
+// process_codes on generated codes: each symbology, several codes on one page, no
+// code, and refused arguments.
+
+#include "outside/decoder/Decoder.h"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <gtest/gtest.h>
+
+namespace pell {
+namespace {
+
+// A white grey page, rows top-down without padding.
+struct GreyPage {
+    int width, height;
+    std::vector<unsigned char> pixels;
+    GreyPage(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h), 255) {}
+    void Draw(ZXing::BarcodeFormat format, const std::string& text, int left, int top, int w, int h)
+    {
+        const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(format).setMargin(10).encode(text, w, h);
+        for (int y = 0; y < bits.height(); ++y)
+            for (int x = 0; x < bits.width(); ++x)
+                if (bits.get(x, y))
+                    pixels[size_t(top + y) * size_t(width) + size_t(left + x)] = 0;
+    }
+    DecodedTexts Decode(int& count) const
+    {
+        DecodedTexts texts;
+        count = -1;
+        EXPECT_EQ(process_codes(pixels.data(), width, height, &texts, &count, 1), 1);
+        return texts;
+    }
+};
+
+TEST(Decoder, ReadsEachSymbology)
+{
+    struct Case {
+        ZXing::BarcodeFormat format;
+        std::string text;
+        int w, h;
+    };
+    const Case cases[] = {
+        {ZXing::BarcodeFormat::Code128, "PELL-2024-0001", 400, 100},
+        {ZXing::BarcodeFormat::EAN13, "4006381333931", 300, 120},
+        {ZXing::BarcodeFormat::QRCode, "https://example.org/receipt?id=42", 200, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        GreyPage page(640, 480);
+        page.Draw(c.format, c.text, 60, 80, c.w, c.h);
+        int count = 0;
+        const DecodedTexts texts = page.Decode(count);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(texts, DecodedTexts{c.text});
+    }
+}
+
+TEST(Decoder, ReportsEveryCodeFromTopToBottom)
+{
+    GreyPage page(800, 700);
+    page.Draw(ZXing::BarcodeFormat::QRCode, "lower", 500, 420, 200, 200);
+    page.Draw(ZXing::BarcodeFormat::Code128, "upper", 40, 40, 400, 100);
+    int count = 0;
+    const DecodedTexts texts = page.Decode(count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(texts, (DecodedTexts{"upper", "lower"}));
+}
+
+TEST(Decoder, BlankPageGivesNothing)
+{
+    GreyPage page(320, 240);
+    int count = 0;
+    EXPECT_TRUE(page.Decode(count).empty());
+    EXPECT_EQ(count, 0);
+}
+
+TEST(Decoder, RefusesInvalidArguments)
+{
+    const unsigned char pixel = 255;
+    DecodedTexts texts;
+    int count = 0;
+    EXPECT_EQ(process_codes(nullptr, 10, 10, &texts, &count, 1), 0);
+    EXPECT_EQ(process_codes(&pixel, 0, 1, &texts, &count, 1), 0);
+    EXPECT_EQ(process_codes(&pixel, 1, 1, nullptr, &count, 1), 0);
+    EXPECT_EQ(process_codes(&pixel, 1, 1, &texts, nullptr, 1), 0);
+}
+
+}  // namespace
+}  // namespace pell
