@@ -27,24 +27,38 @@ private:
     double score_ = 0.0;
 };
 
-// Variance of the levels of one class from its count and sums; exact 0 for one level.
-double ClassVariance(double n, double s1, double s2)
-{
-    const double mean = s1 / n;
-    return s2 / n - mean * mean;
-}
+// Sums over the levels of one class: count, Σ v·h, Σ v²·h, Σ h·ln h, levels used.
+struct ClassSums {
+    double n = 0, s1 = 0, s2 = 0, hLogH = 0;
+    int levels = 0;
 
-double ClassEntropy(const Histogram& h, int from, int to, double n)
-{
-    double e = 0.0;
-    for (int v = from; v <= to; ++v) {
-        if (h[v] > 0) {
-            const double p = h[v] / n;
-            e -= p * std::log(p);
-        }
+    void Add(int v, double count)
+    {
+        if (count <= 0)
+            return;
+        n += count;
+        s1 += v * count;
+        s2 += double(v) * v * count;
+        hLogH += count * std::log(count);
+        ++levels;
     }
-    return e;
-}
+    ClassSums Minus(const ClassSums& part) const
+    {
+        return {n - part.n, s1 - part.s1, s2 - part.s2, hLogH - part.hLogH, levels - part.levels};
+    }
+    // Σv²h/n − (Σvh/n)²: exactly 0 for a class of one level.
+    double Variance() const
+    {
+        if (n <= 0)
+            return 0.0;
+        const double mean = s1 / n;
+        return s2 / n - mean * mean;
+    }
+    // −Σ (h / n) ln(h / n) = ln n − Σ h ln h / n; exactly 0 for a class of one level.
+    double Entropy() const { return levels <= 1 ? 0.0 : std::log(n) - hLogH / n; }
+    // Σ (v − t)² h; every term is an integer below 2^53, so this equals the direct sum.
+    double SquaredDistance(int t) const { return double(t) * t * n - 2.0 * t * s1 + s2; }
+};
 
 }  // namespace
 
@@ -89,37 +103,29 @@ int HistogramThreshold(const cv::Mat& grey, int method, const HistogramRegion* r
     if (lo == hi)
         return lo == 0 ? 0 : lo - 1;
 
-    double n = 0, s1 = 0, s2 = 0;
-    for (int v = lo; v <= hi; ++v) {
-        n += h[v];
-        s1 += v * h[v];
-        s2 += double(v) * v * h[v];
-    }
+    ClassSums all;
+    for (int v = lo; v <= hi; ++v)
+        all.Add(v, h[v]);
 
+    // Candidates t = lo … hi − 1 split the levels into [lo, t] and (t, hi].
     BestCandidate variance, minError, entropy, moments;
-    double n0 = 0, s10 = 0, s20 = 0;
+    ClassSums low;
     for (int t = lo; t < hi; ++t) {
-        n0 += h[t];
-        s10 += t * h[t];
-        s20 += double(t) * t * h[t];
-        const double n1 = n - n0;
-        const double var0 = n0 > 0 ? ClassVariance(n0, s10, s20) : 0.0;
-        const double var1 = n1 > 0 ? ClassVariance(n1, s1 - s10, s2 - s20) : 0.0;
+        low.Add(t, h[t]);
+        const ClassSums high = all.Minus(low);
+        const double n0 = low.n, n1 = high.n;
+        const double var0 = low.Variance(), var1 = high.Variance();
 
         variance.Offer(t, -(n1 * var1 + n0 * var0));
 
         if (var0 > 0 && var1 > 0)
             minError.Offer(t, n1 * std::log(n1 / std::sqrt(var1)) + n0 * std::log(n0 / std::sqrt(var0)));
 
-        entropy.Offer(t, ClassEntropy(h, lo, t, n0) + ClassEntropy(h, t + 1, hi, n1));
+        entropy.Offer(t, low.Entropy() + high.Entropy());
 
-        double total = 0, balance = 0;
-        for (int v = lo; v <= hi; ++v) {
-            const double d2 = double(v - t) * (v - t) * h[v];
-            total += d2;
-            balance += v <= t ? d2 : -d2;
-        }
-        moments.Offer(t, total == 0 ? 0.0 : -std::fabs(balance / total));
+        const double below = low.SquaredDistance(t), above = high.SquaredDistance(t);
+        const double total = below + above;
+        moments.Offer(t, total == 0 ? 0.0 : -std::fabs((below - above) / total));
     }
 
     std::optional<int> result;

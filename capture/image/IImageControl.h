@@ -12,8 +12,9 @@
 //
 // Events go to the registered listeners synchronously, in registration order, on the
 // thread that causes them (a capture may run on a worker or streaming thread;
-// listeners marshal to their UI thread themselves). The parameters are valid for the
-// duration of the OnEvent call only:
+// listeners post to their UI thread themselves and must not wait there for a call
+// into the control). The parameters are valid for the duration of the OnEvent call
+// only:
 //
 //   IMAGE_EVENT_READY             Initialize finished            —                     —
 //   IMAGE_EVENT_SAVED             a file was written             const std::string* path   null; SaveSecondImage: const int* → 1

@@ -329,17 +329,20 @@ int CImageControl::DetectDocuments(const uint8_t* pixels, int width, int height,
                                context_.RotateMode, points, angles, count);
 }
 
+std::string CImageControl::MergedDocumentPath(const std::vector<std::string>& files, const char* fallbackType)
+{
+    std::lock_guard lock(imageMutex_);
+    const std::string name = MakeFileName(context_, nameTypeSnapshot_, context_.FilePath, &working_, Now());
+    if (files.empty() || name.empty() || !IsStorableFileName(name))
+        return {};
+    return JoinFileName(context_.FilePath, name, SelectedFileType(fallbackType));
+}
+
 std::string CImageControl::MergeToTiff(const std::vector<std::string>& files)
 {
-    std::string path;
-    {
-        std::lock_guard lock(imageMutex_);
-        const std::string name = MakeFileName(context_, nameTypeSnapshot_, context_.FilePath, &working_, Now());
-        if (files.empty() || name.empty() || !IsStorableFileName(name))
-            return {};
-        path = JoinFileName(context_.FilePath, name, SelectedFileType("tif"));
-    }
-    path = WriteMultiPageTiff(files, path);
+    std::string path = MergedDocumentPath(files, "tif");
+    if (!path.empty())
+        path = WriteMultiPageTiff(files, path);
     if (!path.empty())
         Fire(IMAGE_EVENT_MERGED, &path);
     return path;
@@ -347,15 +350,9 @@ std::string CImageControl::MergeToTiff(const std::vector<std::string>& files)
 
 std::string CImageControl::MergeToPdf(const std::vector<std::string>& files)
 {
-    std::string path;
-    {
-        std::lock_guard lock(imageMutex_);
-        const std::string name = MakeFileName(context_, nameTypeSnapshot_, context_.FilePath, &working_, Now());
-        if (files.empty() || name.empty() || !IsStorableFileName(name))
-            return {};
-        path = JoinFileName(context_.FilePath, name, SelectedFileType("pdf"));
-    }
-    path = WriteMultiPagePdf(files, path);
+    std::string path = MergedDocumentPath(files, "pdf");
+    if (!path.empty())
+        path = WriteMultiPagePdf(files, path);
     if (!path.empty())
         Fire(IMAGE_EVENT_MERGED, &path);
     return path;

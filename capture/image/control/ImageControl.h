@@ -105,6 +105,9 @@ private:
     // Colour type, encoder choice, watermark, the JPEG rule for black-and-white
     // pages and the TIFF codec (steps 12 to 16).
     void FinishPage();
+    // Storage folder + next name + the selected file type (`fallbackType` outside the
+    // list) for a merged document; empty for an empty list or an unusable name.
+    std::string MergedDocumentPath(const std::vector<std::string>& files, const char* fallbackType);
     // Writes the working image under the naming rule into `folder` (SaveImage).
     std::string SaveWorkingImage(const std::string& folder);
     std::time_t Now() const { return clock_ ? clock_() : std::time(nullptr); }

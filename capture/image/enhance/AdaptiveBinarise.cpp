@@ -1,5 +1,7 @@
 #include "capture/image/enhance/AdaptiveBinarise.h"
 
+#include "capture/image/enhance/UsableCores.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ cv::Mat AdaptiveThresholdBanded(const cv::Mat& grey, int bands)
         return cv::Mat();
     cv::Mat out(grey.size(), CV_8UC1);
     if (bands <= 0)
-        bands = int(std::max(1u, std::thread::hardware_concurrency()));
+        bands = UsableCores();
     bands = std::clamp(bands, 1, std::max(1, grey.rows / kMinBandRows));
     if (bands == 1) {
         cv::adaptiveThreshold(grey, out, 255, cv::ADAPTIVE_THRESH_GAUSSIAN_C, cv::THRESH_BINARY, kAdaptiveBlockSize,

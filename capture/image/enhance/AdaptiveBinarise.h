@@ -10,7 +10,7 @@ inline constexpr int kAdaptiveBlockSize = 65;
 inline constexpr double kAdaptiveConstant = 5.0;
 
 // cv::adaptiveThreshold(grey, out, 255, GAUSSIAN_C, BINARY, 65, 5) split into `bands`
-// horizontal bands (0: one per hardware thread, at most the rows allow). Each band is
+// horizontal bands (0: one per core the process may run on, as far as the rows allow). Each band is
 // filtered with a margin of the kernel radius on the sides that have neighbours, so
 // the result is identical to the single call.
 cv::Mat AdaptiveThresholdBanded(const cv::Mat& grey, int bands = 0);

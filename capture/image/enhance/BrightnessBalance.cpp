@@ -136,6 +136,9 @@ cv::Mat FlattenIllumination(const cv::Mat& bgr)
 
     double bmax = 0;
     cv::minMaxLoc(map, nullptr, &bmax);
+    float gain[256] = {};  // bmax / b for every background level b > 0
+    for (int b = 1; b < 256; ++b)
+        gain[b] = float(bmax) / float(b);
     cv::Mat out = bgr.clone();
     for (int y = 0; y < out.rows; ++y) {
         const uint8_t* b = map.ptr<uint8_t>(y);
@@ -144,8 +147,7 @@ cv::Mat FlattenIllumination(const cv::Mat& bgr)
         for (int x = 0; x < out.cols; ++x) {
             if (b[x] == 0)
                 continue;
-            const float k = float(bmax) / float(b[x]);
-            const int lifted = int(k * gg[x]) - gg[x];
+            const int lifted = int(gain[b[x]] * gg[x]) - gg[x];
             for (int c = 0; c < 3; ++c)
                 o[3 * x + c] = cv::saturate_cast<uint8_t>(lifted + o[3 * x + c]);
         }

@@ -13,10 +13,10 @@ namespace pell {
 // above it (10 levels and 20 %) marks everything behind the walk as foreground.
 cv::Mat BackgroundMask(const cv::Mat& grey);
 
-// Part 1: a new 24-bit picture with the illumination flattened.
+// First step: a new 24-bit picture with the illumination flattened.
 cv::Mat FlattenIllumination(const cv::Mat& bgr);
 
-// Part 2: `page` with the dark areas that touch its edges painted white, stopping at
+// Second step: `page` with the dark areas that touch its edges painted white, stopping at
 // the first bright pixel or edge pixel.
 cv::Mat WhitenBorder(const cv::Mat& page);
 

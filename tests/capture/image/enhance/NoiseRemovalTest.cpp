@@ -31,7 +31,9 @@ cv::Mat DirectNoiseRemoval(const cv::Mat& source)
 
 TEST(NoiseRemoval, MatchesTheDirectWindowEvaluationOnOddSizes)
 {
-    for (const cv::Size size : {cv::Size(5, 5), cv::Size(13, 9), cv::Size(37, 21), cv::Size(6, 40)}) {
+    // The larger sizes run in several bands and chunks.
+    for (const cv::Size size : {cv::Size(5, 5), cv::Size(13, 9), cv::Size(37, 21), cv::Size(6, 40), cv::Size(301, 777),
+                                cv::Size(97, 131)}) {
         cv::Mat page(size, CV_8UC3);
         cv::RNG rng(size.width * 100 + size.height);
         // Values that mix flat windows (range ≤ 90) and edgy ones.
