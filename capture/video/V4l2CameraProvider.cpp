@@ -34,11 +34,7 @@ std::vector<CameraDescription> CV4l2CameraProvider::Enumerate()
         v4l2_capability cap{};
         const bool queried = io_.Ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0;
         io_.Close(fd);
-        if (!queried)
-            continue;
-        const uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
-        const uint32_t needed = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
-        if ((caps & needed) != needed)
+        if (!queried || !IsStreamingCaptureNode(cap))
             continue;
         CameraDescription camera;
         camera.friendlyName = FixedText(cap.card, sizeof cap.card);

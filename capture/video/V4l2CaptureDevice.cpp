@@ -51,19 +51,21 @@ std::vector<std::pair<int, int>> SizesOfStepwiseRange(int minWidth, int maxWidth
     return sizes;
 }
 
+bool IsStreamingCaptureNode(const v4l2_capability& cap)
+{
+    // device_caps describe the node itself; capabilities the whole device.
+    const uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+    const uint32_t needed = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
+    return (caps & needed) == needed;
+}
+
 std::unique_ptr<CV4l2CaptureDevice> CV4l2CaptureDevice::Open(IDeviceIo& io, const std::string& path)
 {
     const int fd = io.Open(path, O_RDWR | O_NONBLOCK);
     if (fd < 0)
         return nullptr;
     v4l2_capability cap{};
-    const uint32_t needed = V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_STREAMING;
-    if (io.Ioctl(fd, VIDIOC_QUERYCAP, &cap) != 0) {
-        io.Close(fd);
-        return nullptr;
-    }
-    const uint32_t caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
-    if ((caps & needed) != needed) {
+    if (io.Ioctl(fd, VIDIOC_QUERYCAP, &cap) != 0 || !IsStreamingCaptureNode(cap)) {
         io.Close(fd);
         return nullptr;
     }
@@ -124,7 +126,7 @@ int CV4l2CaptureDevice::SetFormat(int width, int height, int videoType)
     f.fmt.pix.height = uint32_t(height);
     f.fmt.pix.field = V4L2_FIELD_NONE;
     if (videoType == VIDEO_TYPE_MJPG)
-        f.fmt.pix.pixelformat = V4L2_PIX_FMT_MJPEG;
+        f.fmt.pix.pixelformat = MotionJpegFourcc();
     else if (videoType == VIDEO_TYPE_YUY2)
         f.fmt.pix.pixelformat = V4L2_PIX_FMT_YUYV;
     else
@@ -137,6 +139,20 @@ int CV4l2CaptureDevice::SetFormat(int width, int height, int videoType)
     io_.Ioctl(fd_, VIDIOC_S_PARM, &parm);
     RefreshFormat();
     return r == 0 ? 1 : 0;
+}
+
+// Some cameras list their Motion-JPEG stream as JPEG.
+uint32_t CV4l2CaptureDevice::MotionJpegFourcc()
+{
+    for (uint32_t i = 0;; ++i) {
+        v4l2_fmtdesc desc{};
+        desc.index = i;
+        desc.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
+        if (io_.Ioctl(fd_, VIDIOC_ENUM_FMT, &desc) != 0)
+            return V4L2_PIX_FMT_MJPEG;
+        if (desc.pixelformat == V4L2_PIX_FMT_MJPEG || desc.pixelformat == V4L2_PIX_FMT_JPEG)
+            return desc.pixelformat;
+    }
 }
 
 bool CV4l2CaptureDevice::QueryFormat(v4l2_pix_format& pix) const

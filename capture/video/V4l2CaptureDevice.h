@@ -46,6 +46,7 @@ private:
     bool QueryFormat(v4l2_pix_format& pix) const;
     // Takes over the current format for streaming and decoding.
     void RefreshFormat();
+    uint32_t MotionJpegFourcc();
     bool ControlExists(uint32_t id, ControlRange* range = nullptr);
     bool ReadControl(uint32_t id, int& value);
     bool WriteControl(uint32_t id, int value);
@@ -61,6 +62,9 @@ private:
     int sourceStride_ = 0;
     CMjpegDecoder mjpeg_;
 };
+
+// True for a node that captures video by streaming (metadata nodes do not).
+bool IsStreamingCaptureNode(const v4l2_capability& capability);
 
 // The sizes a stepwise range stands for: the common camera sizes inside it (in
 // steps), ascending, then its maximum.

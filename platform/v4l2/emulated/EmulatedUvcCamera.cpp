@@ -303,7 +303,7 @@ void CEmulatedUvcCamera::FillFrameLocked(Node& node, std::vector<uint8_t>& stora
     }
     std::vector<uint8_t>& frame = node.frameCache[{node.format.pixelformat, w, h}];
     if (frame.empty()) {
-        if (node.format.pixelformat == V4L2_PIX_FMT_MJPEG) {
+        if (node.format.pixelformat == V4L2_PIX_FMT_MJPEG || node.format.pixelformat == V4L2_PIX_FMT_JPEG) {
             frame = MjpegFrame(w, h);
         } else {
             frame.resize(size_t(w) * h * 2);
@@ -415,8 +415,10 @@ int CEmulatedUvcCamera::IoctlLocked(Handle& h, unsigned long request, void* arg)
             return Fail(EINVAL);
         const EmulatedFormat& ef = node.spec.formats[f->index];
         f->pixelformat = ef.fourcc;
-        f->flags = ef.fourcc == V4L2_PIX_FMT_MJPEG ? V4L2_FMT_FLAG_COMPRESSED : 0;
-        CopyName(f->description, sizeof f->description, ef.fourcc == V4L2_PIX_FMT_MJPEG ? "Motion-JPEG" : "YUYV 4:2:2");
+        const bool jpeg = ef.fourcc == V4L2_PIX_FMT_MJPEG || ef.fourcc == V4L2_PIX_FMT_JPEG;
+        f->flags = jpeg ? V4L2_FMT_FLAG_COMPRESSED : 0;
+        CopyName(f->description, sizeof f->description,
+                 jpeg ? "Motion-JPEG" : ef.fourcc == V4L2_PIX_FMT_YUYV ? "YUYV 4:2:2" : "Other");
         return 0;
     }
     case VIDIOC_ENUM_FRAMESIZES: {

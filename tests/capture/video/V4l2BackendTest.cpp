@@ -86,6 +86,19 @@ TEST_F(V4l2Backend, SetFormatPicksCompressionAndKeepsItForOtherTypes)
     EXPECT_EQ(device->GetFormat(), (VideoFormatInfo{M, 2592, 1944}));
 }
 
+TEST_F(V4l2Backend, MotionJpegListedAsJpegIsAskedForByThatName)
+{
+    EmulatedCameraSpec spec;
+    spec.framesPerSecond = 200;
+    spec.formats = {{V4L2_PIX_FMT_YUYV, {{640, 480}}}, {V4L2_PIX_FMT_JPEG, {{640, 480}, {1280, 960}}}};
+    camera.AddNode("/dev/video8", spec);
+    auto device = CV4l2CaptureDevice::Open(camera, "/dev/video8");
+    ASSERT_TRUE(device);
+    ASSERT_EQ(device->SetFormat(1280, 960, M), 1);
+    EXPECT_EQ(camera.CurrentFormat("/dev/video8").pixelformat, V4L2_PIX_FMT_JPEG);
+    EXPECT_EQ(device->GetFormat(), (VideoFormatInfo{M, 1280, 960}));
+}
+
 struct StreamCase {
     const char* name;
     int videoType;

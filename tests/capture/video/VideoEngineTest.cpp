@@ -172,6 +172,22 @@ TEST_F(VideoEngine, TypeZeroKeepsTheCompressionTheCameraUses)
     EXPECT_EQ(v.GetVideoSubtypeName(), "MJPG");
 }
 
+TEST_F(VideoEngine, ACompressionTheEngineCannotDecodeIsNamedYuvAndDoesNotStart)
+{
+    EmulatedCameraSpec spec = FastCamera();
+    spec.formats = {{V4L2_PIX_FMT_NV12, {{640, 480}}}};
+    AddCamera(0, "1234", "5678", spec);
+    CVideo& v = Engine();
+    v.EnumDevices();
+    ASSERT_EQ(v.InitCapture(), 1);
+    ASSERT_EQ(v.SetCurDev(0), 1);
+    EXPECT_TRUE(v.GetResolutionNames().empty());
+    v.SetResolution(640, 480, VIDEO_TYPE_MJPG);
+    EXPECT_EQ(v.GetVideoSubtypeName(), "YUV");
+    EXPECT_EQ(v.StartVideo(), 0);
+    EXPECT_EQ(camera.StreamOnCount("/dev/video0"), 0);
+}
+
 TEST_F(VideoEngine, SelectResolutionStoresTheSizeAndRestarts)
 {
     AddCamera(0, "1234", "5678", FastCamera());
@@ -373,6 +389,13 @@ TEST_F(VideoEngine, StillPinCameraPreviewsSmallAndSnapsAtThePictureSize)
     EXPECT_EQ(w, 640);
     EXPECT_EQ(camera.CurrentFormat("/dev/video0").width, 640u);
     EXPECT_EQ(camera.StreamOnCount("/dev/video0"), 3);
+
+    // A new picture size while the preview runs is taken by the next snap.
+    v.SetResolution(1600, 1200, 0);
+    EXPECT_EQ(v.Snap(), 1);
+    ASSERT_TRUE(events.WaitFor(VIDEO_EVENT_STILL, 2));
+    EXPECT_EQ(events.Stills()[1].width, 1600);
+    EXPECT_EQ(v.GetVideoSubtypeName(), "MJPG");
 }
 
 TEST_F(VideoEngine, DisplaySurfaceGetsLetterBoxedFrames)

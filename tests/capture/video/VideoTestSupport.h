@@ -7,6 +7,7 @@
 #include "capture/video/MakerDevice.h"
 #include "platform/sound/SoundPlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
