@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include "tests/support/FileBytes.h"
 
 namespace pell::test {
 
@@ -44,10 +45,7 @@ public:
     }
     std::string Read(const std::string& relative) const
     {
-        std::ifstream in(root_ / relative, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return ReadFileBytes(root_ / relative);
     }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
 
