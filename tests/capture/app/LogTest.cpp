@@ -1,4 +1,5 @@
 #include "capture/app/Log.h"
+#include "tests/support/FileBytes.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include "tests/support/FileBytes.h"
 
 namespace pell {
 namespace {

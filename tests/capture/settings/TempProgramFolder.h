@@ -2,6 +2,8 @@
 // A throw-away installation folder (with cfg/ and lang/) for tests of the settings
 // files; removed with everything in it when the object goes away.
 
+#include "tests/support/FileBytes.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include "tests/support/FileBytes.h"
 
 namespace pell::test {
 

@@ -1,13 +1,13 @@
 #include "cardtool/core/CardInfoXml.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-#include "tests/support/FileBytes.h"
 
 namespace pell::cardtool {
 namespace {

@@ -1,4 +1,5 @@
 #include "platform/fs/AtomicFile.h"
+#include "tests/support/FileBytes.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "tests/support/FileBytes.h"
 
 namespace pell {
 namespace {

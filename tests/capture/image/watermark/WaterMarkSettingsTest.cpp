@@ -1,11 +1,11 @@
 #include "capture/image/watermark/WaterMarkSettings.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
-#include "tests/support/FileBytes.h"
 
 namespace pell::test {
 namespace {
