@@ -532,6 +532,13 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     const double minArea = std::max(200.0, kMinAreaShare * planes.cols * planes.rows);
     std::vector<Candidate> candidates;
     CollectCandidates(ColourMask(distance, threshold), planes, distance, edges, minArea, candidates);
+    // On a strongly grained desk the desk's lighter streaks pass the spread-based
+    // threshold and join the document; the threshold that best splits the distances
+    // into two classes keeps bright paper apart from them.
+    cv::Mat unused;
+    const int split = static_cast<int>(cv::threshold(distance, unused, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU));
+    if (split > threshold + 10)
+        CollectCandidates(ColourMask(distance, split), planes, distance, edges, minArea, candidates);
     CollectCandidates(edges, planes, distance, edges, minArea, candidates);
 
     std::vector<FoundDocument> found;
