@@ -235,6 +235,28 @@ std::optional<cv::Point2f> Intersect(const Line& l, const Line& m)
                        static_cast<float>((l.a * m.c - l.c * m.a) / det));
 }
 
+// A straight line through points, fitted by least squares, then once more without
+// the points that lie far from the first fit (a torn corner, a finger, a shadow).
+cv::Vec4f FitLineTrimmed(std::vector<cv::Point2f> points)
+{
+    cv::Vec4f fit;
+    cv::fitLine(points, fit, cv::DIST_L2, 0, 0.01, 0.01);
+    std::vector<float> residuals;
+    residuals.reserve(points.size());
+    for (const cv::Point2f& p : points)
+        residuals.push_back(std::abs(fit[0] * (p.y - fit[3]) - fit[1] * (p.x - fit[2])));
+    std::vector<float> sorted = residuals;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const float limit = std::max(1.0f, 2.5f * sorted[sorted.size() / 2]);
+    std::vector<cv::Point2f> kept;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (residuals[i] <= limit)
+            kept.push_back(points[i]);
+    if (kept.size() >= 2 && kept.size() < points.size())
+        cv::fitLine(kept, fit, cv::DIST_L2, 0, 0.01, 0.01);
+    return fit;
+}
+
 // Refits every side as a straight line through the outline points near it (their
 // middle part, away from rounded or torn corners) and moves each line half a pixel
 // outward, since the outline runs through the outermost document pixels' centres.
@@ -259,8 +281,7 @@ Quad RefineSides(const Quad& rough, const std::vector<cv::Point>& outline)
         }
         Line line;
         if (near.size() >= 8) {
-            cv::Vec4f fit;
-            cv::fitLine(near, fit, cv::DIST_HUBER, 0, 0.01, 0.01);
+            const cv::Vec4f fit = FitLineTrimmed(std::move(near));
             line.a = -fit[1];
             line.b = fit[0];
             line.c = line.a * fit[2] + line.b * fit[3];
@@ -354,8 +375,7 @@ Quad RefineOnProfile(const Quad& q, const cv::Mat& distance)
             }
         }
         if (onStep.size() >= 6) {
-            cv::Vec4f fit;
-            cv::fitLine(onStep, fit, cv::DIST_HUBER, 0, 0.01, 0.01);
+            const cv::Vec4f fit = FitLineTrimmed(std::move(onStep));
             lines[i] = LineThrough(cv::Point2f(fit[2], fit[3]), cv::Point2f(fit[2] + fit[0], fit[3] + fit[1]));
         } else {
             lines[i] = LineThrough(a, b);
