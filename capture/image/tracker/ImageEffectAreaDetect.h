@@ -67,6 +67,8 @@ private:
     void Pause();
     bool ShouldRun() const;
     void ForgetFrame();
+    // Waits for the worker thread to end (detaches it when called on it).
+    void EndWorker();
 
     CAppContext& context_;
     CEventSource listeners_;
