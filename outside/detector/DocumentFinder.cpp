@@ -169,8 +169,9 @@ cv::Point2f Centre(const Quad& q)
     return (q.corners[0] + q.corners[1] + q.corners[2] + q.corners[3]) * 0.25f;
 }
 
-// Best candidate of every group of overlapping ones; candidates lying inside a
-// larger document (a photo's picture, a card's printed frame) are dropped.
+// The documents among the candidates, largest first. Of candidates that overlap or
+// nest (the two cues finding the same document, a photo and the picture printed on
+// it) the best supported one stays.
 std::vector<Candidate> KeepDistinct(std::vector<Candidate> all)
 {
     std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
@@ -182,7 +183,6 @@ std::vector<Candidate> KeepDistinct(std::vector<Candidate> all)
         if (!clash)
             kept.push_back(c);
     }
-    // A larger outline that swallowed a kept one wins over it.
     std::sort(kept.begin(), kept.end(), [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
     return kept;
 }
