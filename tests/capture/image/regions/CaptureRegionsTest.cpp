@@ -15,6 +15,16 @@
 namespace pell {
 namespace {
 
+// Multi-region capture on, PNG files named `prefix` + counter.
+void CaptureRegionsAs(CAppContext& context, int pngIndex, const std::string& prefix)
+{
+    context.MultiCrop = 1;
+    context.AdjustSkew = 1;
+    context.NameType = kNameRuleCustom;
+    context.CusName = prefix;
+    context.FileType = pngIndex;
+}
+
 class CaptureRegions : public test::ControlFixture {
 protected:
     void SetUp() override
@@ -24,11 +34,7 @@ protected:
                                         program.Path() / "libCropMutiRect.so");
         ControlFixture::SetUp();
         ASSERT_TRUE(control->IsDetectorBound());
-        context->MultiCrop = 1;
-        context->AdjustSkew = 1;
-        context->NameType = kNameRuleCustom;
-        context->CusName = "Receipt";
-        context->FileType = FileIndex("png");
+        CaptureRegionsAs(*context, FileIndex("png"), "Receipt");
     }
 
     std::vector<std::filesystem::path> StoredFiles() const
@@ -102,11 +108,7 @@ class CaptureRegionsWithoutDetector : public test::ControlFixture {};
 TEST_F(CaptureRegionsWithoutDetector, WholePictureIsWrittenOnce)
 {
     ASSERT_FALSE(control->IsDetectorBound());
-    context->MultiCrop = 1;
-    context->AdjustSkew = 1;
-    context->NameType = kNameRuleCustom;
-    context->CusName = "Desk";
-    context->FileType = FileIndex("png");
+    CaptureRegionsAs(*context, FileIndex("png"), "Desk");
     scenes::SceneOptions options;
     options.size = {641, 481};
     options.kinds = {scenes::DocumentKind::Receipt};
