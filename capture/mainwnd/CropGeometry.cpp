@@ -69,4 +69,16 @@ std::optional<IntRect> DocumentExposureWindow(const int (&xs)[4], const int (&ys
     return std::nullopt;
 }
 
+std::optional<IntRect> DocumentExposureWindow(const AreaDetectResult& result)
+{
+    if (result.count != 1 || result.stableCount != 2)
+        return std::nullopt;
+    int xs[4], ys[4];
+    for (int k = 0; k < 4; ++k) {
+        xs[k] = result.points[k].x;
+        ys[k] = result.points[k].y;
+    }
+    return DocumentExposureWindow(xs, ys);
+}
+
 }  // namespace pell

@@ -5,6 +5,7 @@
 // turned back to the unrotated picture.
 
 #include "capture/app/AppContext.h"
+#include "capture/image/tracker/AreaDetectResult.h"
 
 #include <optional>
 
@@ -25,5 +26,10 @@ std::optional<CropRects> ComputeCropRects(const IntRect& cropArea, const IntRect
 // where a corner coordinate of -1 (not found) never raises the maximum above -1
 // and the minimum never exceeds 50000. Nothing when the box is empty.
 std::optional<IntRect> DocumentExposureWindow(const int (&xs)[4], const int (&ys)[4]);
+
+// The auto-exposure window a tracker cycle asks for: the bounds of the one
+// document found, at the cycle in which it has been stable twice in a row (once
+// per still document, not on every later cycle). Nothing otherwise.
+std::optional<IntRect> DocumentExposureWindow(const AreaDetectResult& result);
 
 }  // namespace pell

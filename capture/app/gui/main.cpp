@@ -4,7 +4,9 @@
 #include "capture/app/CommandLine.h"
 #include "capture/app/gui/PellCapdeskApp.h"
 #include "capture/image/control/ImageControl.h"
+#include "capture/image/deskew/TextDeskew.h"
 #include "capture/image/orientation/analysis/PellOcrOrientation.h"
+#include "capture/image/tracker/ImageEffectAreaDetect.h"
 #include "capture/image/watermark/WaterMarkSettings.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/SystemVideoDevices.h"
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
     pell::CSystemVideoDevices cameras(context.ProgramFolder, pell::DemoCameraPolicy::FromEnvironment());
     // The analysis library keeps one context per process; the image control borrows it.
     pell::CPellOcrOrientation textOrientation;
+    pell::CTextDeskew textDeskew;
     pell::CPellCapdeskApp app(argc, argv, context, texts);
 
     pell::MainWindowParts parts;
@@ -28,8 +31,10 @@ int main(int argc, char** argv)
     parts.MakeImageControl = [&] {
         auto control = std::make_unique<pell::CImageControl>(context, texts, watermark);
         control->SetTextOrientation(&textOrientation);
+        control->SetTextDeskew(&textDeskew);
         return control;
     };
+    parts.MakeAreaTracker = [&] { return std::make_unique<pell::CImageEffectAreaDetect>(context); };
     parts.MakeHotplugMonitor = [] { return std::make_unique<pell::CHotplugMonitor>(); };
     return app.InitInstance(pell::JoinArguments(argc, argv), std::move(parts));
 }

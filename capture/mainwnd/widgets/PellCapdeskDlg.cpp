@@ -4,6 +4,7 @@
 #include "capture/app/Log.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
+#include "capture/image/tracker/ImageEffectAreaDetect.h"
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/MainLayout.h"
@@ -92,12 +93,19 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     if (hotplug_)
         hotplug_->Stop();
     workers_.JoinAll();
+    // The tracker thread calls the engine and the image control: it ends first.
+    if (tracker_) {
+        tracker_->StopTracking();
+        tracker_->RemoveListener(this);
+        tracker_->SetImageControl(nullptr);
+    }
     if (video_) {
         video_->RemoveAllPutImage();
         video_->RemoveAllListeners();
         video_->CloseCapture();
     }
     video_.reset();
+    tracker_.reset();  // no engine is left to hand it frames
     if (image_)
         image_->RemoveAllListeners();
     image_.reset();
@@ -133,8 +141,14 @@ void CPellCapdeskDlg::Start()
     WriteLog("SetTwainViewWindow");
     WriteLog("InitTwainControl");
     WriteLog("InitialWindow");
+    if (parts_.MakeAreaTracker)
+        tracker_ = parts_.MakeAreaTracker();
     WriteLog("InitialVideo");
     StartVideo();
+    if (tracker_)
+        tracker_->AddListener(this);
+    if (ctx_.AdjustSkew)
+        SetAutoCropDisplay(true);
     if (ctx_.AdjustSkew || ctx_.CROPAREA)
         LockZoom(1);
     WriteLog("InitialImage");
@@ -384,7 +398,9 @@ void CPellCapdeskDlg::closeEvent(QCloseEvent* event)
     if (!exiting_) {
         exiting_ = true;
         if (video_)
-            video_->CloseCapture();
+            video_->CloseCapture();  // its stop event stops the tracker
+        if (tracker_)
+            tracker_->StopTracking();  // also without an engine
     }
     event->accept();
 }

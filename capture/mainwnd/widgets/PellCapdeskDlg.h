@@ -1,14 +1,15 @@
 #pragma once
 // The capture program's main window: live preview, the capture buttons, zoom and
 // rotation below the preview, the settings panel, the file list and the status
-// bar. It owns the capture engine and the image control and dispatches their
-// events. Events arrive on the senders' threads; every widget change they cause
-// is posted to the GUI thread.
+// bar. It owns the capture engine, the image control and the document-area
+// tracker and dispatches their events. Events arrive on the senders' threads;
+// every widget change they cause is posted to the GUI thread.
 //
 // Controls are placed by CMainLayout on every resize (no layout manager), and
 // carry their control ids as object names.
 
 #include "capture/app/EventListener.h"
+#include "capture/image/tracker/AreaDetectResult.h"
 #include "capture/mainwnd/CaptureController.h"
 #include "capture/mainwnd/WorkerThreads.h"
 
@@ -32,6 +33,7 @@ class CAppContext;
 class CUIConfig;
 class CBitmapButton;
 class CHotplugMonitor;
+class CImageEffectAreaDetect;
 class CFileList;
 class CPreview;
 class IImageControl;
@@ -44,6 +46,9 @@ struct MainWindowParts {
     std::function<std::unique_ptr<IImageControl>()> MakeImageControl;
     // The watcher of camera arrivals and removals; none: plugging is not noticed.
     std::function<std::unique_ptr<CHotplugMonitor>()> MakeHotplugMonitor;
+    // The document-area tracker behind the automatic crop; none: no document is
+    // followed and the automatic crop never finds a stable one.
+    std::function<std::unique_ptr<CImageEffectAreaDetect>()> MakeAreaTracker;
 };
 
 class CPellCapdeskDlg : public QWidget, public IEventListener {
@@ -87,6 +92,10 @@ public:
     CPreview* Preview() const { return preview_; }
     IVideo* Video() const { return video_.get(); }
     IImageControl* ImageControl() const { return image_.get(); }
+    CImageEffectAreaDetect* AreaTracker() const { return tracker_.get(); }
+    // The tracker's latest result as the skew frame shows it (GUI thread); no
+    // document and every corner (-1, -1) until the first one arrives.
+    const AreaDetectResult& SkewFrameResult() const { return skewResult_; }
     const CCaptureController& Capture() const { return capture_; }
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
@@ -123,6 +132,10 @@ private:
     void OnVideoStarted();
     void OnFirstFrame();
     void OnPropertiesClosed();
+    // Automatic crop shown or not: the tracker follows the document while it is on.
+    void SetAutoCropDisplay(bool on);
+    // Event 40001 on the tracker thread.
+    void OnAreaBoxes(const AreaDetectResult& result);
     void StartCardTool(const std::string& picture, bool removeAfterwards);
     void ShowBarcodes(std::vector<std::string> texts);
     void SetCaptureButtonsEnabled(bool enabled);
@@ -154,6 +167,8 @@ private:
     std::unique_ptr<CHotplugMonitor> hotplug_;
     std::unique_ptr<IVideo> video_;
     std::unique_ptr<IImageControl> image_;
+    std::unique_ptr<CImageEffectAreaDetect> tracker_;
+    AreaDetectResult skewResult_;
     CWorkerThreads workers_;
 
     std::map<int, QWidget*> controls_;

@@ -9,7 +9,9 @@
 #include "capture/dialogs/namerule/Dialog_NameRule.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
+#include "capture/image/tracker/ImageEffectAreaDetect.h"
 #include "capture/mainwnd/ControlIds.h"
+#include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/StatusTexts.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
@@ -45,6 +47,8 @@ int CPellCapdeskDlg::StartVideo()
     video_->EnumDevices();
     video_->AddListener(this);
     video_->AddPutImage(preview_);
+    if (tracker_)
+        video_->AddPutImage(tracker_.get());
 
     WriteLog("Init Video");
     if (!video_->InitCapture() || video_->GetDeviceNames().empty()) {
@@ -74,6 +78,8 @@ void CPellCapdeskDlg::StartImageControl()
     if (!image_)
         return;
     image_->AddListener(this);
+    if (tracker_)
+        tracker_->SetImageControl(image_.get());
     image_->Initialize();
 }
 
@@ -171,6 +177,8 @@ int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
         OnGui([this] { OnVideoStarted(); });
         break;
     case VIDEO_EVENT_STOPPED:
+        if (tracker_)
+            tracker_->StopTracking();
         if (video_)
             video_->SetExposureLock(0);
         break;
@@ -193,6 +201,15 @@ int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
         break;
     case IMAGE_EVENT_CAPTURE_DONE:
         OnCaptureDone(static_cast<const std::string*>(param1));
+        break;
+    case IMAGE_EVENT_AUTOCROP_CHANGED: {
+        const bool on = param1 ? *static_cast<const int*>(param1) != 0 : ctx_.AdjustSkew != 0;
+        OnGui([this, on] { SetAutoCropDisplay(on); });
+        break;
+    }
+    case AREA_EVENT_BOXES:
+        if (param1)
+            OnAreaBoxes(*static_cast<const AreaDetectResult*>(param1));
         break;
     case CROP_EVENT_CHANGED:
         OnGui([this] { RecomputeCropRects(); });
@@ -321,6 +338,9 @@ void CPellCapdeskDlg::OnVideoStarted()
     }
     panes_[1]->setText(Q(LabelledPane(texts_.Text("rsState"), names[size_t(index)])));
     panes_[0]->setText(Q(LabelledPane(texts_.Text("videoTypeState"), video_->GetVideoSubtypeName())));
+    // A stream started while the window closes would outlive the tracker's stop.
+    if (ctx_.AdjustSkew && tracker_ && !exiting_)
+        tracker_->StartTracking();
     WriteLog("StartVideo Msg End");
     preview_->update();
     SyncZoomControls();
@@ -336,6 +356,28 @@ void CPellCapdeskDlg::OnFirstFrame()
         video_->GetPreviewSize(w, h);
         video_->SetExposureWindow(2 * w / 5, 2 * h / 5, 3 * w / 5, 3 * h / 5);
     }
+}
+
+void CPellCapdeskDlg::SetAutoCropDisplay(bool on)
+{
+    // The skew frame over the preview draws the tracker's results once it exists;
+    // until then the window keeps them (SkewFrameResult).
+    if (!tracker_)
+        return;
+    if (on && !exiting_)
+        tracker_->StartTracking();
+    else
+        tracker_->StopTracking();
+}
+
+void CPellCapdeskDlg::OnAreaBoxes(const AreaDetectResult& result)
+{
+    // The tracker's record changes only on its own thread, with its next cycle:
+    // read here, and the GUI thread gets a copy.
+    if (video_ && ctx_.SupportActvieAE > 1)
+        if (const std::optional<IntRect> window = DocumentExposureWindow(result))
+            video_->SetExposureWindow(window->Left, window->Top, window->Right, window->Bottom);
+    OnGui([this, result] { skewResult_ = result; });
 }
 
 void CPellCapdeskDlg::OnPropertiesClosed()

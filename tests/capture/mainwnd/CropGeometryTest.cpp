@@ -60,5 +60,41 @@ TEST(DocumentExposureWindow, BoundingBoxIgnoresMissingCorners)
     EXPECT_FALSE(DocumentExposureWindow(line, ys));
 }
 
+// A tracker result with `count` boxes, the first at the given corners.
+AreaDetectResult TrackedBoxes(int count, int stableCount, const ImagePoint (&corners)[4])
+{
+    AreaDetectResult r;
+    r.found = count > 0 ? 1 : 0;
+    r.count = count;
+    r.stable = stableCount >= 1 ? 1 : 0;
+    r.stableCount = stableCount;
+    for (int k = 0; k < 4; ++k)
+        r.points[k] = corners[k];
+    return r;
+}
+
+TEST(DocumentExposureWindow, FollowsOneDocumentOnceItIsStableTwice)
+{
+    const ImagePoint page[4] = {{120, 80}, {410, 90}, {400, 300}, {130, 310}};
+    const ImagePoint flat[4] = {{120, 80}, {410, 80}, {400, 80}, {130, 80}};
+    struct Case {
+        int count, stableCount;
+        const ImagePoint (&corners)[4];
+        std::optional<IntRect> window;
+    };
+    const Case cases[] = {
+        {1, 2, page, IntRect{120, 80, 410, 310}},
+        {1, 0, page, std::nullopt},  // just found
+        {1, 1, page, std::nullopt},
+        {1, 3, page, std::nullopt},  // already followed at 2
+        {2, 2, page, std::nullopt},  // several documents: no single one to follow
+        {0, 2, page, std::nullopt},
+        {1, 2, flat, std::nullopt},  // no height
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DocumentExposureWindow(TrackedBoxes(c.count, c.stableCount, c.corners)), c.window)
+            << "count " << c.count << ", stable count " << c.stableCount;
+}
+
 }  // namespace
 }  // namespace pell

@@ -1,10 +1,12 @@
 #pragma once
-// The real main window on the demo camera and the real image control, in a fresh
-// installation folder (a copy of the shipped data) with its own storage folder.
+// The real main window on the demo camera, the real image control with the
+// detector library and the document-area tracker, in a fresh installation folder
+// (a copy of the shipped data) with its own storage folder.
 
 #include "capture/app/AppContext.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/control/ImageControl.h"
+#include "capture/image/tracker/ImageEffectAreaDetect.h"
 #include "capture/image/watermark/WaterMarkSettings.h"
 #include "capture/mainwnd/widgets/PellCapdeskDlg.h"
 #include "capture/preview/widgets/Preview.h"
@@ -41,6 +43,8 @@ protected:
         namespace fs = std::filesystem;
         for (const char* item : {"cfg", "lang", "icons", "PDF.bmp", "Security.png"})
             fs::copy(fs::path(PELL_SOURCE_DIR) / "data" / item, program_.Path() / item, fs::copy_options::recursive);
+        // The image control binds the detector from its program folder.
+        fs::create_symlink(fs::path(PELL_INSTALL_DIR) / "libCropMutiRect.so", program_.Path() / "libCropMutiRect.so");
         fs::create_directories(program_.Path() / "store");
         ctx_ = std::make_unique<CAppContext>(program_.Text() + "/");
         ctx_->FilePath = program_.File("store");
@@ -62,6 +66,7 @@ protected:
         MainWindowParts parts;
         parts.MakeVideo = [this] { return std::make_unique<CVideo>(*ctx_, devices_); };
         parts.MakeImageControl = [this] { return std::make_unique<CImageControl>(*ctx_, *texts_, watermark_); };
+        parts.MakeAreaTracker = [this] { return std::make_unique<CImageEffectAreaDetect>(*ctx_); };
         window_ = std::make_unique<CPellCapdeskDlg>(*ctx_, *texts_, std::move(parts));
         QObject::connect(window_.get(), &CPellCapdeskDlg::MessageShown,
                          [this](const QString& text) { messages_ << text; });

@@ -1,9 +1,11 @@
 #include "MainWindowFixture.h"
 
 #include "capture/mainwnd/ControlIds.h"
+#include "capture/mainwnd/CropGeometry.h"
 #include "capture/preview/widgets/Preview.h"
 #include "platform/picture/Picture.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -238,6 +240,43 @@ TEST_F(MainWindowTest, CameraZoomDrivesTheSliderAndShowsTheScrollBars)
     Click(Control(ctl::ZoomOut));  // clamped at the minimum
     EXPECT_EQ(slider->value(), minimum);
     EXPECT_FALSE(Control(ctl::HScroll)->isVisible());
+}
+
+TEST_F(MainWindowTest, TrackerFollowsTheStillPageWhileAutomaticCropIsOnAndStopsOnClose)
+{
+    ctx_->AdjustSkew = 1;
+    ctx_->SupportActvieAE = 2;
+    StartWindow();
+    CImageEffectAreaDetect* tracker = window_->AreaTracker();
+    ASSERT_NE(tracker, nullptr);
+    EXPECT_TRUE(tracker->IsRunning());
+    // The demo page lies still for its first seconds: one document, soon stable.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->SkewFrameResult().stableCount >= 2; }, 5000));
+    const AreaDetectResult& page = window_->SkewFrameResult();
+    EXPECT_EQ(page.found, 1);
+    EXPECT_EQ(page.count, 1);
+    EXPECT_EQ(page.stable, 1);
+    EXPECT_EQ(page.frameWidth, 640);
+    EXPECT_EQ(page.frameHeight, 480);
+    // An A4 page in portrait over most of the frame's height, not the frame itself.
+    const IntRect bounds = *DocumentExposureWindow(
+        {page.points[0].x, page.points[1].x, page.points[2].x, page.points[3].x},
+        {page.points[0].y, page.points[1].y, page.points[2].y, page.points[3].y});
+    EXPECT_GT(bounds.Bottom - bounds.Top, 300);
+    EXPECT_LT(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top);
+
+    // Switching the automatic crop off and on stops and restarts the tracker.
+    ASSERT_EQ(window_->ImageControl()->SetAutoCrop(0), 1);
+    EXPECT_FALSE(tracker->IsRunning());
+    ASSERT_EQ(window_->ImageControl()->SetAutoCrop(1), 1);
+    EXPECT_TRUE(tracker->IsRunning());
+
+    // Closing stops it at once, without waiting for its pause to end.
+    QElapsedTimer closing;
+    closing.start();
+    window_->close();
+    EXPECT_FALSE(tracker->IsRunning());
+    EXPECT_LT(closing.elapsed(), 1000);
 }
 
 TEST_F(MainWindowTest, RotationButtonsTurnThePicture)
