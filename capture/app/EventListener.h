@@ -42,6 +42,12 @@ public:
         listeners_.erase(it);
         return 1;
     }
+    // Forgets every listener.
+    void RemoveAll()
+    {
+        std::lock_guard lock(mutex_);
+        listeners_.clear();
+    }
     // Calls every listener in registration order; returns the last listener's result
     // (0 when there is none).
     int Fire(int eventId, void* param1 = nullptr, void* param2 = nullptr) const

@@ -1,0 +1,28 @@
+// The capture program PellCapdesk.
+
+#include "capture/app/AppContext.h"
+#include "capture/app/CommandLine.h"
+#include "capture/app/gui/PellCapdeskApp.h"
+#include "capture/image/control/ImageControl.h"
+#include "capture/image/watermark/WaterMarkSettings.h"
+#include "capture/settings/UIConfig.h"
+#include "capture/video/SystemVideoDevices.h"
+#include "capture/video/Video.h"
+#include "platform/hotplug/HotplugMonitor.h"
+
+int main(int argc, char** argv)
+{
+    // Process-wide objects first, in this order; destroyed in reverse.
+    pell::CAppContext context;
+    pell::CUIConfig texts(context.ProgramFolder);
+    pell::WaterMarkSettings watermark;
+    pell::LoadWaterMarkSettings(pell::WaterMarkConfigFile(context.ProgramFolder), watermark);
+    pell::CSystemVideoDevices cameras(context.ProgramFolder, pell::DemoCameraPolicy::FromEnvironment());
+    pell::CPellCapdeskApp app(argc, argv, context, texts);
+
+    pell::MainWindowParts parts;
+    parts.MakeVideo = [&] { return std::make_unique<pell::CVideo>(context, cameras.Table()); };
+    parts.MakeImageControl = [&] { return std::make_unique<pell::CImageControl>(context, texts, watermark); };
+    parts.MakeHotplugMonitor = [] { return std::make_unique<pell::CHotplugMonitor>(); };
+    return app.InitInstance(pell::JoinArguments(argc, argv), std::move(parts));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The output resolution of a capture: the device's native DPI at the frame's width
+// (from the reference CusDevDPI at CusDevDPIWidth pixels) and, in DPI mode, the
+// resample factor that brings the page to the requested DPI.
+
+#include "capture/app/AppContext.h"
+
+namespace pell {
+
+struct ResolutionChoice {
+    int outputDpi = 200;
+    float resampleFactor = -1.0f;  // ≤ 0: no resampling
+    bool operator==(const ResolutionChoice&) const = default;
+};
+
+// With a reference (CusDevDPI, its width and height all > 0): native DPI =
+// truncate(CusDevDPI / width × frameWidth) is the output DPI, and when DPI > 0,
+// ResolutionShowMode = 1 and the native DPI is not 0 the factor is DPI / native.
+// Without a reference: 200 DPI, no resampling.
+ResolutionChoice ChooseResolution(const CAppContext& context, int frameWidth);
+
+}  // namespace pell

@@ -1,0 +1,20 @@
+#include "capture/image/orientation/analysis/PellOcrOrientation.h"
+
+#include "analysis/PellOCR_Win32.h"
+
+namespace pell {
+
+CPellOcrOrientation::CPellOcrOrientation()
+{
+    KESTRA_Initialize();
+}
+
+int CPellOcrOrientation::FindOrientation(const uint8_t* topDownRows, int width, int height, int bytesPerPixel)
+{
+    KESTRA_SetImage(width, height, 8, bytesPerPixel, topDownRows);
+    int orientation = 0;
+    KESTRA_GetImageOrientation(&orientation);
+    return orientation;
+}
+
+}  // namespace pell

@@ -1,0 +1,174 @@
+#pragma once
+// The capture program's main window: live preview, the capture buttons, zoom and
+// rotation below the preview, the settings panel, the file list and the status
+// bar. It owns the capture engine and the image control and dispatches their
+// events. Events arrive on the senders' threads; every widget change they cause
+// is posted to the GUI thread.
+//
+// Controls are placed by CMainLayout on every resize (no layout manager), and
+// carry their control ids as object names.
+
+#include "capture/app/EventListener.h"
+#include "capture/mainwnd/CaptureController.h"
+#include "capture/mainwnd/WorkerThreads.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+class QStatusBar;
+class QTabWidget;
+
+namespace pell {
+
+class CAppContext;
+class CUIConfig;
+class CBitmapButton;
+class CHotplugMonitor;
+class CFileList;
+class CPreview;
+class IImageControl;
+class IVideo;
+
+// Makers of the parts the window owns; empty makers leave the part out (the
+// window then behaves as without a camera or without the image library).
+struct MainWindowParts {
+    std::function<std::unique_ptr<IVideo>()> MakeVideo;
+    std::function<std::unique_ptr<IImageControl>()> MakeImageControl;
+    // The watcher of camera arrivals and removals; none: plugging is not noticed.
+    std::function<std::unique_ptr<CHotplugMonitor>()> MakeHotplugMonitor;
+};
+
+class CPellCapdeskDlg : public QWidget, public IEventListener {
+    Q_OBJECT
+public:
+    static constexpr const char* VersionText = "版本号:      3.1.1 版";
+
+    CPellCapdeskDlg(CAppContext& ctx, CUIConfig& texts, MainWindowParts parts, QWidget* parent = nullptr);
+    ~CPellCapdeskDlg() override;
+
+    // The start-up steps: controls, engine, image control, first layout.
+    void Start();
+
+    // The event dispatcher; any thread.
+    int OnEvent(int eventId, void* param1, void* param2) override;
+
+    // Commands (GUI thread).
+    void OnCapture();
+    void OnBlackWhiteCapture();
+    void OnBarcodeCapture();
+    void OnPdfCapture();
+    void OnIdCardRecognition();
+    void OnEnterKey();
+    void OnOpenCurrentFolder();
+    void OnChooseStorageFolder();
+    // The folder chosen in the folder dialog: a new, different folder becomes the
+    // storage folder and empties the list. 1 when it changed.
+    int ApplyStorageFolder(const std::string& folder);
+    void OnNameRule();
+    void OnExit();
+    void OnTogglePanel();
+    void OnAbout();
+    // A camera arrived or was removed.
+    int OnDeviceChange();
+    // While set, the zoom stays at its minimum and its controls are disabled (the
+    // crop frame and the placing of the second camera's picture need a fixed view).
+    void LockZoom(int flag);
+
+    QWidget* Control(int id) const;
+    CFileList* FileList() const { return fileList_; }
+    CPreview* Preview() const { return preview_; }
+    IVideo* Video() const { return video_.get(); }
+    IImageControl* ImageControl() const { return image_.get(); }
+    const CCaptureController& Capture() const { return capture_; }
+    QString PaneText(int pane) const;
+    bool PanelShown() const { return panelShown_; }
+
+signals:
+    // A message box was opened (its text); tests and callers watch failures.
+    void MessageShown(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Start-up pieces.
+    void CreateControls();
+    void ApplyTexts();
+    int StartVideo();
+    void StartImageControl();
+    void ApplyLayout();
+    void UpdateDisplayScale();
+    // CropFrameRect and CropRect from the crop frame, while the crop area is on.
+    void RecomputeCropRects();
+    // The capture size from the engine's current resolution text.
+    bool CaptureSize(int& width, int& height) const;
+
+    // Capture chain.
+    void StartWorker(CaptureCommand command);
+    void OnStillFrame(void* stillFrame);
+    void OnFileSaved(const std::string& path, const int* secondCameraFlag);
+    void OnCaptureDone(const std::string* failedPath);
+    void OnVideoStarted();
+    void OnFirstFrame();
+    void OnPropertiesClosed();
+    void StartCardTool(const std::string& picture, bool removeAfterwards);
+    void ShowBarcodes(std::vector<std::string> texts);
+    void SetCaptureButtonsEnabled(bool enabled);
+    void ShowMessage(const QString& text, const QString& title = QString());
+    std::string FileTypeText() const;
+
+    // Zoom, pan and tilt.
+    bool CameraProperty(int id, int& minimum, int& maximum, int& value) const;
+    void OnZoomOut();
+    void OnZoomIn();
+    void OnSliderAction(int action);
+    void OnPanScroll(int action);
+    void OnTiltScroll(int action);
+    void SetZoom(int value);
+    void SyncZoomControls();
+    void ShowScrollBars(bool shown);
+    void OnRotate(bool counterClockwise);
+    bool HandleKey(QKeyEvent* key);
+    void OnPreviewMouse(QEvent* event);
+
+    // Posts `f` to the GUI thread (runs it at once when already there).
+    void OnGui(std::function<void()> f);
+
+    CAppContext& ctx_;
+    CUIConfig& texts_;
+    MainWindowParts parts_;
+    CCaptureController capture_;
+
+    std::unique_ptr<CHotplugMonitor> hotplug_;
+    std::unique_ptr<IVideo> video_;
+    std::unique_ptr<IImageControl> image_;
+    CWorkerThreads workers_;
+
+    std::map<int, QWidget*> controls_;
+    QTabWidget* tab_ = nullptr;
+    CPreview* preview_ = nullptr;
+    CFileList* fileList_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QScrollBar* hScroll_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* panes_[5] = {};
+    bool panelShown_ = false;
+    bool cameraZoom_ = false;
+    bool started_ = false;
+    bool exiting_ = false;
+};
+
+}  // namespace pell

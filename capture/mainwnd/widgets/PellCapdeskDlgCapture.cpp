@@ -1,0 +1,351 @@
+// The main window's capture commands, the start of its engine and image control,
+// and the dispatch of their events.
+
+#include "capture/mainwnd/widgets/PellCapdeskDlg.h"
+
+#include "capture/app/AppContext.h"
+#include "capture/app/Log.h"
+#include "capture/dialogs/barcode/DialogBarcode.h"
+#include "capture/dialogs/namerule/Dialog_NameRule.h"
+#include "capture/files/widgets/FileList.h"
+#include "capture/image/IImageControl.h"
+#include "capture/mainwnd/ControlIds.h"
+#include "capture/mainwnd/StatusTexts.h"
+#include "capture/preview/widgets/Preview.h"
+#include "capture/settings/UIConfig.h"
+#include "capture/video/IVideo.h"
+#include "platform/shell/ProcessLauncher.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPointer>
+
+#include <filesystem>
+
+namespace pell {
+
+namespace {
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+}  // namespace
+
+int CPellCapdeskDlg::StartVideo()
+{
+    video_.reset();
+    WriteLog("CreateVideo");
+    if (parts_.MakeVideo)
+        video_ = parts_.MakeVideo();
+    const QString noDevice = Q(texts_.Text("errNodev"));
+    if (!video_) {
+        ShowMessage(noDevice);
+        return 0;
+    }
+    video_->EnumDevices();
+    video_->AddListener(this);
+    video_->AddPutImage(preview_);
+
+    WriteLog("Init Video");
+    if (!video_->InitCapture() || video_->GetDeviceNames().empty()) {
+        ShowMessage(noDevice);
+        return 0;
+    }
+    // The device with the largest picture, the first one on a tie.
+    const int devices = int(video_->GetDeviceNames().size());
+    int best = -1, bestArea = -1;
+    for (int i = 0; i < devices; ++i)
+        if (video_->SetCurDev(i) && video_->GetMaxArea() > bestArea) {
+            best = i;
+            bestArea = video_->GetMaxArea();
+        }
+    if (best < 0)
+        return 0;
+    video_->SetCurDev(best);
+    video_->SetResolution(ctx_.Width, ctx_.Height, ctx_.VideoType);
+    WriteLog("StartPreview");
+    return video_->StartVideo();
+}
+
+void CPellCapdeskDlg::StartImageControl()
+{
+    if (parts_.MakeImageControl)
+        image_ = parts_.MakeImageControl();
+    if (!image_)
+        return;
+    image_->AddListener(this);
+    image_->Initialize();
+}
+
+// --- Commands ---
+
+void CPellCapdeskDlg::StartWorker(CaptureCommand command)
+{
+    if (!video_ || !image_ || capture_.IsBusy())
+        return;
+    const auto overrides =
+        capture_.Prepare(command, image_->GetFileTypes(), image_->GetColorTypes(), texts_.Text("bwString"));
+    if (!overrides)
+        return;
+    workers_.Start([this, o = *overrides] {
+        if (!capture_.BeginCapture(o))
+            return;
+        OnGui([this] { controls_[ctl::Exit]->setEnabled(false); });
+        video_->Snap();
+    });
+}
+
+void CPellCapdeskDlg::OnCapture()
+{
+    StartWorker(CaptureCommand::Normal);
+}
+
+void CPellCapdeskDlg::OnBlackWhiteCapture()
+{
+    StartWorker(CaptureCommand::BlackWhite);
+}
+
+void CPellCapdeskDlg::OnBarcodeCapture()
+{
+    StartWorker(CaptureCommand::Barcode);
+}
+
+void CPellCapdeskDlg::OnPdfCapture()
+{
+    StartWorker(CaptureCommand::Pdf);
+}
+
+void CPellCapdeskDlg::OnIdCardRecognition()
+{
+    if (!video_)
+        return;
+    capture_.SetKind(CaptureKind::IdCardRecognition);
+    // No overrides and no busy flag; the snap runs off the GUI thread all the same,
+    // because the engine may process and save the picture on the calling thread.
+    workers_.Start([this] { video_->Snap(); });
+}
+
+void CPellCapdeskDlg::OnEnterKey()
+{
+    if (video_)
+        workers_.Start([this] { video_->Snap(); });
+}
+
+void CPellCapdeskDlg::OnOpenCurrentFolder()
+{
+    OpenWithDefaultApplication(ctx_.FilePath);
+}
+
+void CPellCapdeskDlg::OnChooseStorageFolder()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), Q(ctx_.FilePath));
+    ApplyStorageFolder(chosen.toStdString());
+}
+
+int CPellCapdeskDlg::ApplyStorageFolder(const std::string& folder)
+{
+    if (folder.empty() || folder == ctx_.FilePath)
+        return 0;
+    ctx_.FilePath = folder;
+    fileList_->ClearList();
+    return 1;
+}
+
+void CPellCapdeskDlg::OnNameRule()
+{
+    CDialog_NameRule dialog(ctx_, texts_, this);
+    dialog.exec();
+}
+
+int CPellCapdeskDlg::OnDeviceChange()
+{
+    return video_ ? video_->OnDeviceChange() : 0;
+}
+
+// --- Events ---
+
+int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
+{
+    switch (eventId) {
+    case VIDEO_EVENT_STARTED:
+        OnGui([this] { OnVideoStarted(); });
+        break;
+    case VIDEO_EVENT_STOPPED:
+        if (video_)
+            video_->SetExposureLock(0);
+        break;
+    case VIDEO_EVENT_STILL:
+        OnStillFrame(param2);
+        break;
+    case VIDEO_EVENT_FIRST_FRAME:
+        OnGui([this] { OnFirstFrame(); });
+        break;
+    case VIDEO_EVENT_PROPERTIES_CLOSED:
+        OnGui([this] { OnPropertiesClosed(); });
+        break;
+    case IMAGE_EVENT_SAVED:
+        if (param1)
+            OnFileSaved(*static_cast<const std::string*>(param1), static_cast<const int*>(param2));
+        break;
+    case IMAGE_EVENT_MERGED:
+        if (param1)
+            fileList_->AddFile(*static_cast<const std::string*>(param1));
+        break;
+    case IMAGE_EVENT_CAPTURE_DONE:
+        OnCaptureDone(static_cast<const std::string*>(param1));
+        break;
+    case CROP_EVENT_CHANGED:
+        OnGui([this] { RecomputeCropRects(); });
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void CPellCapdeskDlg::OnStillFrame(void* param)
+{
+    const auto* still = static_cast<const StillFrame*>(param);
+    if (!video_) {
+        OnGui([this] { ShowMessage(Q(texts_.Text("errNoVideo")), QStringLiteral("Error")); });
+        return;
+    }
+    if (!image_) {
+        OnGui([this] { ShowMessage(Q(texts_.Text("errNoImageLib")), QStringLiteral("Error")); });
+        return;
+    }
+    if (!still || !still->pixels) {
+        OnGui([this] { ShowMessage(Q(texts_.Text("errNoImageSrc")), QStringLiteral("Error")); });
+        return;
+    }
+    int captureWidth = 0, captureHeight = 0;
+    if (video_->GetCurResolution(captureWidth, captureHeight) && still->width > 0 && still->height > 0)
+        image_->SetOutputScale(float(captureWidth) / float(still->width),
+                               float(captureHeight) / float(still->height));
+    const int device = video_->GetCurDev();
+    if (device >= 0 && device < int(video_->GetDeviceNames().size()))
+        image_->SetImage(still->pixels, still->width, still->height, 24, 0);
+    RecomputeCropRects();  // CropRect must match this frame
+    OnGui([this] { SetCaptureButtonsEnabled(true); });
+    image_->Capture(std::string());
+}
+
+std::string CPellCapdeskDlg::FileTypeText() const
+{
+    const std::vector<std::string> types = image_->GetFileTypes();
+    const int index = image_->GetFileTypeIndex();
+    return index >= 0 && index < int(types.size()) ? types[size_t(index)] : std::string();
+}
+
+void CPellCapdeskDlg::OnFileSaved(const std::string& path, const int* secondCameraFlag)
+{
+    const SavedFileActions a = capture_.OnFileSaved(path, FileTypeText(), secondCameraFlag);
+    if (!a.AddToList)
+        return;
+    fileList_->AddFile(path);
+    if (a.StartCardTool)
+        StartCardTool(a.FollowUpPath, a.RemoveFollowUp);
+    else if (a.RemoveFollowUp) {
+        std::error_code ec;
+        std::filesystem::remove(a.FollowUpPath, ec);
+    }
+    if (a.ShowBarcodes) {
+        // Decoded here, while the working image is the one just saved.
+        int width = 0, height = 0, bpp = 0, rowBytes = 0;
+        const uint8_t* pixels = image_->GetImage(&width, &height, &bpp, &rowBytes);
+        std::vector<std::string> texts;
+        if (pixels)
+            texts = image_->DecodeBarcodes(pixels, width, height, bpp);
+        OnGui([this, texts = std::move(texts)]() mutable { ShowBarcodes(std::move(texts)); });
+    }
+    capture_.RestoreSettings();
+}
+
+void CPellCapdeskDlg::StartCardTool(const std::string& picture, bool removeAfterwards)
+{
+    // The JPEG behind a PDF stays until the tool has ended, then goes.
+    std::function<void(int)> onExit;
+    if (removeAfterwards)
+        onExit = [picture](int) {
+            std::error_code ec;
+            std::filesystem::remove(picture, ec);
+        };
+    if (StartProgram(ctx_.CradixPath, {picture}, onExit) < 0 && removeAfterwards) {
+        std::error_code ec;
+        std::filesystem::remove(picture, ec);
+    }
+}
+
+void CPellCapdeskDlg::ShowBarcodes(std::vector<std::string> texts)
+{
+    auto* dialog = new CDialogBarcode(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->SetResults(std::move(texts));
+    dialog->open();
+}
+
+void CPellCapdeskDlg::OnCaptureDone(const std::string* failedPath)
+{
+    const std::string message =
+        capture_.OnCaptureDone(failedPath ? failedPath->c_str() : nullptr, texts_.Text("errSaveImage"));
+    OnGui([this, message] {
+        if (!message.empty())
+            ShowMessage(Q(message));
+        controls_[ctl::Exit]->setEnabled(true);
+    });
+}
+
+void CPellCapdeskDlg::SetCaptureButtonsEnabled(bool enabled)
+{
+    for (int id : {ctl::Capture, ctl::BwCapture, ctl::BarcodeCapture, ctl::IdCardRecognition})
+        controls_[id]->setEnabled(enabled);
+    controls_[ctl::PdfCapture]->setEnabled(enabled && ctx_.SupportPDF);
+}
+
+void CPellCapdeskDlg::OnVideoStarted()
+{
+    if (!video_)
+        return;
+    const int stored[6] = {ctx_.Brightness, ctx_.Contrast, ctx_.Hue, ctx_.Saturation, ctx_.Sharpness, ctx_.Gamma};
+    for (int id = 0; id < 6; ++id)
+        video_->SetPropertyValue(id, stored[id], 0);
+    WriteLog("StartVideo Msg Start");
+    const std::vector<std::string> names = video_->GetResolutionNames();
+    const int index = video_->GetCurResolutionIndex();
+    if (index < 0 || index >= int(names.size())) {
+        panes_[1]->clear();
+        panes_[0]->clear();
+        return;
+    }
+    panes_[1]->setText(Q(LabelledPane(texts_.Text("rsState"), names[size_t(index)])));
+    panes_[0]->setText(Q(LabelledPane(texts_.Text("videoTypeState"), video_->GetVideoSubtypeName())));
+    WriteLog("StartVideo Msg End");
+    preview_->update();
+    SyncZoomControls();
+    UpdateDisplayScale();
+}
+
+void CPellCapdeskDlg::OnFirstFrame()
+{
+    slider_->update();
+    UpdateDisplayScale();
+    if (video_ && ctx_.SupportActvieAE > 0 && !ctx_.CROPAREA) {
+        int w = 0, h = 0;
+        video_->GetPreviewSize(w, h);
+        video_->SetExposureWindow(2 * w / 5, 2 * h / 5, 3 * w / 5, 3 * h / 5);
+    }
+}
+
+void CPellCapdeskDlg::OnPropertiesClosed()
+{
+    if (!video_)
+        return;
+    int* fields[6] = {&ctx_.Brightness, &ctx_.Contrast, &ctx_.Hue, &ctx_.Saturation, &ctx_.Sharpness, &ctx_.Gamma};
+    for (int id = 0; id < 6; ++id) {
+        int minimum = 0, maximum = 0, step = 0, value = 1, flags = 0;
+        if (video_->GetPropertyRange(id, minimum, maximum, step, value, flags) == 1)
+            *fields[id] = value;
+    }
+}
+
+}  // namespace pell

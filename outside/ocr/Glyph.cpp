@@ -1,0 +1,122 @@
+#include "outside/ocr/Glyph.h"
+
+#include <opencv2/imgproc.hpp>
+
+namespace pell {
+
+Glyph ExtractGlyph(const cv::Mat& grey)
+{
+    Glyph glyph;
+    if (grey.type() != CV_8UC1 || grey.empty())
+        return glyph;
+
+    cv::Mat dark;  // 255 where ink
+    const double level = cv::threshold(grey, dark, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    // A flat image (no contrast) holds no character.
+    double lo = 0, hi = 0;
+    cv::minMaxLoc(grey, &lo, &hi);
+    if (hi - lo < 32)
+        return glyph;
+    // Bilinear margins of a turned image are half black; keep them out of the ink.
+    cv::threshold(grey, dark, std::min(level, (lo + hi) / 2.0), 255, cv::THRESH_BINARY_INV);
+
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8, CV_32S);
+    std::vector<bool> keep(count, false);
+    bool any = false;
+    for (int i = 1; i < count; ++i) {
+        const int x = stats.at<int>(i, cv::CC_STAT_LEFT), y = stats.at<int>(i, cv::CC_STAT_TOP);
+        const int w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
+        keep[i] = x > 0 && y > 0 && x + w < grey.cols && y + h < grey.rows;
+        any = any || keep[i];
+    }
+    if (!any)
+        std::fill(keep.begin() + 1, keep.end(), true);
+
+    cv::Mat ink(grey.size(), CV_8UC1, cv::Scalar(255));
+    int x0 = grey.cols, y0 = grey.rows, x1 = -1, y1 = -1;
+    for (int y = 0; y < grey.rows; ++y) {
+        const int* l = labels.ptr<int>(y);
+        unsigned char* o = ink.ptr<unsigned char>(y);
+        for (int x = 0; x < grey.cols; ++x) {
+            if (l[x] > 0 && keep[l[x]]) {
+                o[x] = 0;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0)
+        return glyph;
+    glyph.box = cv::Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    glyph.ink = ink(glyph.box).clone();
+    return glyph;
+}
+
+cv::Mat TurnGlyph(const cv::Mat& ink, int quarterTurns)
+{
+    cv::Mat out;
+    switch (((quarterTurns % 4) + 4) % 4) {
+    case 1: cv::rotate(ink, out, cv::ROTATE_90_CLOCKWISE); break;
+    case 2: cv::rotate(ink, out, cv::ROTATE_180); break;
+    case 3: cv::rotate(ink, out, cv::ROTATE_90_COUNTERCLOCKWISE); break;
+    default: out = ink.clone(); break;
+    }
+    return out;
+}
+
+double GlyphSimilarity(const cv::Mat& a, const cv::Mat& b)
+{
+    if (a.empty() || b.empty())
+        return 0.0;
+    cv::Mat scaled;
+    cv::resize(b, scaled, a.size(), 0, 0, cv::INTER_AREA);
+    int both = 0, either = 0;
+    for (int y = 0; y < a.rows; ++y) {
+        const unsigned char* pa = a.ptr<unsigned char>(y);
+        const unsigned char* pb = scaled.ptr<unsigned char>(y);
+        for (int x = 0; x < a.cols; ++x) {
+            const bool ia = pa[x] < 128, ib = pb[x] < 128;
+            both += ia && ib;
+            either += ia || ib;
+        }
+    }
+    return either == 0 ? 0.0 : double(both) / either;
+}
+
+namespace {
+
+constexpr int kShapeSide = 32;
+
+cv::Mat ShapeField(const cv::Mat& ink)
+{
+    cv::Mat field(kShapeSide, kShapeSide, CV_32FC1, cv::Scalar(0));
+    const double scale = double(kShapeSide - 4) / std::max(ink.rows, ink.cols);
+    const cv::Size size(std::max(1, int(ink.cols * scale + 0.5)), std::max(1, int(ink.rows * scale + 0.5)));
+    cv::Mat scaled;
+    cv::resize(ink, scaled, size, 0, 0, cv::INTER_AREA);
+    cv::Mat inkAmount;
+    scaled.convertTo(inkAmount, CV_32FC1, -1.0 / 255.0, 1.0);
+    inkAmount.copyTo(field(cv::Rect((kShapeSide - size.width) / 2, (kShapeSide - size.height) / 2, size.width, size.height)));
+    cv::GaussianBlur(field, field, cv::Size(0, 0), 1.2);
+    return field;
+}
+
+}  // namespace
+
+double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b)
+{
+    if (a.empty() || b.empty())
+        return 0.0;
+    cv::Mat fa = ShapeField(a), fb = ShapeField(b);
+    fa -= cv::mean(fa)[0];
+    fb -= cv::mean(fb)[0];
+    const double na = cv::norm(fa), nb = cv::norm(fb);
+    if (na <= 0 || nb <= 0)
+        return 0.0;
+    return fa.dot(fb) / (na * nb);
+}
+
+}  // namespace pell

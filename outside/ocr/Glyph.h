@@ -1,0 +1,30 @@
+#pragma once
+// The ink of one character image, cleaned for recognition.
+
+#include <opencv2/core.hpp>
+
+namespace pell {
+
+struct Glyph {
+    cv::Mat ink;  // 8-bit, 0 = ink, 255 = paper, cropped to the ink; empty when none
+    cv::Rect box; // where the ink lies in the original image
+};
+
+// Binarises a grey character image (dark ink on light paper) and keeps the ink that
+// does not touch the image border: borders carry black margins of turned images and
+// the edges of neighbouring characters. When all ink touches the border it is kept.
+Glyph ExtractGlyph(const cv::Mat& grey);
+
+// Quarter turns clockwise of a glyph image (0…3).
+cv::Mat TurnGlyph(const cv::Mat& ink, int quarterTurns);
+
+// Share of agreeing ink between two glyph images after scaling `b` to the size of `a`:
+// |ink a ∩ ink b| / |ink a ∪ ink b|, 0…1.
+double GlyphSimilarity(const cv::Mat& a, const cv::Mat& b);
+
+// Likeness of two glyph shapes, -1…1: both are scaled into the same square by their
+// longer side (keeping their proportions), softened and correlated. Tolerant of font
+// differences, sensitive to turns.
+double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b);
+
+}  // namespace pell

@@ -1,0 +1,67 @@
+#pragma once
+// The OCR engine behind RecogStart / Inner_Recognize / RecogEnd.
+//
+// Its confidence answers "is this symbol upright as read?". Each reading is verified:
+// the symbol read is drawn in reference fonts and compared with the glyph's shape
+// (Tesseract alone is sure of almost any reading, even of a turned glyph). The glyph
+// is also read after one, two and three quarter turns, and the verified reading as
+// given only counts by how much it beats the best verified turned reading. Symbols
+// that read as a valid character when turned (o, s, x, n/u, p/d, 0, 8, 一, 口, 田 …)
+// therefore never come back confident, and glyphs that look alike after a half or
+// quarter turn are held below the confident level.
+
+#include "outside/ocr/Glyph.h"
+#include "outside/ocr/RecogDll.h"
+#include "outside/ocr/TesseractReader.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <vector>
+#include <optional>
+
+namespace pell {
+
+class CRecogEngine {
+public:
+    // Reads one turned glyph image (8-bit, dark ink on light paper, cropped to the ink).
+    using Reader = std::function<SymbolReading(const cv::Mat& ink)>;
+    // Reference shapes of a code point (8-bit, dark ink, cropped); empty when unknown.
+    using Shapes = std::function<const std::vector<cv::Mat>&(uint32_t codePoint)>;
+
+    static constexpr float kUprightMargin = 0.3f;      // the orientation vote's confident level
+    static constexpr float kVerifiedReading = 0.8f;    // score of a reading worth a turn check
+    static constexpr double kNarrowestGlyph = 0.5;     // width / height limits of one character
+    static constexpr float kUnverifiedWeight = 0.25f;  // share of the score an unchecked reading keeps
+    static constexpr float kMarginSlack = 0.15f;       // lead over the turned readings that counts for nothing
+    static constexpr double kSelfSimilarTurn = 0.85;   // glyph similarity that marks a symmetric glyph
+    static constexpr float kSymmetricCeiling = 0.1f;   // confidence limit of a symmetric glyph
+
+    CRecogEngine(Reader reader, Shapes shapes);
+
+    // Fills `result` for the character in `grey` (8-bit one-channel). False when no
+    // symbol was read (code 0, confidence 0).
+    bool Recognise(const cv::Mat& grey, RecogResult& result);
+
+private:
+    // Readings of one glyph at its four turns, filled on demand. The calls of one
+    // orientation vote hand in the same glyph turned, so their readings are shared.
+    struct VerifiedReading {
+        SymbolReading reading;
+        float score = 0.0f;  // reading confidence × shape likeness, 0…1
+    };
+    struct GlyphReadings {
+        cv::Mat ink;
+        std::array<std::optional<VerifiedReading>, 4> turns;
+    };
+
+    // The readings entry for `ink` and the turn of `ink` relative to it.
+    GlyphReadings& Entry(const cv::Mat& ink, int& turnOfInk);
+    const VerifiedReading& ReadingAt(GlyphReadings& entry, int turn);
+
+    Reader reader_;
+    Shapes shapes_;
+    std::deque<GlyphReadings> recent_;
+};
+
+}  // namespace pell

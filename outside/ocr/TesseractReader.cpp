@@ -1,0 +1,63 @@
+#include "outside/ocr/TesseractReader.h"
+
+#include <opencv2/imgproc.hpp>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+namespace pell {
+namespace {
+
+// Tesseract reads characters best at about 40 pixels with a margin around them.
+constexpr int kWorkingSize = 40;
+constexpr int kMargin = 16;
+
+cv::Mat Framed(const cv::Mat& ink)
+{
+    const double scale = double(kWorkingSize) / std::max(ink.rows, ink.cols);
+    cv::Mat scaled;
+    const cv::Size size(std::max(1, int(ink.cols * scale + 0.5)), std::max(1, int(ink.rows * scale + 0.5)));
+    cv::resize(ink, scaled, size, 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    cv::Mat framed;
+    cv::copyMakeBorder(scaled, framed, kMargin, kMargin, kMargin, kMargin, cv::BORDER_CONSTANT, cv::Scalar(255));
+    return framed;
+}
+
+}  // namespace
+
+CTesseractReader::CTesseractReader(const std::string& languages) : api_(std::make_unique<tesseract::TessBaseAPI>())
+{
+    ready_ = api_->Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) == 0;
+    if (ready_) {
+        api_->SetPageSegMode(tesseract::PSM_SINGLE_CHAR);
+        api_->SetVariable("debug_file", "/dev/null");
+    }
+}
+
+CTesseractReader::~CTesseractReader()
+{
+    if (api_)
+        api_->End();
+}
+
+SymbolReading CTesseractReader::Read(const cv::Mat& ink)
+{
+    SymbolReading reading;
+    if (!ready_ || ink.empty() || ink.type() != CV_8UC1)
+        return reading;
+    const cv::Mat framed = Framed(ink);
+    api_->SetImage(framed.data, framed.cols, framed.rows, 1, int(framed.step));
+    api_->SetSourceResolution(300);
+    if (api_->Recognize(nullptr) != 0)
+        return reading;
+    std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
+    if (!it || it->Empty(tesseract::RIL_SYMBOL))
+        return reading;
+    std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+    if (!text)
+        return reading;
+    reading.utf8 = text.get();
+    reading.confidence = std::clamp(it->Confidence(tesseract::RIL_SYMBOL) / 100.0f, 0.0f, 1.0f);
+    return reading;
+}
+
+}  // namespace pell

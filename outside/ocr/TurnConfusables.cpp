@@ -1,0 +1,29 @@
+#include "outside/ocr/TurnConfusables.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace pell {
+namespace {
+
+// Latin letters, digits and marks alike after a half turn (themselves or a partner:
+// n/u, p/d, b/q, 6/9, M/W, m/w, a/e in some faces) or after a quarter turn (l, I, 1,
+// |, -, =, o, x, +).
+constexpr std::u32string_view kLatin = U"oOsSxXzZlIi1|nupdbqHNMWmw0689-=+_~:.,'\"`^*#%!()[]{}/\\<>cCuUvVAaeoEt7LPhyJfr";
+
+// Chinese characters whose strokes stay a character when turned, by symmetry or as
+// the turned form of another common character.
+constexpr std::u32string_view kChinese =
+    U"一二三十口日田目回工王土士中丰井亚申由甲出山凹凸门囗己已巳丁卜人入八儿几乂丨丶丿乙〇"
+    U"—－–·。，、＝＋";
+
+}  // namespace
+
+bool ReadsValidWhenTurned(uint32_t codePoint)
+{
+    const char32_t c = static_cast<char32_t>(codePoint);
+    return kLatin.find(c) != std::u32string_view::npos || kChinese.find(c) != std::u32string_view::npos;
+}
+
+}  // namespace pell

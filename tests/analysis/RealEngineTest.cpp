@@ -1,0 +1,134 @@
+// The library with the real OCR engine on rendered pages.
+
+#include "analysis/PellOCR_Win32.h"
+#include "bench/pages/PageGenerator.h"
+#include "bench/pages/TextAccuracy.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace pell {
+namespace {
+
+class RealEngine : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "analysis_library_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance())
+            app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    // Qt must not be torn down among the program's static objects.
+    static void TearDownTestSuite() { app_.reset(); }
+    void SetUp() override
+    {
+        if (!std::filesystem::exists("/usr/share/tesseract-ocr/5/tessdata/chi_sim.traineddata"))
+            GTEST_SKIP() << "Tesseract chi_sim data not installed";
+        ASSERT_EQ(KESTRA_Initialize(), 0);
+    }
+    void TearDown() override { KESTRA_UnInitialize(); }
+
+    static int Orientation(const cv::Mat& page)
+    {
+        const std::vector<unsigned char> rows = PaddedRows(page);
+        EXPECT_EQ(KESTRA_SetImage(page.cols, page.rows, 8, page.channels(), rows.data()), 0);
+        int orientation = 0;
+        KESTRA_GetImageOrientation(&orientation);
+        return orientation;
+    }
+
+    static std::unique_ptr<QGuiApplication> app_;
+};
+
+std::unique_ptr<QGuiApplication> RealEngine::app_;
+
+TEST_F(RealEngine, TurnsOfAPrintedPageAreFound)
+{
+    struct Case {
+        PageScript script;
+        const char* font;
+    };
+    const Case cases[] = {{PageScript::Chinese, "WenQuanYi Micro Hei"}, {PageScript::English, "DejaVu Sans"}};
+    for (const Case& c : cases) {
+        for (int turns = 0; turns < 4; ++turns) {
+            PageRequest request;
+            request.seed = 41;
+            request.script = c.script;
+            request.fontFamily = c.font;
+            request.pixelSize = 40;
+            request.width = 801;  // odd width: rows are padded for the library
+            request.height = 500;
+            request.quarterTurnsCcw = turns;
+            const GeneratedPage page = GeneratePage(request);
+            EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << c.font << " turned " << turns;
+        }
+    }
+}
+
+TEST_F(RealEngine, RecognisesPrintedText)
+{
+    // Single-character reading of cells: Chinese reads well, Latin text loses case and
+    // narrow letters that the cell rule joins in pairs.
+    struct Case {
+        PageScript script;
+        const char* font;
+        double atLeast;
+    };
+    const Case cases[] = {{PageScript::Chinese, "WenQuanYi Micro Hei", 0.7}, {PageScript::English, "DejaVu Sans", 0.4}};
+    for (const Case& c : cases) {
+        PageRequest request;
+        request.seed = 5;
+        request.script = c.script;
+        request.fontFamily = c.font;
+        request.pixelSize = 40;
+        request.width = 701;
+        request.height = 260;
+        request.maxSkewDegrees = 0;
+        request.noiseLevel = 0.3;
+        const GeneratedPage page = GeneratePage(request);
+        const std::vector<unsigned char> rows = PaddedRows(page.bgr);
+        ASSERT_EQ(KESTRA_SetImage(page.bgr.cols, page.bgr.rows, 8, 3, rows.data()), 0);
+        ASSERT_EQ(KESTRA_Recognize(), 0);
+        auto item = std::make_unique<PaperItem>();
+        int count = 0;
+        ASSERT_EQ(KESTRA_OutPutPaperItem(1, item.get(), &count), 0);
+        ASSERT_EQ(count, 1);
+        const QString text = TextOfCodes(item->text, item->charCount);
+        const QString reference = JoinLines(page.lines);
+        EXPECT_GT(CharacterAccuracy(reference, text), c.atLeast)
+            << text.toStdString() << " / " << reference.toStdString();
+    }
+}
+
+TEST(TextAccuracy, EditDistanceOverCharactersWithoutSpaces)
+{
+    EXPECT_DOUBLE_EQ(CharacterAccuracy("ab cd", "abcd"), 1.0);
+    EXPECT_DOUBLE_EQ(CharacterAccuracy("abcd", "abxd"), 0.75);
+    EXPECT_DOUBLE_EQ(CharacterAccuracy("中文字", "中字"), 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(CharacterAccuracy("ab", "xxxxxx"), 0.0);
+    EXPECT_DOUBLE_EQ(CharacterAccuracy("", ""), 1.0);
+}
+
+TEST(PageBuffers, ConversionsCarryTheRowStride)
+{
+    // Odd width: QImage rows are padded to 4 bytes, the library's rows too.
+    QImage image(7, 3, QImage::Format_RGB888);
+    image.fill(QColor(10, 20, 30));
+    image.setPixelColor(6, 2, QColor(200, 100, 50));
+    const cv::Mat bgr = BgrFromQImage(image);
+    ASSERT_EQ(bgr.size(), cv::Size(7, 3));
+    EXPECT_EQ(bgr.at<cv::Vec3b>(2, 6), cv::Vec3b(50, 100, 200));
+    EXPECT_EQ(bgr.at<cv::Vec3b>(0, 0), cv::Vec3b(30, 20, 10));
+    const std::vector<unsigned char> rows = PaddedRows(bgr);
+    ASSERT_EQ(rows.size(), 24u * 3u);
+    EXPECT_EQ(rows[2 * 24 + 18], 50);
+    EXPECT_EQ(rows[2 * 24 + 21], 0);  // padding
+}
+
+}  // namespace
+}  // namespace pell

@@ -1,0 +1,243 @@
+#include "MainWindowFixture.h"
+
+#include "capture/mainwnd/ControlIds.h"
+#include "capture/preview/widgets/Preview.h"
+#include "platform/picture/Picture.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <fstream>
+
+namespace pell::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> FilesIn(const std::string& folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void Click(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+using MainWindowTest = MainWindowFixture;
+
+TEST_F(MainWindowTest, StartsOnTheDemoCameraLaidOutWithItsTexts)
+{
+    StartWindow();
+    EXPECT_EQ(window_->property("PellCapdesk").toInt(), 1);
+    EXPECT_EQ(window_->minimumSize(), QSize(750, 600));
+    EXPECT_EQ(Control(ctl::Preview)->geometry(), QRect(24, 75, 791, 540));
+    EXPECT_EQ(Control(ctl::FileList)->geometry(), QRect(835, 103, 155, 542));
+    EXPECT_EQ(static_cast<QPushButton*>(Control(ctl::OpenFolder))->text(), QStringLiteral("打开当前文件夹"));
+    EXPECT_FALSE(Control(ctl::StampCapture)->isVisible());
+    EXPECT_EQ(window_->PaneText(0), QStringLiteral("视频格式 : MJPG"));
+    EXPECT_EQ(window_->PaneText(1), QStringLiteral("分辨率 : 640*480"));
+    EXPECT_TRUE(window_->PaneText(2).endsWith(QStringLiteral(" %")));
+
+    // The panel button shows the settings panel and moves the preview.
+    Click(Control(ctl::PanelButton));
+    EXPECT_TRUE(window_->PanelShown());
+    EXPECT_EQ(Control(ctl::Preview)->geometry(), QRect(264, 75, 551, 540));
+    auto* tab = window_->findChild<QWidget*>(QStringLiteral("1017"));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->isVisible());
+}
+
+TEST_F(MainWindowTest, CapturesInColourBlackAndWhiteAndPdfAndRestoresTheSettings)
+{
+    StartWindow();
+    const std::string store = ctx_->FilePath;
+
+    Click(Control(ctl::Capture));
+    ASSERT_TRUE(WaitForEntries(1));
+    auto files = FilesIn(store);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename(), "IMG_0001.jpg");
+    CPicture colour;
+    ASSERT_TRUE(colour.Load(files[0]));
+    EXPECT_EQ(colour.GetBpp(), 24);
+    EXPECT_EQ(window_->FileList()->item(0)->text(), QStringLiteral("IMG_0001.jpg"));
+    EXPECT_TRUE(Control(ctl::Exit)->isEnabled());
+
+    Click(Control(ctl::BwCapture));
+    ASSERT_TRUE(WaitForEntries(2));
+    CPicture bw;
+    ASSERT_TRUE(bw.Load(store + "/IMG_0002.jpg"));
+    EXPECT_EQ(bw.GetBpp(), 8);  // a black-and-white page is kept as grey in a JPEG
+    EXPECT_EQ(ctx_->ColorType, 0);  // the override lasted one capture
+
+    Click(Control(ctl::PdfCapture));
+    ASSERT_TRUE(WaitForEntries(3));
+    EXPECT_EQ(ctx_->FileType, 1);
+    EXPECT_TRUE(fs::exists(store + "/IMG_0003.pdf"));
+    // The JPEG the page was made from does not stay.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(store + "/IMG_0003.jpg"); }, 5000));
+    std::ifstream pdf(store + "/IMG_0003.pdf", std::ios::binary);
+    std::string head(5, '\0');
+    pdf.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+    EXPECT_EQ(window_->FileList()->item(2)->text(), QStringLiteral("IMG_0003.pdf"));
+    EXPECT_EQ(ctx_->SessionFiles.size(), 3u);
+    // The last entry is the selected one, with a thumbnail.
+    EXPECT_TRUE(window_->FileList()->item(2)->isSelected());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->FileList()->item(2)->icon().isNull(); }, 5000));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainWindowTest, UnwritableFolderShowsTheSaveFailureAndEndsTheCapture)
+{
+    // Root may write anywhere, but nobody can create a file below a regular file.
+    std::ofstream(program_.File("plain")) << "x";
+    ctx_->FilePath = program_.File("plain") + "/store";
+    StartWindow();
+    Click(Control(ctl::Capture));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty() && !window_->Capture().IsBusy(); }, 20000));
+    const QString expected = QStringLiteral("Save") + QString::fromStdString(ctx_->FilePath) +
+                             QStringLiteral("/IMG_0001.jpgFailed\n文件名不能包含如下字符 \n \\ / : * ? \" < > |");
+    EXPECT_EQ(messages_.front(), expected);
+    EXPECT_TRUE(Control(ctl::Exit)->isEnabled());
+    EXPECT_EQ(window_->FileList()->count(), 0);
+    EXPECT_EQ(ctx_->FileType, 1);
+}
+
+TEST_F(MainWindowTest, EnterWhileRenamingEndsTheEditAndDoesNotCapture)
+{
+    StartWindow();
+    Click(Control(ctl::Capture));
+    ASSERT_TRUE(WaitForEntries(1));
+    CFileList* list = window_->FileList();
+    window_->activateWindow();
+    ASSERT_EQ(list->BeginRename(), 1);
+    auto* editor = list->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(list->IsRenaming());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("receipt.jpg"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->IsRenaming(); }, 2000));  // the edit ends queued
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("receipt.jpg"));
+    EXPECT_TRUE(fs::exists(ctx_->FilePath + "/receipt.jpg"));
+    QTest::qWait(1500);  // a capture would have written IMG_0001.jpg by now
+    EXPECT_EQ(FilesIn(ctx_->FilePath).size(), 1u);
+    EXPECT_EQ(list->count(), 1);
+
+    // Enter outside an edit captures.
+    QTest::keyClick(window_.get(), Qt::Key_Return);
+    ASSERT_TRUE(WaitForEntries(2));
+}
+
+TEST_F(MainWindowTest, ListRenameDeleteAndFolderChange)
+{
+    StartWindow();
+    Click(Control(ctl::Capture));
+    ASSERT_TRUE(WaitForEntries(1));
+    Click(Control(ctl::Capture));
+    ASSERT_TRUE(WaitForEntries(2));
+    CFileList* list = window_->FileList();
+
+    // A rename onto an existing name changes nothing.
+    EXPECT_EQ(list->EndRename(0, "IMG_0002.jpg"), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("IMG_0001.jpg"));
+    EXPECT_TRUE(fs::exists(ctx_->FilePath + "/IMG_0001.jpg"));
+
+    // Declining the trash keeps files and entries; deleting for a caller removes both.
+    list->SetDeleteConfirmation([](int) { return false; });
+    list->SelectAllItems();
+    QTest::keyClick(window_.get(), Qt::Key_Delete);
+    EXPECT_EQ(list->count(), 2);
+    list->SetWorkingForCaller(true);
+    list->clearSelection();
+    list->item(0)->setSelected(true);
+    QTest::keyClick(window_.get(), Qt::Key_Delete);
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_FALSE(fs::exists(ctx_->FilePath + "/IMG_0001.jpg"));
+    EXPECT_EQ(ctx_->SessionFiles.size(), 1u);
+
+    // The same folder keeps the list; another one empties it, the session remains.
+    EXPECT_EQ(window_->ApplyStorageFolder(ctx_->FilePath), 0);
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(window_->ApplyStorageFolder(program_.Text()), 1);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(ctx_->SessionFiles.size(), 1u);
+}
+
+TEST_F(MainWindowTest, WithoutCameraZoomTheSliderDrivesTheDigitalZoom)
+{
+    // Without its entry in the capability table the demo camera's zoom control is
+    // not offered.
+    fs::remove(program_.Path() / "cfg" / "Dev.xml");
+    StartWindow();
+    auto* slider = static_cast<QSlider*>(Control(ctl::ZoomSlider));
+    EXPECT_EQ(slider->minimum(), 0);
+    EXPECT_EQ(slider->maximum(), 32);
+    Click(Control(ctl::ZoomIn));
+    EXPECT_EQ(slider->value(), 1);
+    EXPECT_FLOAT_EQ(window_->Preview()->View().Zoom(), 1.2f);
+    for (int i = 0; i < 40; ++i)
+        Click(Control(ctl::ZoomIn));
+    EXPECT_EQ(slider->value(), 32);
+    EXPECT_FALSE(Control(ctl::HScroll)->isVisible());
+    EXPECT_FALSE(Control(ctl::VScroll)->isVisible());
+    slider->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(slider->value(), 31);
+    QTest::keyClick(window_.get(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_FLOAT_EQ(window_->Preview()->View().Zoom(), 1.0f);
+    // The wheel zooms only while neither crop is on.
+    ctx_->AdjustSkew = 1;
+    QWheelEvent wheel(QPointF(100, 100), window_->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window_.get(), &wheel);
+    EXPECT_EQ(slider->value(), 0);
+    ctx_->AdjustSkew = 0;
+    QApplication::sendEvent(window_.get(), &wheel);
+    EXPECT_EQ(slider->value(), 1);
+}
+
+TEST_F(MainWindowTest, CameraZoomDrivesTheSliderAndShowsTheScrollBars)
+{
+    StartWindow();
+    auto* slider = static_cast<QSlider*>(Control(ctl::ZoomSlider));
+    const int minimum = slider->minimum();
+    EXPECT_GT(slider->maximum(), minimum);
+    EXPECT_EQ(slider->value(), minimum);
+    EXPECT_FALSE(Control(ctl::HScroll)->isVisible());
+    Click(Control(ctl::ZoomIn));
+    EXPECT_EQ(slider->value(), minimum + 1);
+    EXPECT_TRUE(Control(ctl::HScroll)->isVisible());
+    EXPECT_TRUE(Control(ctl::VScroll)->isVisible());
+    EXPECT_FLOAT_EQ(window_->Preview()->View().Zoom(), 1.0f);  // the camera zooms, not the preview
+    Click(Control(ctl::ZoomOut));
+    Click(Control(ctl::ZoomOut));  // clamped at the minimum
+    EXPECT_EQ(slider->value(), minimum);
+    EXPECT_FALSE(Control(ctl::HScroll)->isVisible());
+}
+
+TEST_F(MainWindowTest, RotationButtonsTurnThePicture)
+{
+    StartWindow();
+    ctx_->RotateMode = 3;
+    Click(Control(ctl::RotateCounterClockwise));
+    EXPECT_EQ(ctx_->RotateMode, 0);
+    Click(Control(ctl::RotateCounterClockwise));
+    EXPECT_EQ(ctx_->RotateMode, 1);
+    const IntRect r = window_->Preview()->GetPictureRect();
+    EXPECT_GT(r.Height(), r.Width());  // 640 × 480 shown upright is taller than wide
+}
+
+}  // namespace
+}  // namespace pell::test

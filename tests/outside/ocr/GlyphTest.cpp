@@ -1,0 +1,60 @@
+#include "outside/ocr/Glyph.h"
+#include "outside/ocr/TurnConfusables.h"
+
+#include <gtest/gtest.h>
+
+namespace pell {
+namespace {
+
+TEST(ExtractGlyph, LeavesOutBlackMarginsAndEdgeFragments)
+{
+    // A turned crop: black column on the left, black row at the bottom, a half-grey
+    // line beside them, a neighbour's fragment at the right edge, the glyph inside.
+    cv::Mat crop(31, 27, CV_8UC1, cv::Scalar(230));
+    crop.col(0).setTo(0);
+    crop.row(30).setTo(0);
+    crop.col(1).setTo(120);
+    crop(cv::Rect(24, 5, 3, 6)).setTo(10);
+    crop(cv::Rect(6, 7, 12, 15)).setTo(20);
+    const Glyph glyph = ExtractGlyph(crop);
+    EXPECT_EQ(glyph.box, cv::Rect(6, 7, 12, 15));
+    ASSERT_EQ(glyph.ink.size(), cv::Size(12, 15));
+    EXPECT_EQ(cv::countNonZero(glyph.ink), 0);
+}
+
+TEST(ExtractGlyph, KeepsInkThatOnlyTouchesTheBorderAndRejectsFlatImages)
+{
+    cv::Mat clipped(20, 21, CV_8UC1, cv::Scalar(240));
+    clipped(cv::Rect(5, 10, 8, 10)).setTo(0);  // reaches the bottom edge
+    EXPECT_EQ(ExtractGlyph(clipped).box, cv::Rect(5, 10, 8, 10));
+    EXPECT_TRUE(ExtractGlyph(cv::Mat(20, 21, CV_8UC1, cv::Scalar(240))).ink.empty());
+    EXPECT_TRUE(ExtractGlyph(cv::Mat(20, 21, CV_8UC1, cv::Scalar(20))).ink.empty());
+    EXPECT_TRUE(ExtractGlyph(cv::Mat(20, 21, CV_8UC3)).ink.empty());
+}
+
+TEST(GlyphSimilarity, TurnedShapes)
+{
+    // An L is unlike itself turned; a ring is like itself turned.
+    cv::Mat l(30, 20, CV_8UC1, cv::Scalar(255));
+    l(cv::Rect(0, 0, 5, 30)).setTo(0);
+    l(cv::Rect(0, 25, 20, 5)).setTo(0);
+    cv::Mat ring(24, 24, CV_8UC1, cv::Scalar(0));
+    ring(cv::Rect(5, 5, 14, 14)).setTo(255);
+    EXPECT_LT(GlyphSimilarity(l, TurnGlyph(l, 2)), 0.5);
+    EXPECT_GT(GlyphSimilarity(ring, TurnGlyph(ring, 1)), 0.95);
+    EXPECT_GT(ShapeSimilarity(l, l), 0.99);
+    EXPECT_LT(ShapeSimilarity(l, TurnGlyph(l, 2)), 0.5);
+    EXPECT_EQ(TurnGlyph(l, 1).size(), cv::Size(30, 20));
+    EXPECT_EQ(cv::countNonZero(TurnGlyph(l, 4) != l), 0);
+}
+
+TEST(TurnConfusables, SymbolsThatReadAsSymbolsWhenTurned)
+{
+    for (char32_t c : std::u32string(U"osxzlnupdbq08一口田工"))
+        EXPECT_TRUE(ReadsValidWhenTurned(c)) << uint32_t(c);
+    for (char32_t c : std::u32string(U"KRGF国份知我"))
+        EXPECT_FALSE(ReadsValidWhenTurned(c)) << uint32_t(c);
+}
+
+}  // namespace
+}  // namespace pell

@@ -1,0 +1,165 @@
+#include "outside/ocr/RecogEngine.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+namespace pell {
+namespace {
+
+// An F-like glyph (no turn of it looks like another) drawn on paper with a margin.
+cv::Mat CropOfF()
+{
+    cv::Mat crop(42, 34, CV_8UC1, cv::Scalar(235));
+    crop(cv::Rect(6, 5, 5, 32)).setTo(20);
+    crop(cv::Rect(6, 5, 20, 5)).setTo(20);
+    crop(cv::Rect(6, 18, 14, 4)).setTo(20);
+    return crop;
+}
+
+cv::Mat Turned(const cv::Mat& crop, int quarterTurns)
+{
+    return TurnGlyph(crop, quarterTurns);
+}
+
+// Reads "F" with `upright` confidence when the ink matches the F as given, else `text`
+// with `turned` confidence; the reference shape of 'F' is the glyph itself.
+struct ScriptedOcr {
+    std::string text = "x";
+    float upright = 0.95f, turned = 0.9f;
+    int reads = 0;
+    cv::Mat reference = ExtractGlyph(CropOfF()).ink;
+    std::vector<cv::Mat> shapes{reference};
+    std::vector<cv::Mat> halfTurned{TurnGlyph(reference, 2)};
+    std::vector<cv::Mat> none;
+
+    CRecogEngine Engine()
+    {
+        return CRecogEngine(
+            [this](const cv::Mat& ink) {
+                ++reads;
+                const bool isF = ink.size() == reference.size() && cv::countNonZero(ink != reference) == 0;
+                return isF ? SymbolReading{"F", upright} : SymbolReading{text, turned};
+            },
+            [this](uint32_t cp) -> const std::vector<cv::Mat>& {
+                if (cp == 'F')
+                    return shapes;
+                // The half-turned glyph looks exactly like the other symbol.
+                return cp == uint32_t(text[0]) && text != "x" ? halfTurned : none;
+            });
+    }
+};
+
+TEST(RecogEngine, UprightReadingIsConfidentAndItsTurnsAreNot)
+{
+    ScriptedOcr ocr;
+    CRecogEngine engine = ocr.Engine();
+    float confidence[4];
+    for (int k = 0; k < 4; ++k) {
+        RecogResult r;
+        engine.Recognise(Turned(CropOfF(), k), r);
+        confidence[k] = r.confidence;
+        if (k == 0) {
+            EXPECT_EQ(r.code, 'F');
+            EXPECT_STREQ(r.utf8, "F");
+            EXPECT_FLOAT_EQ(r.readConfidence, 0.95f);
+        }
+    }
+    EXPECT_GT(confidence[0], 0.3f);
+    for (int k = 1; k < 4; ++k)
+        EXPECT_LE(confidence[k], 0.3f) << k;
+    // The four calls share the readings of one glyph: four readings in all.
+    EXPECT_EQ(ocr.reads, 4);
+}
+
+TEST(RecogEngine, ReadingsThatSurviveATurnAreNeverConfident)
+{
+    struct Case {
+        const char* name;
+        std::string turnedText;
+        float turnedConfidence;
+    };
+    const Case cases[] = {
+        // Turned readings verified as well as the upright one: no lead.
+        {"half-turned glyph reads as a verified symbol", "K", 0.95f},
+        {"half-turned glyph reads as a verified but less sure symbol", "K", 0.75f},
+    };
+    for (const Case& c : cases) {
+        ScriptedOcr ocr;
+        ocr.text = c.turnedText;
+        ocr.turned = c.turnedConfidence;
+        CRecogEngine engine = ocr.Engine();
+        RecogResult r;
+        engine.Recognise(CropOfF(), r);
+        EXPECT_LE(r.confidence, 0.3f) << c.name;
+    }
+
+    // A confusable reading ('o') of a ring, and a symmetric glyph read as 'F'.
+    cv::Mat ring(40, 40, CV_8UC1, cv::Scalar(235));
+    cv::circle(ring, {20, 20}, 13, cv::Scalar(20), 5);
+    ScriptedOcr ocr;
+    CRecogEngine engine(
+        [](const cv::Mat&) { return SymbolReading{"o", 0.99f}; },
+        [&](uint32_t) -> const std::vector<cv::Mat>& { return ocr.shapes; });
+    RecogResult r;
+    engine.Recognise(ring, r);
+    EXPECT_EQ(r.code, 'o');
+    EXPECT_LE(r.confidence, CRecogEngine::kSymmetricCeiling);
+
+    std::vector<cv::Mat> ringShape{ExtractGlyph(ring).ink};
+    CRecogEngine symmetric([](const cv::Mat&) { return SymbolReading{"K", 0.99f}; },
+                           [&](uint32_t) -> const std::vector<cv::Mat>& { return ringShape; });
+    symmetric.Recognise(ring, r);
+    EXPECT_EQ(r.turnSymmetric, 1);
+    EXPECT_LE(r.confidence, CRecogEngine::kSymmetricCeiling);
+}
+
+TEST(RecogEngine, UnverifiedWideAndEmptyReadings)
+{
+    ScriptedOcr ocr;
+    // No reference shape for the symbol read: the reading is not verified.
+    CRecogEngine unverified([](const cv::Mat&) { return SymbolReading{"Q", 0.99f}; },
+                            [&](uint32_t) -> const std::vector<cv::Mat>& { return ocr.none; });
+    RecogResult r;
+    EXPECT_TRUE(unverified.Recognise(CropOfF(), r));
+    EXPECT_EQ(r.code, 'Q');
+    EXPECT_LE(r.confidence, 0.3f);
+
+    // Touching letters: a blob three times wider than high.
+    cv::Mat wide(30, 80, CV_8UC1, cv::Scalar(235));
+    wide(cv::Rect(5, 5, 70, 20)).setTo(20);
+    std::vector<cv::Mat> wideShape{ExtractGlyph(wide).ink};
+    CRecogEngine blob([](const cv::Mat&) { return SymbolReading{"m", 0.99f}; },
+                      [&](uint32_t) -> const std::vector<cv::Mat>& { return wideShape; });
+    blob.Recognise(wide, r);
+    EXPECT_LE(r.confidence, 0.3f);
+
+    // Nothing read, or nothing to read: code 0 and confidence 0.
+    CRecogEngine silent([](const cv::Mat&) { return SymbolReading{}; },
+                        [&](uint32_t) -> const std::vector<cv::Mat>& { return ocr.none; });
+    EXPECT_FALSE(silent.Recognise(CropOfF(), r));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.confidence, 0.0f);
+    EXPECT_FALSE(silent.Recognise(cv::Mat(30, 30, CV_8UC1, cv::Scalar(235)), r));
+    EXPECT_EQ(r.code, 0);
+}
+
+TEST(RecogEngine, CodesAreUtf16)
+{
+    struct Case {
+        const char* utf8;
+        uint16_t code, low;
+    };
+    const Case cases[] = {{"A", 'A', 0}, {"国", 0x56FD, 0}, {"\xF0\xA0\x80\x80", 0xD840, 0xDC00}, {"é", 0xE9, 0}};
+    ScriptedOcr ocr;
+    for (const Case& c : cases) {
+        CRecogEngine engine([&](const cv::Mat&) { return SymbolReading{c.utf8, 0.5f}; },
+                            [&](uint32_t) -> const std::vector<cv::Mat>& { return ocr.none; });
+        RecogResult r;
+        engine.Recognise(CropOfF(), r);
+        EXPECT_EQ(r.code, c.code) << c.utf8;
+        EXPECT_EQ(r.lowSurrogate, c.low) << c.utf8;
+    }
+}
+
+}  // namespace
+}  // namespace pell
