@@ -58,3 +58,6 @@ function(pell_copy_data from to)
   endforeach()
   add_custom_target(pell_data ALL DEPENDS ${outputs})
 endfunction()
+
+# OpenCV core and imgproc as the imported target pell::opencv.
+include(PellOpenCV)

@@ -6,7 +6,8 @@
 //
 // Coordinates: row numbers passed to Row() count from the bottom, as stored.
 // Crop takes edges counted from the top-left corner, right and bottom exclusive.
-// Mix offsets count from the bottom-left corner (x to the right, y upwards).
+// Mix offsets count from the bottom-left corner (x to the right, y upwards) and
+// say where in the source this picture's origin lies (see Mix).
 //
 // Operations return true on success; a failed operation leaves the picture as it was.
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pell {
@@ -32,6 +34,8 @@ enum class PictureFormat : int {
 
 // "bmp", "gif", "jpg"/"jpeg", "png", "tif"/"tiff" (any case) → format; else Unknown.
 PictureFormat PictureFormatFromExtension(std::string_view extension);
+// The format of encoded picture data, from its leading bytes; Unknown when unrecognised.
+PictureFormat DetectPictureFormat(const uint8_t* data, size_t size);
 
 enum class ResampleMode {
     Nearest,
@@ -87,6 +91,8 @@ public:
     bool HasAlpha() const { return !alpha_.empty(); }
     const std::vector<uint8_t>& Alpha() const { return alpha_; }
     void AlphaDelete() { alpha_.clear(); }
+    // Replaces the alpha plane; false (and no change) unless it holds width × height bytes.
+    bool SetAlpha(std::vector<uint8_t> alpha);
 
     // Encoder settings kept with the picture.
     void SetJpegQuality(int quality) { jpegQuality_ = quality; }
@@ -112,9 +118,13 @@ public:
     bool Resample(int newWidth, int newHeight, ResampleMode mode);
     // Grows the canvas by the given margins, filled with `fill`.
     bool Expand(int left, int top, int right, int bottom, Bgr fill);
-    // Copies `source` over this picture, skipping fully transparent source pixels;
-    // source pixel (0, 0) (bottom-left) lands at (xOffset, yOffset) counted from the
-    // bottom-left corner. Parts outside the picture are dropped.
+    // Copies `source` over this picture, skipping fully transparent source pixels:
+    // this picture's pixel (x, y) takes source pixel (x + xOffset, y + yOffset), both
+    // counted from the bottom-left corner; pixels without a source pixel stay as they
+    // are. So the source lands with its bottom-left corner at (-xOffset, -yOffset):
+    // offsets (source width − width, 0) put it into the lower right corner, (0, source
+    // height − height) into the upper left corner. The source is converted to this
+    // picture's depth first. No alpha blending: a visible source pixel replaces the pixel.
     bool Mix(const CPicture& source, int xOffset, int yOffset);
     // To 8-bit grey (weights 0.299, 0.587, 0.114).
     bool GrayScale();

@@ -1,0 +1,33 @@
+#pragma once
+// Multi-page documents made from the pages of a burst capture or a file selection.
+// The caller chooses the path (naming rule, storage folder, extension) and reports
+// the result; both functions return the path of the finished document, or an empty
+// text when no complete document could be written, in which case the single files
+// are all kept.
+
+#include <string>
+#include <vector>
+
+namespace pell {
+
+// Writes every file of `files` that loads as a picture (format detected from its
+// content) as the next page of a new TIFF document at `path`, in list order; files
+// that do not load are skipped. Each page keeps its depth, DPI and, for TIFF sources,
+// its compression. Empty text when the list is empty, the file cannot be created, no
+// page could be written or the document could not be completed (the incomplete file
+// is then removed). The source files are not changed.
+std::string WriteMultiPageTiff(const std::vector<std::string>& files, const std::string& path);
+
+// Writes one PDF at `path` whose pages are the JPEGs of `files`: for each file whose
+// name has a "." after its first character, everything after the last "." is
+// replaced by "jpg" (so p1.pdf gives p1.jpg). Only after the document was written
+// completely are the JPEGs that became pages deleted; JPEGs that could not be added
+// stay. Empty text, with every JPEG kept, when the list is empty, the document cannot
+// be created, no page could be added or writing fails.
+std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::string& path);
+
+// The JPEG a collected page was written as: `file` with everything after its last "."
+// replaced by "jpg" when its name has a "." after its first character, else `file`.
+std::string CollectedPageJpeg(const std::string& file);
+
+}  // namespace pell

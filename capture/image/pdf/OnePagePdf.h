@@ -1,0 +1,13 @@
+#pragma once
+// The one-page PDF made at capture time from the JPEG just written.
+
+#include <string>
+
+namespace pell {
+
+// Writes `pdfPath` holding the picture file `jpegPath` as its only page. True only
+// when the page was added and the document was written completely; on failure no
+// PDF is left behind. The JPEG is never touched: the caller deletes it on success.
+bool WriteOnePagePdf(const std::string& jpegPath, const std::string& pdfPath);
+
+}  // namespace pell

@@ -1,0 +1,104 @@
+#pragma once
+// The built-in demo camera's picture: a desk with a printed page on it.
+//
+// The page carries lines of Chinese and Latin text, a Code 128 and a QR barcode
+// with the known texts below, a red round seal and a photo-like colour patch. It
+// lies still for kDemoStillSeconds, then slides and turns a few degrees to the
+// next place within kDemoMoveSeconds, cycling through kDemoPoseCount places; the
+// motion depends on the time alone, so a frame is fully determined by its size,
+// time and control values.
+//
+// Frames come in the capture engine's layout: 24-bit blue, green, red, rows
+// bottom-up, each row padded to a multiple of 4 bytes.
+//
+// The page and the desk are drawn once; a frame only scales (once per size and
+// zoom), places the page with one affine warp and applies a lookup table, which
+// keeps 2592 × 1944 well inside 15 frames per second on one core.
+// A scene keeps per-size caches: one scene per streaming thread.
+
+#include "capture/video/demo/DemoFrameLayout.h"
+
+#include <opencv2/core/mat.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace pell {
+
+// Range of one demo camera control, as a camera reports it.
+struct DemoControlRange {
+    int minimum;
+    int maximum;
+    int step;
+    int defaultValue;
+};
+
+// Brightness: added to every level. Contrast: 50 leaves the picture as it is.
+// Exposure: 50 is the right exposure, each 25 steps double or halve the light.
+// Zoom: percent of the field of view taken away (100 = whole desk, 400 = a quarter
+// of its width). Focus: sharp at kDemoFocus.defaultValue, blurrier the further away.
+inline constexpr DemoControlRange kDemoBrightness{-64, 64, 1, 0};
+inline constexpr DemoControlRange kDemoContrast{0, 100, 1, 50};
+inline constexpr DemoControlRange kDemoExposure{0, 100, 1, 50};
+inline constexpr DemoControlRange kDemoZoom{100, 400, 1, 100};
+inline constexpr DemoControlRange kDemoFocus{0, 100, 1, 50};
+
+struct DemoControls {
+    int brightness = kDemoBrightness.defaultValue;
+    int contrast = kDemoContrast.defaultValue;
+    int exposure = kDemoExposure.defaultValue;
+    int zoom = kDemoZoom.defaultValue;
+    int focus = kDemoFocus.defaultValue;
+};
+
+// Texts of the barcodes printed on the page.
+inline constexpr const char* kDemoCode128Text = "PD-20260001";
+inline constexpr const char* kDemoQrText = "PellCapdesk demo QR-0001";
+
+inline constexpr double kDemoStillSeconds = 6.0;
+inline constexpr double kDemoMoveSeconds = 1.5;
+inline constexpr int kDemoPoseCount = 4;
+
+// The desk seen at zoom 100 is 4 : 3; the page is an A4 sheet in portrait whose
+// height is kDemoPageHeight of the desk's height.
+inline constexpr double kDemoPageHeight = 0.78;
+
+// Where the page lies: centre as a fraction of the desk's width and height
+// (top-left origin), turn in degrees (positive = counter-clockwise on screen).
+struct DemoPagePose {
+    double centerX = 0.5;
+    double centerY = 0.5;
+    double angleDegrees = 0;
+};
+
+// The page pose at `seconds` (any value; the motion repeats).
+DemoPagePose DemoPoseAt(double seconds);
+// True while the page lies still at `seconds`.
+bool DemoPageIsStill(double seconds);
+
+class CDemoScene {
+public:
+    // Draws the page and the desk; the largest frame size the scene serves at full
+    // detail is `maxWidth` × `maxHeight` (larger frames are upscaled).
+    explicit CDemoScene(int maxWidth = 2592, int maxHeight = 1944);
+    ~CDemoScene();
+    CDemoScene(const CDemoScene&) = delete;
+    CDemoScene& operator=(const CDemoScene&) = delete;
+
+    // Renders the frame at `seconds` into `buffer` (DemoFrameBytes(width, height)
+    // bytes at least). False, with the buffer untouched, for a size outside
+    // kDemoMinSide … kDemoMaxSide or a buffer that is too small. Control values outside
+    // their ranges are clamped.
+    bool Render(uint8_t* buffer, size_t bufferBytes, int width, int height, double seconds,
+                const DemoControls& controls);
+
+    // The drawn page, top-down BGR, at full detail.
+    const cv::Mat& Page() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pell

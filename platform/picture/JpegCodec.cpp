@@ -1,0 +1,127 @@
+// JPEG through TurboJPEG: grey pictures as one-component JPEGs, colour pictures with
+// 4:2:0 chroma subsampling. The DPI tags travel in the JFIF header's density fields.
+
+#include "platform/picture/Codecs.h"
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace pell {
+
+namespace {
+
+struct TjDeleter {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TjHandle = std::unique_ptr<void, TjDeleter>;
+
+struct TjBufferDeleter {
+    void operator()(unsigned char* buffer) const { tjFree(buffer); }
+};
+
+struct Density {
+    int x = 0;
+    int y = 0;
+};
+
+// Reads the JFIF APP0 segment, if any, before the first scan.
+Density ReadJfifDensity(const uint8_t* data, size_t size)
+{
+    size_t pos = 2;
+    while (pos + 4 <= size && data[pos] == 0xFF) {
+        const uint8_t marker = data[pos + 1];
+        const size_t length = size_t(data[pos + 2]) << 8 | data[pos + 3];
+        if (marker == 0xDA || length < 2 || pos + 2 + length > size)
+            break;
+        const uint8_t* seg = data + pos + 4;
+        if (marker == 0xE0 && length >= 16 && std::equal(seg, seg + 5, "JFIF")) {
+            const int units = seg[7];
+            const int x = seg[8] << 8 | seg[9];
+            const int y = seg[10] << 8 | seg[11];
+            if (units == 1)
+                return {x, y};
+            if (units == 2)
+                return {int(x * 2.54 + 0.5), int(y * 2.54 + 0.5)};
+            return {};
+        }
+        pos += 2 + length;
+    }
+    return {};
+}
+
+// TurboJPEG writes a JFIF APP0 segment right after the start marker; its density
+// fields are set in place.
+void WriteJfifDensity(uint8_t* data, size_t size, int xDpi, int yDpi)
+{
+    if (size < 18 || data[2] != 0xFF || data[3] != 0xE0 || !std::equal(data + 6, data + 11, "JFIF") ||
+        xDpi <= 0 || yDpi <= 0)
+        return;
+    xDpi = std::min(xDpi, 65535);
+    yDpi = std::min(yDpi, 65535);
+    data[13] = 1;  // dots per inch
+    data[14] = uint8_t(xDpi >> 8);
+    data[15] = uint8_t(xDpi);
+    data[16] = uint8_t(yDpi >> 8);
+    data[17] = uint8_t(yDpi);
+}
+
+}  // namespace
+
+bool DecodeJpeg(const uint8_t* data, size_t size, CPicture& picture)
+{
+    TjHandle handle(tjInitDecompress());
+    if (!handle || size < 4 || size > 0xFFFFFFFFu)
+        return false;
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    if (tjDecompressHeader3(handle.get(), data, static_cast<unsigned long>(size), &width, &height, &subsampling,
+                            &colourspace) != 0)
+        return false;
+    const bool grey = colourspace == TJCS_GRAY;
+    CPicture made(width, height, grey ? 8 : 24);
+    if (!made.IsValid())
+        return false;
+    if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(size), made.GetBits(), width, made.GetRowBytes(),
+                      height, grey ? TJPF_GRAY : TJPF_BGR, TJFLAG_BOTTOMUP) != 0 &&
+        tjGetErrorCode(handle.get()) == TJERR_FATAL)
+        return false;
+    const Density density = ReadJfifDensity(data, size);
+    made.SetXDPI(density.x);
+    made.SetYDPI(density.y);
+    picture = std::move(made);
+    return true;
+}
+
+bool EncodeJpeg(const CPicture& picture, std::vector<uint8_t>& out)
+{
+    out.clear();
+    if (!picture.IsValid())
+        return false;
+    const CPicture* source = &picture;
+    CPicture grey;
+    if (picture.GetBpp() == 1) {
+        grey = picture;
+        if (!grey.GrayScale())
+            return false;
+        source = &grey;
+    }
+    TjHandle handle(tjInitCompress());
+    if (!handle)
+        return false;
+    const bool isGrey = source->GetBpp() == 8;
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    const int quality = std::clamp(picture.GetJpegQuality(), 1, 100);
+    const int rc = tjCompress2(handle.get(), source->GetBits(), source->GetWidth(), source->GetRowBytes(),
+                               source->GetHeight(), isGrey ? TJPF_GRAY : TJPF_BGR, &buffer, &length,
+                               isGrey ? TJSAMP_GRAY : TJSAMP_420, quality, TJFLAG_BOTTOMUP);
+    std::unique_ptr<unsigned char, TjBufferDeleter> owned(buffer);
+    if (rc != 0 || !buffer)
+        return false;
+    WriteJfifDensity(buffer, length, picture.GetXDPI(), picture.GetYDPI());
+    out.assign(buffer, buffer + length);
+    return true;
+}
+
+}  // namespace pell

@@ -1,0 +1,245 @@
+// TIFF through libtiff: 1-bit pictures uncompressed or CCITT Group 4 (photometric
+// min-is-white, the fax convention), 8-bit grey and 24-bit RGB uncompressed, with the
+// DPI in the resolution tags. Reading takes the first page: bilevel, grey and RGB
+// strips directly, every other layout libtiff knows through its RGBA reader.
+
+#include "platform/picture/Codecs.h"
+#include "platform/picture/TiffIo.h"
+
+#include <cstdarg>
+#include <cstring>
+
+namespace pell {
+
+namespace {
+
+int IgnoreMessage(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1;
+}
+
+// A TIFF file in memory, read from a buffer or written into a vector.
+struct MemoryFile {
+    const uint8_t* data = nullptr;
+    std::vector<uint8_t>* out = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+};
+
+tmsize_t MemRead(thandle_t h, void* buffer, tmsize_t length)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    const uint8_t* source = f->out ? f->out->data() : f->data;
+    const size_t n = f->pos >= f->size ? 0 : std::min(size_t(length), f->size - f->pos);
+    std::memcpy(buffer, source + f->pos, n);
+    f->pos += n;
+    return tmsize_t(n);
+}
+
+tmsize_t MemWrite(thandle_t h, void* buffer, tmsize_t length)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    if (!f->out)
+        return -1;
+    if (f->pos + size_t(length) > f->out->size())
+        f->out->resize(f->pos + size_t(length));
+    std::memcpy(f->out->data() + f->pos, buffer, size_t(length));
+    f->pos += size_t(length);
+    f->size = f->out->size();
+    return length;
+}
+
+toff_t MemSeek(thandle_t h, toff_t offset, int whence)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    int64_t base = whence == SEEK_CUR ? int64_t(f->pos) : whence == SEEK_END ? int64_t(f->size) : 0;
+    const int64_t target = base + int64_t(offset);
+    if (target < 0)
+        return toff_t(-1);
+    f->pos = size_t(target);
+    return toff_t(target);
+}
+
+int MemClose(thandle_t) { return 0; }
+toff_t MemSize(thandle_t h) { return static_cast<MemoryFile*>(h)->size; }
+int MemMap(thandle_t, void**, toff_t*) { return 0; }
+void MemUnmap(thandle_t, void*, toff_t) {}
+
+TiffHandle OpenMemory(MemoryFile& file, const char* mode)
+{
+    auto options = QuietTiffOptions();
+    return TiffHandle(TIFFClientOpenExt("memory", mode, &file, MemRead, MemWrite, MemSeek, MemClose, MemSize,
+                                        MemMap, MemUnmap, options.get()));
+}
+
+int ResolutionToDpi(float resolution, uint16_t unit)
+{
+    if (resolution <= 0)
+        return 0;
+    return int((unit == RESUNIT_CENTIMETER ? resolution * 2.54f : resolution) + 0.5f);
+}
+
+constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
+
+}  // namespace
+
+std::unique_ptr<TIFFOpenOptions, TiffOptionsDeleter> QuietTiffOptions()
+{
+    std::unique_ptr<TIFFOpenOptions, TiffOptionsDeleter> options(TIFFOpenOptionsAlloc());
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), IgnoreMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), IgnoreMessage, nullptr);
+    return options;
+}
+
+bool WriteTiffPage(TIFF* tiff, const CPicture& picture, int pageNumber)
+{
+    if (!picture.IsValid())
+        return false;
+    const int w = picture.GetWidth(), h = picture.GetHeight(), bpp = picture.GetBpp();
+    const bool bilevel = bpp == 1;
+    const bool g4 = bilevel && picture.GetTiffCodec() == TiffCodec::CcittG4;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(w));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(h));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(bilevel ? 1 : 8));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(bpp == 24 ? 3 : 1));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
+                 bilevel ? PHOTOMETRIC_MINISWHITE : bpp == 8 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, g4 ? COMPRESSION_CCITTFAX4 : COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, g4 ? uint32_t(h) : TIFFDefaultStripSize(tiff, 0));
+    if (picture.GetXDPI() > 0 && picture.GetYDPI() > 0) {
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(picture.GetXDPI()));
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(picture.GetYDPI()));
+        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    }
+    if (pageNumber >= 0) {
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(tiff, TIFFTAG_PAGENUMBER, uint16_t(pageNumber), uint16_t(0));
+    }
+    const size_t lineBytes = bilevel ? size_t(w + 7) / 8 : size_t(w) * size_t(bpp / 8);
+    std::vector<uint8_t> line(lineBytes);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = picture.Row(h - 1 - y);
+        if (bilevel) {
+            for (size_t i = 0; i < lineBytes; ++i)
+                line[i] = uint8_t(~src[i]);
+        } else if (bpp == 8) {
+            std::memcpy(line.data(), src, lineBytes);
+        } else {
+            for (int x = 0; x < w; ++x) {
+                line[3 * x] = src[3 * x + 2];
+                line[3 * x + 1] = src[3 * x + 1];
+                line[3 * x + 2] = src[3 * x];
+            }
+        }
+        if (TIFFWriteScanline(tiff, line.data(), uint32_t(y), 0) < 0)
+            return false;
+    }
+    return TIFFWriteDirectory(tiff) != 0;
+}
+
+bool DecodeTiff(const uint8_t* data, size_t size, CPicture& picture)
+{
+    MemoryFile file{data, nullptr, size, 0};
+    TiffHandle tiff = OpenMemory(file, "rm");
+    if (!tiff)
+        return false;
+    TIFF* t = tiff.get();
+    uint32_t w = 0, h = 0;
+    uint16_t bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISWHITE, planar = PLANARCONFIG_CONTIG;
+    uint16_t compression = COMPRESSION_NONE, unit = RESUNIT_INCH;
+    float xRes = 0, yRes = 0;
+    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h) || w == 0 || h == 0 ||
+        w > 65535 || h > 65535 || uint64_t(w) * h > kMaxPixels)
+        return false;
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetField(t, TIFFTAG_XRESOLUTION, &xRes);
+    TIFFGetField(t, TIFFTAG_YRESOLUTION, &yRes);
+    TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
+
+    const bool greyish = photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK;
+    const bool strips = !TIFFIsTiled(t) && planar == PLANARCONFIG_CONTIG;
+    int kind = 0;  // 1 bilevel, 8 grey, 24 RGB read by lines; 0 through the RGBA reader
+    if (strips && spp == 1 && greyish && (bps == 1 || bps == 8))
+        kind = bps;
+    else if (strips && spp == 3 && bps == 8 && photometric == PHOTOMETRIC_RGB)
+        kind = 24;
+
+    CPicture made;
+    if (kind != 0) {
+        made = CPicture(int(w), int(h), kind);
+        const bool invert = photometric == PHOTOMETRIC_MINISWHITE;
+        std::vector<uint8_t> line(size_t(TIFFScanlineSize(t)));
+        const size_t used = kind == 1 ? (w + 7) / 8 : size_t(w) * size_t(kind / 8);
+        if (line.size() < used)
+            return false;
+        for (uint32_t y = 0; y < h; ++y) {
+            if (TIFFReadScanline(t, line.data(), y, 0) < 0)
+                return false;
+            uint8_t* dst = made.Row(int(h - 1 - y));
+            if (kind == 24) {
+                for (uint32_t x = 0; x < w; ++x) {
+                    dst[3 * x] = line[3 * x + 2];
+                    dst[3 * x + 1] = line[3 * x + 1];
+                    dst[3 * x + 2] = line[3 * x];
+                }
+                continue;
+            }
+            for (size_t i = 0; i < used; ++i)
+                dst[i] = invert ? uint8_t(~line[i]) : line[i];
+            if (kind == 1 && w % 8)
+                dst[w / 8] &= uint8_t(0xFF << (8 - w % 8));
+        }
+        if (kind == 1 && compression == COMPRESSION_CCITTFAX4)
+            made.SetTiffCodec(TiffCodec::CcittG4);
+    } else {
+        std::vector<uint32_t> raster(size_t(w) * h);
+        if (!TIFFReadRGBAImageOriented(t, w, h, raster.data(), ORIENTATION_BOTLEFT, 0))
+            return false;
+        made = CPicture(int(w), int(h), 24);
+        uint16_t extraCount = 0;
+        uint16_t* extraTypes = nullptr;
+        const bool hasAlpha = TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0;
+        std::vector<uint8_t> alpha(hasAlpha ? size_t(w) * h : 0);
+        for (uint32_t y = 0; y < h; ++y) {
+            uint8_t* dst = made.Row(int(y));
+            const uint32_t* src = raster.data() + size_t(y) * w;
+            for (uint32_t x = 0; x < w; ++x) {
+                dst[3 * x] = uint8_t(TIFFGetB(src[x]));
+                dst[3 * x + 1] = uint8_t(TIFFGetG(src[x]));
+                dst[3 * x + 2] = uint8_t(TIFFGetR(src[x]));
+                if (hasAlpha)
+                    alpha[size_t(y) * w + x] = uint8_t(TIFFGetA(src[x]));
+            }
+        }
+        if (hasAlpha)
+            made.SetAlpha(std::move(alpha));
+    }
+    made.SetXDPI(ResolutionToDpi(xRes, unit));
+    made.SetYDPI(ResolutionToDpi(yRes, unit));
+    picture = std::move(made);
+    return true;
+}
+
+bool EncodeTiff(const CPicture& picture, std::vector<uint8_t>& out)
+{
+    out.clear();
+    MemoryFile file{nullptr, &out, 0, 0};
+    bool ok = false;
+    {
+        TiffHandle tiff = OpenMemory(file, "w");
+        ok = tiff && WriteTiffPage(tiff.get(), picture, -1);
+        if (tiff)
+            TIFFFlush(tiff.get());
+    }
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
+}  // namespace pell

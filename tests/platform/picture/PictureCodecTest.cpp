@@ -1,0 +1,209 @@
+// Every format written by CPicture reads back with its size, depth, DPI and pixels;
+// detection goes by content; damaged files are refused without touching the picture.
+
+#include "platform/picture/Picture.h"
+#include "platform/picture/TiffPageWriter.h"
+#include "tests/platform/picture/PictureFixtures.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <cstdlib>
+
+namespace pell {
+namespace {
+
+using test::PatternPicture;
+using test::PixelAt;
+
+constexpr int kW = 37;  // odd: every row carries padding
+constexpr int kH = 23;
+
+struct RoundTrip {
+    PictureFormat format;
+    int bpp;
+    int readBpp;    // depth the file reads back as
+    double tolerance;  // mean channel difference allowed (0 = lossless, checked per pixel)
+    bool keepsDpi;
+};
+
+std::string Name(const ::testing::TestParamInfo<RoundTrip>& info)
+{
+    const char* names[] = {"", "bmp", "gif", "jpg", "png", "", "tif"};
+    return std::string(names[int(info.param.format)]) + std::to_string(info.param.bpp);
+}
+
+class PictureRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(PictureRoundTrip, FileReadsBackWithItsPixelsAndDpi)
+{
+    const RoundTrip c = GetParam();
+    test::TempFolder folder;
+    CPicture written = PatternPicture(kW, kH, c.bpp);
+    written.SetXDPI(300);
+    written.SetYDPI(150);
+    written.SetJpegQuality(95);
+    const std::string file = folder.File("page.out");  // no telling extension: content decides
+    ASSERT_TRUE(written.Save(file, c.format));
+
+    CPicture read;
+    ASSERT_TRUE(read.Load(file));
+    ASSERT_EQ(read.GetWidth(), kW);
+    ASSERT_EQ(read.GetHeight(), kH);
+    ASSERT_EQ(read.GetBpp(), c.readBpp);
+    if (c.keepsDpi) {
+        EXPECT_EQ(read.GetXDPI(), 300);
+        EXPECT_EQ(read.GetYDPI(), 150);
+    }
+    if (c.tolerance == 0) {
+        EXPECT_TRUE(test::SamePixels(read, written));
+        return;
+    }
+    double sum = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Bgr a = PixelAt(written, x, y), b = PixelAt(read, x, y);
+            sum += std::abs(a.b - b.b) + std::abs(a.g - b.g) + std::abs(a.r - b.r);
+        }
+    EXPECT_LE(sum / (3.0 * kW * kH), c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PictureRoundTrip,
+    ::testing::Values(RoundTrip{PictureFormat::Bmp, 1, 1, 0, true}, RoundTrip{PictureFormat::Bmp, 8, 8, 0, true},
+                      RoundTrip{PictureFormat::Bmp, 24, 24, 0, true}, RoundTrip{PictureFormat::Png, 1, 1, 0, true},
+                      RoundTrip{PictureFormat::Png, 8, 8, 0, true}, RoundTrip{PictureFormat::Png, 24, 24, 0, true},
+                      RoundTrip{PictureFormat::Tif, 1, 1, 0, true}, RoundTrip{PictureFormat::Tif, 8, 8, 0, true},
+                      RoundTrip{PictureFormat::Tif, 24, 24, 0, true}, RoundTrip{PictureFormat::Gif, 1, 1, 0, false},
+                      RoundTrip{PictureFormat::Gif, 8, 8, 0, false}, RoundTrip{PictureFormat::Gif, 24, 24, 6, false},
+                      // JPEG holds no 1-bit pictures: they are written grey.
+                      RoundTrip{PictureFormat::Jpg, 1, 8, 8, true}, RoundTrip{PictureFormat::Jpg, 8, 8, 4, true},
+                      RoundTrip{PictureFormat::Jpg, 24, 24, 8, true}),
+    Name);
+
+TEST(PictureCodec, TiffGroup4IsWrittenCompressedAndReadBackAsSuch)
+{
+    test::TempFolder folder;
+    // A page of text-like dark bars on white, as a scanned document would be.
+    CPicture page(kW * 10, kH * 10, 1);
+    for (int y = 0; y < page.GetHeight(); ++y)
+        for (int x = 0; x < page.GetWidth(); ++x)
+            test::SetPixel(page, x, y, (y % 20 < 6 && x % 50 < 30) ? Bgr{0, 0, 0} : Bgr{255, 255, 255});
+    CPicture plain = page;
+    page.SetTiffCodec(TiffCodec::CcittG4);
+    std::vector<uint8_t> g4, none;
+    ASSERT_TRUE(page.Encode(g4, PictureFormat::Tif));
+    ASSERT_TRUE(plain.Encode(none, PictureFormat::Tif));
+    EXPECT_LT(g4.size(), none.size() / 4);
+
+    CPicture read;
+    ASSERT_TRUE(read.Decode(g4.data(), g4.size()));
+    EXPECT_EQ(read.GetTiffCodec(), TiffCodec::CcittG4);
+    EXPECT_TRUE(test::SamePixels(read, plain));
+}
+
+TEST(PictureCodec, PngKeepsTheAlphaPlane)
+{
+    CPicture p = PatternPicture(kW, kH, 24);
+    std::vector<uint8_t> alpha(size_t(kW) * kH);
+    for (size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = uint8_t(i * 13);
+    ASSERT_TRUE(p.SetAlpha(alpha));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(p.Encode(bytes, PictureFormat::Png));
+    CPicture read;
+    ASSERT_TRUE(read.Decode(bytes.data(), bytes.size()));
+    EXPECT_EQ(read.Alpha(), alpha);
+    EXPECT_TRUE(test::SamePixels(read, p));
+    EXPECT_FALSE(p.SetAlpha(std::vector<uint8_t>(3)));
+}
+
+TEST(PictureCodec, FormatIsDetectedFromContent)
+{
+    const CPicture p = PatternPicture(kW, kH, 24);
+    for (PictureFormat f : {PictureFormat::Bmp, PictureFormat::Jpg, PictureFormat::Png, PictureFormat::Tif,
+                            PictureFormat::Gif}) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(p.Encode(bytes, f));
+        EXPECT_EQ(DetectPictureFormat(bytes.data(), bytes.size()), f);
+        CPicture read;
+        EXPECT_TRUE(read.Decode(bytes.data(), bytes.size(), PictureFormat::Bmp)) << int(f);  // wrong hint ignored
+        EXPECT_EQ(read.GetWidth(), kW);
+    }
+    EXPECT_EQ(PictureFormatFromExtension("JPEG"), PictureFormat::Jpg);
+    EXPECT_EQ(PictureFormatFromExtension(".tiff"), PictureFormat::Tif);
+    EXPECT_EQ(PictureFormatFromExtension("pdf"), PictureFormat::Unknown);
+}
+
+TEST(PictureCodec, DamagedDataIsRefusedAndThePictureKept)
+{
+    const CPicture p = PatternPicture(kW, kH, 24);
+    for (PictureFormat f : {PictureFormat::Bmp, PictureFormat::Jpg, PictureFormat::Png, PictureFormat::Tif,
+                            PictureFormat::Gif}) {
+        SCOPED_TRACE(int(f));
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(p.Encode(bytes, f));
+        CPicture kept = PatternPicture(5, 5, 8);
+        EXPECT_FALSE(kept.Decode(bytes.data(), 12));  // truncated inside the header
+        EXPECT_EQ(kept.GetWidth(), 5);
+    }
+    const uint8_t noise[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    CPicture q;
+    EXPECT_FALSE(q.Decode(noise, sizeof noise, PictureFormat::Png));
+    EXPECT_FALSE(q.Load("/nonexistent/file.png"));
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(p.Encode(out, PictureFormat::Pcx));
+    EXPECT_FALSE(CPicture().Encode(out, PictureFormat::Png));
+}
+
+TEST(PictureCodec, SaveIntoAMissingFolderFails)
+{
+    const CPicture p = PatternPicture(kW, kH, 24);
+    EXPECT_FALSE(p.Save("/nonexistent-folder/page.jpg", PictureFormat::Jpg));
+}
+
+TEST(PictureCodec, JpegQualityChangesTheSize)
+{
+    CPicture p = PatternPicture(200, 150, 24);
+    std::vector<uint8_t> low, high;
+    p.SetJpegQuality(20);
+    ASSERT_TRUE(p.Encode(low, PictureFormat::Jpg));
+    p.SetJpegQuality(100);
+    ASSERT_TRUE(p.Encode(high, PictureFormat::Jpg));
+    EXPECT_LT(low.size(), high.size());
+}
+
+TEST(TiffPageWriter, PagesOfMixedDepthFormOneDocument)
+{
+    test::TempFolder folder;
+    const std::string file = folder.File("doc.tif");
+    CTiffPageWriter writer;
+    ASSERT_TRUE(writer.Open(file));
+    CPicture bilevel = PatternPicture(kW, kH, 1);
+    bilevel.SetTiffCodec(TiffCodec::CcittG4);
+    ASSERT_TRUE(writer.AddPage(PatternPicture(kW, kH, 24)));
+    ASSERT_TRUE(writer.AddPage(bilevel));
+    ASSERT_TRUE(writer.AddPage(PatternPicture(11, 5, 8)));
+    EXPECT_FALSE(writer.AddPage(CPicture()));
+    EXPECT_FALSE(writer.Close());  // one page failed: the document is not complete
+    EXPECT_FALSE(writer.AddPage(bilevel));
+
+    ASSERT_TRUE(writer.Open(file));
+    ASSERT_TRUE(writer.AddPage(PatternPicture(kW, kH, 24)));
+    ASSERT_TRUE(writer.AddPage(bilevel));
+    ASSERT_TRUE(writer.AddPage(PatternPicture(11, 5, 8)));
+    ASSERT_TRUE(writer.Close());
+
+    TIFF* tiff = TIFFOpen(file.c_str(), "r");
+    ASSERT_NE(tiff, nullptr);
+    EXPECT_EQ(TIFFNumberOfDirectories(tiff), 3);
+    TIFFClose(tiff);
+    CPicture first;
+    ASSERT_TRUE(first.Load(file));
+    EXPECT_TRUE(test::SamePixels(first, PatternPicture(kW, kH, 24)));
+    EXPECT_FALSE(writer.Open("/nonexistent-folder/doc.tif"));
+}
+
+}  // namespace
+}  // namespace pell
