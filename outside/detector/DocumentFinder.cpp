@@ -36,14 +36,12 @@ cv::Mat ToBgr(const cv::Mat& m)
     return bgr;
 }
 
-// The region reduced by a whole factor so that it is about kWorkWidth wide: every
+// The region reduced by a whole factor (at least 2) so that it is about kWorkWidth wide: every
 // output pixel is the mean of a factor × factor block. The rows of a block are summed
 // into a running row buffer first, a plain streaming loop the compiler vectorises.
 cv::Mat Reduce(const cv::Mat& region, int factor)
 {
     const cv::Mat bgr = ToBgr(region);
-    if (factor <= 1)
-        return bgr;
     const int w = bgr.cols / factor, h = bgr.rows / factor;
     const int rowValues = w * factor * 3;
     // 16 bits hold the sum of up to 257 rows of 8-bit values.
@@ -295,6 +293,86 @@ Quad RefineSides(const Quad& rough, const std::vector<cv::Point>& outline)
     return refined;
 }
 
+float Bilinear(const cv::Mat& image, cv::Point2f p)
+{
+    const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+    const float fx = p.x - x, fy = p.y - y;
+    const uint8_t* r0 = image.ptr<uint8_t>(y);
+    const uint8_t* r1 = image.ptr<uint8_t>(y + 1);
+    return (r0[x] * (1 - fx) + r0[x + 1] * fx) * (1 - fy) + (r1[x] * (1 - fx) + r1[x + 1] * fx) * fy;
+}
+
+Line LineThrough(cv::Point2f a, cv::Point2f b)
+{
+    const cv::Point2f d = b - a;
+    const double len = std::hypot(d.x, d.y);
+    Line line{-d.y / len, d.x / len, 0};
+    line.c = line.a * a.x + line.b * a.y;
+    return line;
+}
+
+// Moves every side onto the middle of the colour step between document and desk:
+// across the side, the distance-from-desk profile is sampled at half-pixel steps and
+// the point where it crosses halfway between its inner and outer level is taken, to
+// a fraction of a pixel; a line is then fitted through those points. Sides without
+// a clear step keep their position.
+Quad RefineOnProfile(const Quad& q, const cv::Mat& distance)
+{
+    constexpr int kReach = 10;  // half-pixel steps to each side
+    cv::Point2f centre(0, 0);
+    for (const cv::Point2f& c : q.corners)
+        centre += c * 0.25f;
+    const cv::Rect inside(1, 1, distance.cols - 3, distance.rows - 3);
+    std::array<Line, 4> lines;
+    for (int i = 0; i < 4; ++i) {
+        const cv::Point2f a = q.corners[i], b = q.corners[(i + 1) % 4];
+        const cv::Point2f d = b - a;
+        const float len = std::hypot(d.x, d.y);
+        cv::Point2f normal(-d.y / len, d.x / len);
+        if (normal.dot((a + b) * 0.5f - centre) < 0)
+            normal = -normal;
+        std::vector<cv::Point2f> onStep;
+        for (int s = 0; s < 24; ++s) {
+            const cv::Point2f p = a + d * (0.12f + 0.76f * s / 23.0f);
+            if (!inside.contains(p - normal * (kReach * 0.5f)) || !inside.contains(p + normal * (kReach * 0.5f)))
+                continue;
+            std::array<float, 2 * kReach + 1> profile;
+            for (int j = -kReach; j <= kReach; ++j)
+                profile[j + kReach] = Bilinear(distance, p + normal * (j * 0.5f));
+            const float in = (profile[0] + profile[1] + profile[2]) / 3;
+            const float out = (profile[2 * kReach] + profile[2 * kReach - 1] + profile[2 * kReach - 2]) / 3;
+            if (std::abs(in - out) < 12)
+                continue;
+            const float mid = (in + out) / 2;
+            for (int j = 1; j <= 2 * kReach; ++j) {
+                const float u = profile[j - 1] - mid, v = profile[j] - mid;
+                if ((u > 0) != (v > 0)) {
+                    const float t = (j - 1 + u / (u - v)) - kReach;
+                    onStep.push_back(p + normal * (t * 0.5f));
+                    break;
+                }
+            }
+        }
+        if (onStep.size() >= 6) {
+            cv::Vec4f fit;
+            cv::fitLine(onStep, fit, cv::DIST_HUBER, 0, 0.01, 0.01);
+            lines[i] = LineThrough(cv::Point2f(fit[2], fit[3]), cv::Point2f(fit[2] + fit[0], fit[3] + fit[1]));
+        } else {
+            lines[i] = LineThrough(a, b);
+        }
+    }
+    Quad refined = q;
+    double shortest = 0, longest = 0;
+    SideLengthRange(q, shortest, longest);
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<cv::Point2f> p = Intersect(lines[(i + 3) % 4], lines[i]);
+        if (!p || cv::norm(*p - q.corners[i]) > 0.1 * shortest)
+            return q;
+        refined.corners[i] = *p;
+    }
+    return refined;
+}
+
 // Share of points sampled along the quadrilateral's sides that lie on an edge.
 double EdgeSupport(const Quad& q, const cv::Mat& edges)
 {
@@ -350,8 +428,8 @@ struct Candidate {
     double score = 0;
 };
 
-std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, const cv::Mat& planes, const cv::Mat& edges,
-                                     double minArea)
+std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, const cv::Mat& planes, const cv::Mat& distance,
+                                     const cv::Mat& edges, double minArea)
 {
     const double outlineArea = cv::contourArea(outline);
     if (outlineArea < minArea)
@@ -370,7 +448,7 @@ std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, con
                                                  : (poly.size() > 4 && poly.size() <= 10 ? LargestQuadOf(poly) : std::nullopt);
     if (!rough || !IsConvexQuad(*rough))
         return std::nullopt;
-    const Quad quad = RefineSides(*rough, outline);
+    const Quad quad = RefineOnProfile(RefineSides(*rough, outline), distance);
     if (!IsConvexQuad(quad))
         return std::nullopt;
 
@@ -390,14 +468,14 @@ std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, con
     return Candidate{quad, area, score};
 }
 
-void CollectCandidates(const cv::Mat& mask, const cv::Mat& planes, const cv::Mat& edges, double minArea,
-                       std::vector<Candidate>& out)
+void CollectCandidates(const cv::Mat& mask, const cv::Mat& planes, const cv::Mat& distance, const cv::Mat& edges,
+                       double minArea, std::vector<Candidate>& out)
 {
     std::vector<std::vector<cv::Point>> outlines;
     cv::findContours(mask, outlines, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
     for (const auto& outline : outlines)
         if (outline.size() >= 40 && cv::boundingRect(outline).area() >= minArea)
-            if (std::optional<Candidate> c = FitCandidate(outline, planes, edges, minArea))
+            if (std::optional<Candidate> c = FitCandidate(outline, planes, distance, edges, minArea))
                 out.push_back(*c);
 }
 
@@ -438,10 +516,13 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     if (frame.empty() || frame.depth() != CV_8U || region.width < 16 || region.height < 16)
         return {};
     const int factor = std::max(1, static_cast<int>(std::lround(double(region.width) / kWorkWidth)));
-    cv::Mat small = Reduce(frame(region), factor);
-    // Block averaging already suppresses noise; a frame used at full size is smoothed.
+    // Block averaging already suppresses noise; a frame used at full size is smoothed
+    // into a copy (the caller's frame is never written).
+    cv::Mat small;
     if (factor == 1)
-        cv::GaussianBlur(small, small, {3, 3}, 0);
+        cv::GaussianBlur(ToBgr(frame(region)), small, {3, 3}, 0);
+    else
+        small = Reduce(frame(region), factor);
     const cv::Mat planes = OpponentColour(small);
 
     const int band = std::max(3, std::min(planes.cols, planes.rows) / 40);
@@ -450,8 +531,8 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     const cv::Mat edges = EdgeMask(planes, distance);
     const double minArea = std::max(200.0, kMinAreaShare * planes.cols * planes.rows);
     std::vector<Candidate> candidates;
-    CollectCandidates(ColourMask(distance, threshold), planes, edges, minArea, candidates);
-    CollectCandidates(edges, planes, edges, minArea, candidates);
+    CollectCandidates(ColourMask(distance, threshold), planes, distance, edges, minArea, candidates);
+    CollectCandidates(edges, planes, distance, edges, minArea, candidates);
 
     std::vector<FoundDocument> found;
     const float offset = (factor - 1) / 2.0f;

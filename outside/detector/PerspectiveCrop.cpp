@@ -27,9 +27,9 @@ bool CropQuad(const cv::Mat& stored, Quad quad, CutOutPicture& out)
         c.x = std::clamp(c.x, 0.0f, static_cast<float>(stored.cols - 1));
         c.y = std::clamp(c.y, 0.0f, static_cast<float>(stored.rows - 1));
     }
+    OrderForScreen(quad);
     if (!IsConvexQuad(quad))
         return false;
-    OrderForScreen(quad);
     const auto& [tl, tr, br, bl] = quad.corners;
     const int width = static_cast<int>(std::lround(std::max(Distance(tl, tr), Distance(bl, br)))) + 1;
     const int height = static_cast<int>(std::lround(std::max(Distance(tl, bl), Distance(tr, br)))) + 1;

@@ -18,7 +18,8 @@ struct CutOutPicture {
 };
 
 // `stored`: the picture's stored rows (bottom-up; 1, 3 or 4 channels). `quad`: the
-// document's corners in the same coordinates, in any order; corners outside the
+// document's corners in the same coordinates, in any order (they are sorted around
+// their centre); corners outside the
 // picture are moved onto its border. The result is upright as the picture is seen
 // on screen, as wide as the longer of the top and bottom sides and as high as the
 // longer of the left and right sides, sampled bilinearly. False when the
