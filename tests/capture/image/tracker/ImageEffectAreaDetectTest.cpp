@@ -56,7 +56,7 @@ protected:
         tracker.PutImage(frame.data(), width, height, int(frame.size()));
     }
 
-    test::TempFolder folder;
+    TempFolder folder;
     CAppContext context;
     ScriptedImageControl control;
     CImageEffectAreaDetect tracker{context};
