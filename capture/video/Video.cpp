@@ -386,10 +386,10 @@ void CVideo::Deliver(const FrameRef& frame, const std::stop_token& stop)
             painter_.Paint(*surface, frame->bytes.data(), frame->width, frame->height);
         delivering_ = false;
     }
-    if (byteCount > 0 && running_ == 0 && !stop.stop_requested()) {
+    // The flag is set before the event goes out, so a listener that asks the
+    // engine from another thread already finds it running.
+    if (byteCount > 0 && !stop.stop_requested() && running_.exchange(1) == 0)
         Fire(VIDEO_EVENT_FIRST_FRAME);
-        running_ = 1;
-    }
 }
 
 bool CVideo::TakeStillPicture(std::stop_token stop)
