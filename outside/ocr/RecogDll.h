@@ -23,8 +23,8 @@ struct _IplImage;
 typedef struct RecogResult {
     uint16_t code;               /* UTF-16 code unit of the symbol; 0 when none */
     uint16_t lowSurrogate;       /* second UTF-16 unit for symbols beyond the BMP, else 0 */
-    float readConfidence;        /* the engine's own confidence of the symbol as given, 0…1 */
-    float turnedConfidence[3];   /* best confidence of the glyph turned 90°, 180°, 270° clockwise */
+    float readConfidence;        /* Tesseract's confidence of the symbol as given, 0…1 */
+    float turnedConfidence[3];   /* checked score of the glyph read turned 90°, 180°, 270° clockwise; -1 when not read */
     uint8_t turnSymmetric;       /* 1 when the glyph looks alike after a half or quarter turn */
     uint8_t reserved1[3];
     int16_t glyphLeft, glyphTop, glyphRight, glyphBottom; /* ink box inside the image; right, bottom exclusive */

@@ -139,7 +139,7 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
 
     // A reading that is not clearly the shape it claims, or a blob far from one
     // character's proportions (touching letters), carries no orientation.
-    float confidence = verified.score * kUnverifiedWeight;
+    float confidence = std::min(verified.score, kUprightMargin);
     const double aspect = double(glyph.ink.cols) / glyph.ink.rows;
     if (verified.score >= kVerifiedReading && aspect >= kNarrowestGlyph && aspect <= 1.0 / kNarrowestGlyph) {
         // Half turn first: it is the commonest confusion and ends most checks early.
