@@ -29,7 +29,7 @@ IVideo& CHeadlessSession::Video()
 {
     if (!video_) {
         cameras_ = std::make_unique<CSystemVideoDevices>(context_.ProgramFolder, DemoCameraPolicy::FromEnvironment());
-        video_ = std::make_unique<CVideo>(context_, cameras_->Table());
+        video_ = std::make_unique<CVideo>(context_, cameras_->Table(), &silent_);
         video_->EnumDevices();
         video_->InitCapture();
     }

@@ -11,6 +11,7 @@
 #include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"
 #include "capture/video/SystemVideoDevices.h"
+#include "platform/sound/SoundPlayer.h"
 
 #include <memory>
 #include <string>
@@ -36,10 +37,18 @@ public:
     IVideo& Video();
 
 private:
+    // No shutter sound: the program runs on machines without a desktop, and sound
+    // libraries there only print warnings onto standard error.
+    class CSilentSound final : public ISoundPlayer {
+    public:
+        void PlayFileAsync(const std::string&) override {}
+    };
+
     CAppContext context_;
     CUIConfig texts_;
     WaterMarkSettings watermark_;
     std::unique_ptr<CImageControl> image_;
+    CSilentSound silent_;
     std::unique_ptr<CSystemVideoDevices> cameras_;
     std::unique_ptr<IVideo> video_;
 };
