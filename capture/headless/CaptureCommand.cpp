@@ -7,11 +7,11 @@
 #include "capture/headless/DocumentWatch.h"
 #include "capture/headless/HeadlessSession.h"
 #include "capture/headless/ProgressLine.h"
-#include "capture/headless/RunMerge.h"
+#include "capture/headless/Interruption.h"
+#include "capture/headless/RunResults.h"
 #include "capture/video/StartDevice.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -129,37 +129,32 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
         watch = std::make_unique<CDocumentWatch>(context, video, image);
     CCaptureRun run(context, &video, image, applied.overrides);
     CProgressLine progress(stderr);
-
-    std::vector<std::string> written;
-    int status = 0;
+    CRunResults results(options.merge);
     for (int page = 1; page <= options.count; ++page) {
         const std::string label = "page " + std::to_string(page) + " of " + std::to_string(options.count);
         if (options.burst) {
-            watch->WaitForStill(kBurstStableCount, true, std::chrono::milliseconds::zero(), [&](int count) {
-                progress.Show(label + (count > kBurstStableCount ? ": change the page" : ": waiting for a still page"),
-                              std::min(count, kBurstStableCount), kBurstStableCount);
-            });
+            const bool still = watch->WaitForStill(
+                kBurstStableCount, true, std::chrono::milliseconds::zero(),
+                [&](int count) {
+                    progress.Show(label + (count > kBurstStableCount ? ": change the page" : ": waiting for a still page"),
+                                  std::min(count, kBurstStableCount), kBurstStableCount);
+                },
+                Interrupted);
+            if (!still)
+                break;
             progress.Show(label + ": capturing", kBurstStableCount, kBurstStableCount);
             progress.Finish();
         } else if (watch) {
-            watch->WaitForStill(1, false, kAutoCropSettle, nullptr);
+            watch->WaitForStill(1, false, kAutoCropSettle, nullptr, Interrupted);
         }
-        const ShotResult shot = run.Snap(kShotTimeout);
-        if (!shot.written) {
-            ReportError(shot.error);
-            status = 1;
-            if (options.merge)
-                break;
-            continue;
-        }
-        written.push_back(shot.path);
-        if (!options.merge)
-            std::cout << shot.path << std::endl;
+        if (Interrupted() || !results.Add(run.Snap(kShotTimeout)))
+            break;
     }
     progress.Finish();
     watch.reset();
-
-    return options.merge ? EndCollectingRun(image, *options.merge, written, status) : status;
+    if (Interrupted())
+        results.Fail("interrupted");
+    return results.Finish(image);
 }
 
 }  // namespace pell

@@ -38,17 +38,20 @@ int CDocumentWatch::OnEvent(int eventId, void* param1, void*)
 }
 
 bool CDocumentWatch::WaitForStill(int threshold, bool exact, std::chrono::milliseconds timeout,
-                                  const std::function<void(int)>& progress)
+                                  const std::function<void(int)>& progress, const std::function<bool()>& stop)
 {
+    constexpr std::chrono::milliseconds kSlice{100};
+    const bool endless = timeout == std::chrono::milliseconds::zero();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(mutex_);
     long seen = cycles_;
     for (;;) {
-        auto arrived = [&] { return cycles_ != seen; };
-        if (timeout == std::chrono::milliseconds::zero())
-            changed_.wait(lock, arrived);
-        else if (!changed_.wait_until(lock, deadline, arrived))
+        if (stop && stop())
             return false;
+        if (!endless && std::chrono::steady_clock::now() >= deadline)
+            return false;
+        if (!changed_.wait_for(lock, kSlice, [&] { return cycles_ != seen; }))
+            continue;
         seen = cycles_;
         const int count = stableCount_;
         lock.unlock();

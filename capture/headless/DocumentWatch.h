@@ -29,9 +29,10 @@ public:
 
     // Waits for a cycle whose stable count is `threshold` (`exact`: exactly that
     // count, which each still page reaches once; else at least it), reporting every
-    // cycle's count to `progress`. false when `timeout` (zero: none) passed first.
+    // cycle's count to `progress`. false when `timeout` (zero: none) passed or
+    // `stop` (asked a few times a second) said so first.
     bool WaitForStill(int threshold, bool exact, std::chrono::milliseconds timeout,
-                      const std::function<void(int)>& progress);
+                      const std::function<void(int)>& progress, const std::function<bool()>& stop);
 
     int PutImage(const uint8_t* pixels, int width, int height, int byteCount) override;
     int OnEvent(int eventId, void* param1, void* param2) override;

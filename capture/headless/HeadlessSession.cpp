@@ -1,5 +1,6 @@
 #include "capture/headless/HeadlessSession.h"
 
+#include "capture/mainwnd/CapturePartsRelease.h"
 #include "capture/video/Video.h"
 
 namespace pell {
@@ -15,14 +16,7 @@ CHeadlessSession::CHeadlessSession(const std::string& programFolder, bool saveSe
 
 CHeadlessSession::~CHeadlessSession()
 {
-    if (video_) {
-        video_->RemoveAllPutImage();
-        video_->RemoveAllListeners();
-        video_->CloseCapture();
-    }
-    video_.reset();
-    if (image_)
-        image_->RemoveAllListeners();
+    ReleaseCaptureParts(video_, image_.get());
 }
 
 IVideo& CHeadlessSession::Video()

@@ -5,11 +5,11 @@
 #include "capture/headless/CaptureSettings.h"
 #include "capture/headless/Commands.h"
 #include "capture/headless/HeadlessSession.h"
-#include "capture/headless/RunMerge.h"
+#include "capture/headless/Interruption.h"
+#include "capture/headless/RunResults.h"
 #include "platform/picture/Picture.h"
 
 #include <filesystem>
-#include <iostream>
 
 namespace pell {
 namespace {
@@ -51,35 +51,26 @@ int RunProcess(const HeadlessOptions& options, CHeadlessSession& session)
     context.PdfCollect = options.merge ? 1 : 0;
     CCaptureRun run(context, nullptr, image, applied.overrides);
 
-    std::vector<std::string> written;
-    int status = 0;
+    CRunResults results(options.merge);
     for (const std::string& file : options.files) {
+        if (Interrupted())
+            break;
         CPicture picture;
         if (!LoadFrame(file, picture)) {
-            ReportError("cannot read picture " + file);
-            status = 1;
-            if (options.merge)
+            if (!results.Fail("cannot read picture " + file))
                 break;
             continue;
         }
         if (context.AdjustSkew)
             DetectDocument(image, picture);
         image.SetImage(picture.GetBits(), picture.GetWidth(), picture.GetHeight(), picture.GetBpp(), 0);
-        const ShotResult shot = run.CaptureWorkingImage();
-        if (!shot.written) {
-            ReportError(file + ": " + shot.error);
-            status = 1;
-            if (options.merge)
-                break;
-            continue;
-        }
-        written.push_back(shot.path);
-        if (!options.merge)
-            std::cout << shot.path << std::endl;
+        if (!results.Add(run.CaptureWorkingImage(), file))
+            break;
     }
     context.PdfCollect = 0;
-
-    return options.merge ? EndCollectingRun(image, *options.merge, written, status) : status;
+    if (Interrupted())
+        results.Fail("interrupted");
+    return results.Finish(image);
 }
 
 }  // namespace pell

@@ -4,6 +4,7 @@
 #include "capture/headless/Commands.h"
 #include "capture/headless/HeadlessOptions.h"
 #include "capture/headless/HeadlessSession.h"
+#include "capture/headless/Interruption.h"
 
 #include <cstdio>
 #include <exception>
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         std::cout << pell::HeadlessUsage(parsed.options.command);
         return 0;
     }
+    pell::InstallInterruptHandlers();
     try {
         return Run(parsed.options);
     } catch (const std::exception& e) {

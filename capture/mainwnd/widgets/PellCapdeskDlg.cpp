@@ -4,6 +4,7 @@
 #include "capture/app/Log.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
+#include "capture/mainwnd/CapturePartsRelease.h"
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/MainLayout.h"
@@ -92,14 +93,7 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     if (hotplug_)
         hotplug_->Stop();
     workers_.JoinAll();
-    if (video_) {
-        video_->RemoveAllPutImage();
-        video_->RemoveAllListeners();
-        video_->CloseCapture();
-    }
-    video_.reset();
-    if (image_)
-        image_->RemoveAllListeners();
+    ReleaseCaptureParts(video_, image_.get());
     image_.reset();
 }
 

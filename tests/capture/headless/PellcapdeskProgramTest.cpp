@@ -43,12 +43,16 @@ std::string Quote(const std::string& s)
 
 class PellcapdeskProgram : public ::testing::Test {
 protected:
-    Outcome Run(const std::vector<std::string>& args)
+    // Runs the program; with `terminateAfter` > 0 it is sent SIGTERM after that many
+    // seconds.
+    Outcome Run(const std::vector<std::string>& args, int terminateAfter = 0)
     {
         std::string command = "PELLCAPDESK_DEMO_CAMERA=1 " + Quote(std::string(PELL_INSTALL_DIR) + "/pellcapdesk");
         for (const std::string& a : args)
             command += " " + Quote(a);
         command += " >" + Quote(io.File("out")) + " 2>" + Quote(io.File("err")) + " </dev/null";
+        if (terminateAfter > 0)
+            command = command + " & p=$!; sleep " + std::to_string(terminateAfter) + "; kill -TERM $p; wait $p";
         const int raw = std::system(command.c_str());
         Outcome o;
         o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -133,6 +137,17 @@ TEST_F(PellcapdeskProgram, BurstOnTheDemoCameraEndsWithOneTwoPagePdf)
     const std::string text((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("/Count 2"), std::string::npos);
     EXPECT_FALSE(o.err.empty()) << "progress lines go to standard error";
+}
+
+TEST_F(PellcapdeskProgram, InterruptedBurstLeavesNoPages)
+{
+    // The first page is taken after about two and a half seconds of stillness.
+    const Outcome o = Run({"capture", "--burst", "--count", "5", "--merge", "pdf", "--folder", out.Text()}, 4);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_TRUE(Entries(out).empty());
+    ASSERT_FALSE(o.err.empty());
+    EXPECT_NE(o.err.back().find("interrupted"), std::string::npos);
 }
 
 TEST_F(PellcapdeskProgram, ProcessTreatsPictureFilesAsFrames)

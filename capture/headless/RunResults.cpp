@@ -1,9 +1,8 @@
-#include "capture/headless/RunMerge.h"
-
-#include "capture/image/IImageControl.h"
-#include "capture/image/merge/MultiPageDocuments.h"
+#include "capture/headless/RunResults.h"
 
 #include "capture/headless/Commands.h"
+#include "capture/image/IImageControl.h"
+#include "capture/image/merge/MultiPageDocuments.h"
 
 #include <filesystem>
 #include <iostream>
@@ -25,20 +24,38 @@ std::string MergeRunFiles(IImageControl& image, const std::string& type, const s
     return merged;
 }
 
-int EndCollectingRun(IImageControl& image, const std::string& type, const std::vector<std::string>& files,
-                     int status)
+bool CRunResults::Add(const ShotResult& shot, const std::string& subject)
 {
-    if (status != 0) {
-        for (const std::string& f : files) {
+    if (!shot.written)
+        return Fail(subject.empty() ? shot.error : subject + ": " + shot.error);
+    written_.push_back(shot.path);
+    if (!merge_)
+        std::cout << shot.path << std::endl;
+    return true;
+}
+
+bool CRunResults::Fail(const std::string& error)
+{
+    ReportError(error);
+    status_ = 1;
+    return !merge_;
+}
+
+int CRunResults::Finish(IImageControl& image)
+{
+    if (!merge_)
+        return status_;
+    if (status_ != 0) {
+        for (const std::string& f : written_) {
             std::error_code ec;
             std::filesystem::remove(CollectedPageJpeg(f), ec);
             std::filesystem::remove(f, ec);
         }
-        return status;
+        return status_;
     }
-    const std::string merged = MergeRunFiles(image, type, files);
+    const std::string merged = MergeRunFiles(image, *merge_, written_);
     if (merged.empty()) {
-        ReportError("cannot write the merged " + type + " document");
+        ReportError("cannot write the merged " + *merge_ + " document");
         return 1;
     }
     std::cout << merged << std::endl;
