@@ -85,8 +85,13 @@ public:
     {
         context_.PdfCollect = collect ? 1 : 0;
     }
-    ~CPreviewRun()
+    ~CPreviewRun() { Stop(); }
+    // Stops the stream once: no frame reaches a sink after this returns.
+    void Stop()
     {
+        if (stopped_)
+            return;
+        stopped_ = true;
         video_.StopVideo();
         context_.PdfCollect = 0;
     }
@@ -96,6 +101,7 @@ public:
 private:
     CAppContext& context_;
     IVideo& video_;
+    bool stopped_ = false;
 };
 
 }  // namespace
@@ -151,6 +157,8 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
             break;
     }
     progress.Finish();
+    // The stream ends before the tracker that is one of its sinks.
+    preview.Stop();
     watch.reset();
     if (Interrupted())
         results.Fail("interrupted");

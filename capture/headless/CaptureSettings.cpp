@@ -41,13 +41,12 @@ AppliedSettings ApplyCaptureOptions(const HeadlessOptions& options, CAppContext&
         return r;
     };
 
-    if (options.folder) {
-        if (std::string e = PrepareFolder(*options.folder); !e.empty())
-            return fail(e);
+    if (options.folder)
         context.FilePath = *options.folder;
-    } else if (context.FilePath.empty()) {
+    if (context.FilePath.empty())
         return fail("no storage folder is set; give --folder");
-    }
+    if (std::string e = PrepareFolder(context.FilePath); !e.empty())
+        return fail(e);
 
     const std::optional<std::string> type = options.merge ? options.merge : options.type;
     if (type) {

@@ -1,5 +1,6 @@
 #include "capture/headless/HeadlessOptions.h"
 
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <initializer_list>
@@ -13,31 +14,42 @@ struct CommandEntry {
     C command;
     const char* name;
     const char* synopsis;
+    const char* summary;
+    const char* details;
 };
 
-constexpr CommandEntry kCommands[] = {
-    {C::Devices, "devices", "devices [--json]"},
-    {C::Capture, "capture",
-     "capture [--device N] [--resolution WxH] [--count N] [--folder DIR] [--type bmp|jpg|tif|png|gif|pdf]\n"
-     "        [--color color|gray|bw] [--name custom:PREFIX|time|barcode] [--rotate 0..3]\n"
-     "        [--auto-crop on|off] [--mode N] [--burst] [--merge pdf|tif] [--save-settings]"},
-    {C::Process, "process",
-     "process FILE... [--folder DIR] [--type …] [--color …] [--name …] [--rotate 0..3]\n"
-     "        [--auto-crop on|off] [--mode N] [--merge pdf|tif] [--save-settings]"},
-    {C::MergePdf, "merge-pdf", "merge-pdf FILE... -o OUT"},
-    {C::MergeTiff, "merge-tiff", "merge-tiff FILE... -o OUT"},
-    {C::Barcodes, "barcodes", "barcodes FILE"},
-    {C::Orientation, "orientation", "orientation FILE"},
-};
+constexpr const char* kRunOptions =
+    "  --folder DIR            storage folder (made when missing; default: the working setting)\n"
+    "  --type T                file type: bmp, jpg, tif, png, gif or pdf\n"
+    "  --color C               colour type: color, gray or bw\n"
+    "  --name RULE             naming rule: custom:PREFIX, time or barcode\n"
+    "  --rotate Q              quarter turns clockwise, 0 to 3\n"
+    "  --auto-crop on|off      crop to the detected document\n"
+    "  --mode N                scan mode N of cfg/captureMode.xml\n"
+    "  --merge pdf|tif         end with one multi-page document of every page instead\n"
+    "  --save-settings         keep folder, rotation, crop, mode and name prefix as the\n"
+    "                          working settings (file type, colour and naming rule apply\n"
+    "                          to this run only)\n";
 
-const char* const kDescriptions[] = {
-    "list the cameras with their resolutions and properties",
-    "take pictures through the full capture chain",
-    "run picture files through the capture chain as camera frames",
-    "write picture files as one PDF (inputs are kept)",
-    "write picture files as one multi-page TIFF (inputs are kept)",
-    "print the barcode texts of a picture, one per line",
-    "print the quarter turns that make a page's text upright",
+const CommandEntry kCommands[] = {
+    {C::Devices, "devices", "devices [--json]", "list the cameras with their resolutions and properties",
+     "  --json                  one JSON array for machine reading\n"},
+    {C::Capture, "capture", "capture [OPTIONS]", "take pictures through the full capture chain",
+     "  --device N              camera N of 'devices' (default: the one with the largest picture)\n"
+     "  --resolution WxH        picture size the camera offers\n"
+     "  --count N               pictures to take (default 1)\n"
+     "  --burst                 take each picture once a document has lain still; change\n"
+     "                          the page between pictures\n"},
+    {C::Process, "process", "process FILE... [OPTIONS]",
+     "run picture files through the capture chain as camera frames", ""},
+    {C::MergePdf, "merge-pdf", "merge-pdf FILE... -o OUT", "write picture files as one PDF (inputs are kept)",
+     "  -o, --output OUT        the PDF to write\n"},
+    {C::MergeTiff, "merge-tiff", "merge-tiff FILE... -o OUT",
+     "write picture files as one multi-page TIFF (inputs are kept)",
+     "  -o, --output OUT        the TIFF to write\n"},
+    {C::Barcodes, "barcodes", "barcodes FILE", "print the barcode texts of a picture, one per line", ""},
+    {C::Orientation, "orientation", "orientation FILE",
+     "print the quarter turns that make a page's text upright and the analysis library's status", ""},
 };
 
 bool ParseInt(const std::string& text, int& value)
@@ -61,7 +73,7 @@ using Setter = std::function<std::string(const std::string&, HeadlessOptions&)>;
 struct OptionEntry {
     const char* name;
     bool takesValue;
-    std::initializer_list<C> commands;
+    std::vector<C> commands;  // empty: every command
     Setter set;
 };
 
@@ -80,7 +92,7 @@ const std::vector<OptionEntry>& Options()
     static const std::vector<OptionEntry> table = {
         {"help", false, {}, [](const std::string&, HeadlessOptions& o) { o.help = true; return std::string(); }},
         {"json", false, {C::Devices}, [](const std::string&, HeadlessOptions& o) { o.json = true; return std::string(); }},
-        {"save-settings", false, {C::Devices, C::Capture, C::Process},
+        {"save-settings", false, {C::Capture, C::Process},
          [](const std::string&, HeadlessOptions& o) { o.saveSettings = true; return std::string(); }},
         {"device", true, {C::Capture},
          [](const std::string& v, HeadlessOptions& o) { return IntIn("device", v, 0, 9999, o.device); }},
@@ -179,7 +191,7 @@ const OptionEntry* FindOption(const std::string& name)
 
 bool Allowed(const OptionEntry& e, C command)
 {
-    if (e.commands.size() == 0)
+    if (e.commands.empty())
         return true;
     for (C c : e.commands)
         if (c == command)
@@ -236,23 +248,32 @@ const char* CommandName(HeadlessCommand command)
 std::string HeadlessUsage(HeadlessCommand command)
 {
     if (command == C::None) {
-        std::string text = "usage: pellcapdesk COMMAND [OPTIONS] [FILE...]\n\ncommands:\n";
-        size_t i = 0;
+        std::string text = "usage: pellcapdesk COMMAND [OPTIONS] [FILE...]\n\nCommands:\n";
         for (const CommandEntry& e : kCommands) {
             std::string name = e.name;
             name.resize(14, ' ');
-            text += "  " + name + kDescriptions[i++] + "\n";
+            text += "  " + name + e.summary + "\n";
         }
         text += "\n'pellcapdesk COMMAND --help' describes one command.\n"
                 "Exit status: 0 done, 1 the work failed, 2 bad usage.\n";
         return text;
     }
-    size_t i = 0;
     for (const CommandEntry& e : kCommands) {
-        if (e.command == command)
-            return std::string("usage: pellcapdesk ") + e.synopsis + "\n\n" + kDescriptions[i] + ".\n" +
-                   "Written files are printed on standard output, one path per line.\n";
-        ++i;
+        if (e.command != command)
+            continue;
+        std::string summary = e.summary;
+        summary[0] = char(std::toupper(static_cast<unsigned char>(summary[0])));
+        std::string text = std::string("usage: pellcapdesk ") + e.synopsis + "\n\n" + summary + ".\n";
+        std::string options = e.details;
+        if (command == C::Capture || command == C::Process)
+            options += kRunOptions;
+        if (!options.empty())
+            text += "\nOptions:\n" + options;
+        if (command == C::Devices)
+            return text + "\nExit status 1 when no camera is found.\n";
+        if (command == C::Barcodes || command == C::Orientation)
+            return text;
+        return text + "\nWritten files are printed on standard output, one path per line.\n";
     }
     return {};
 }

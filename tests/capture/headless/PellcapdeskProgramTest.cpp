@@ -129,7 +129,8 @@ TEST_F(PellcapdeskProgram, OverridesReachTheSavedFilesAndLeaveTheSettingsFiles)
 
 TEST_F(PellcapdeskProgram, BurstOnTheDemoCameraEndsWithOneTwoPagePdf)
 {
-    const Outcome o = Run({"capture", "--burst", "--count", "2", "--merge", "pdf", "--folder", out.Text()});
+    const Outcome o = Run({"capture", "--burst", "--count", "2", "--merge", "pdf", "--resolution", "640x480",
+                           "--folder", out.Text()});
     ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err[0]);
     ASSERT_EQ(o.out.size(), 1u);
     EXPECT_EQ(Entries(out), std::vector<std::string>{fs::path(o.out[0]).filename().string()});
@@ -142,7 +143,9 @@ TEST_F(PellcapdeskProgram, BurstOnTheDemoCameraEndsWithOneTwoPagePdf)
 TEST_F(PellcapdeskProgram, InterruptedBurstLeavesNoPages)
 {
     // The first page is taken after about two and a half seconds of stillness.
-    const Outcome o = Run({"capture", "--burst", "--count", "5", "--merge", "pdf", "--folder", out.Text()}, 4);
+    const Outcome o = Run({"capture", "--burst", "--count", "5", "--merge", "pdf", "--resolution", "640x480",
+                           "--folder", out.Text()},
+                          4);
     EXPECT_EQ(o.status, 1);
     EXPECT_TRUE(o.out.empty());
     EXPECT_TRUE(Entries(out).empty());
