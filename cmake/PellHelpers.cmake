@@ -39,8 +39,10 @@ function(pell_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     PELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PELL_INSTALL_DIR="${PELL_INSTALL_DIR}")
+  # One OpenMP thread: Tesseract would otherwise start a team per core in every test
+  # process that reads characters, and parallel test runs would choke the machine.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "OMP_THREAD_LIMIT=set:1")
 endfunction()
 
 # Copies the shipped data files into the installation folder. A file is copied when

@@ -52,6 +52,7 @@ int TesseractTurns(const std::filesystem::path& png)
 
 int main(int argc, char** argv)
 {
+    pell::RunWithOneOpenMpThread(argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     const int pages = argc > 1 ? std::atoi(argv[1]) : 48;

@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <opencv2/imgproc.hpp>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <random>
 
 namespace pell {
@@ -107,6 +109,14 @@ cv::Mat BgrFromQImage(const QImage& image)
     cv::Mat bgr;
     cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
     return bgr;
+}
+
+void RunWithOneOpenMpThread(char** argv)
+{
+    if (std::getenv("OMP_THREAD_LIMIT"))
+        return;
+    setenv("OMP_THREAD_LIMIT", "1", 1);
+    execv("/proc/self/exe", argv);
 }
 
 std::vector<unsigned char> PaddedRows(const cv::Mat& picture)

@@ -47,4 +47,10 @@ cv::Mat BgrFromQImage(const QImage& image);
 // bytes: the layout the analysis library takes.
 std::vector<unsigned char> PaddedRows(const cv::Mat& picture);
 
+// Tesseract starts an OpenMP team per core for every character it reads, which costs
+// more than it gives on single characters; the OpenMP runtime only takes its thread
+// limit from the environment at start. Starts the program again with
+// OMP_THREAD_LIMIT=1 unless a limit is already set.
+void RunWithOneOpenMpThread(char** argv);
+
 }  // namespace pell

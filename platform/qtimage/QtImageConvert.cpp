@@ -28,28 +28,29 @@ QImage QImageFromBgr(const cv::Mat& bgr)
     return image;
 }
 
-cv::Mat BgrFromQImage(const QImage& image)
+namespace {
+// Copies an image converted to `format` (8-bit channels) through `conversion`.
+cv::Mat MatFromQImage(const QImage& image, QImage::Format format, int matType, int conversion)
 {
     if (image.isNull())
         return {};
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    const cv::Mat view(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar*>(rgb.constBits()),
-                       size_t(rgb.bytesPerLine()));
-    cv::Mat bgr;
-    cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
-    return bgr;
+    const QImage converted = image.convertToFormat(format);
+    const cv::Mat view(converted.height(), converted.width(), matType, const_cast<uchar*>(converted.constBits()),
+                       size_t(converted.bytesPerLine()));
+    cv::Mat out;
+    cv::cvtColor(view, out, conversion);
+    return out;
+}
+}  // namespace
+
+cv::Mat BgrFromQImage(const QImage& image)
+{
+    return MatFromQImage(image, QImage::Format_RGB888, CV_8UC3, cv::COLOR_RGB2BGR);
 }
 
 cv::Mat BgraFromQImage(const QImage& image)
 {
-    if (image.isNull())
-        return {};
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    const cv::Mat view(rgba.height(), rgba.width(), CV_8UC4, const_cast<uchar*>(rgba.constBits()),
-                       size_t(rgba.bytesPerLine()));
-    cv::Mat bgra;
-    cv::cvtColor(view, bgra, cv::COLOR_RGBA2BGRA);
-    return bgra;
+    return MatFromQImage(image, QImage::Format_RGBA8888, CV_8UC4, cv::COLOR_RGBA2BGRA);
 }
 
 QImage QImageFromBottomUpBgr(const uint8_t* pixels, int width, int height, int rowBytes)

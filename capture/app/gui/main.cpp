@@ -4,6 +4,7 @@
 #include "capture/app/CommandLine.h"
 #include "capture/app/gui/PellCapdeskApp.h"
 #include "capture/image/control/ImageControl.h"
+#include "capture/image/orientation/analysis/PellOcrOrientation.h"
 #include "capture/image/watermark/WaterMarkSettings.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/SystemVideoDevices.h"
@@ -18,11 +19,17 @@ int main(int argc, char** argv)
     pell::WaterMarkSettings watermark;
     pell::LoadWaterMarkSettings(pell::WaterMarkConfigFile(context.ProgramFolder), watermark);
     pell::CSystemVideoDevices cameras(context.ProgramFolder, pell::DemoCameraPolicy::FromEnvironment());
+    // The analysis library keeps one context per process; the image control borrows it.
+    pell::CPellOcrOrientation textOrientation;
     pell::CPellCapdeskApp app(argc, argv, context, texts);
 
     pell::MainWindowParts parts;
     parts.MakeVideo = [&] { return std::make_unique<pell::CVideo>(context, cameras.Table()); };
-    parts.MakeImageControl = [&] { return std::make_unique<pell::CImageControl>(context, texts, watermark); };
+    parts.MakeImageControl = [&] {
+        auto control = std::make_unique<pell::CImageControl>(context, texts, watermark);
+        control->SetTextOrientation(&textOrientation);
+        return control;
+    };
     parts.MakeHotplugMonitor = [] { return std::make_unique<pell::CHotplugMonitor>(); };
     return app.InitInstance(pell::JoinArguments(argc, argv), std::move(parts));
 }

@@ -207,18 +207,21 @@ int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
 void CPellCapdeskDlg::OnStillFrame(void* param)
 {
     const auto* still = static_cast<const StillFrame*>(param);
-    if (!video_) {
-        OnGui([this] { ShowMessage(Q(texts_.Text("errNoVideo")), QStringLiteral("Error")); });
+    const char* error = !video_ ? "errNoVideo" : !image_ ? "errNoImageLib" : (!still || !still->pixels) ? "errNoImageSrc"
+                                                                                                        : nullptr;
+    if (error) {
+        // No 20005 follows a frame that never reached the image control: the capture
+        // ends here, so later captures are not refused and the overridden settings
+        // come back.
+        capture_.RestoreSettings();
+        capture_.OnCaptureDone(nullptr, std::string());
+        OnGui([this, error] {
+            ShowMessage(Q(texts_.Text(error)), QStringLiteral("Error"));
+            controls_[ctl::Exit]->setEnabled(true);
+        });
         return;
     }
-    if (!image_) {
-        OnGui([this] { ShowMessage(Q(texts_.Text("errNoImageLib")), QStringLiteral("Error")); });
-        return;
-    }
-    if (!HandOverStillFrame(*video_, *image_, still)) {
-        OnGui([this] { ShowMessage(Q(texts_.Text("errNoImageSrc")), QStringLiteral("Error")); });
-        return;
-    }
+    HandOverStillFrame(*video_, *image_, still);
     RecomputeCropRects();  // CropRect must match this frame
     OnGui([this] { SetCaptureButtonsEnabled(true); });
     image_->Capture(std::string());

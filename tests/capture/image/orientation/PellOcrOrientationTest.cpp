@@ -7,13 +7,13 @@
 namespace pell {
 namespace {
 
-// A page of printed lines, upright, as a 24-bit picture (rows bottom-up).
+// A small page with two printed lines, upright, as a 24-bit picture (rows bottom-up);
+// small, because the analysis recognises every character it examines.
 CPicture TextPage()
 {
-    cv::Mat top(1201, 901, CV_8UC3, cv::Scalar(255, 255, 255));
-    for (int y = 80; y < 1150; y += 55)
-        cv::putText(top, "The quick brown fox jumps over", cv::Point(40, y), cv::FONT_HERSHEY_DUPLEX, 1.1,
-                    cv::Scalar(0, 0, 0), 2);
+    cv::Mat top(301, 401, CV_8UC3, cv::Scalar(255, 255, 255));
+    cv::putText(top, "Receipt 2026", cv::Point(30, 100), cv::FONT_HERSHEY_DUPLEX, 1.1, cv::Scalar(0, 0, 0), 2);
+    cv::putText(top, "Total 42.50", cv::Point(30, 180), cv::FONT_HERSHEY_DUPLEX, 1.1, cv::Scalar(0, 0, 0), 2);
     CPicture page(top.cols, top.rows, 24);
     cv::flip(top, page.AsMat(), 0);
     return page;
@@ -37,8 +37,8 @@ TEST(PellOcrOrientation, TextPageIsTurnedByTheReportedCode)
     ASSERT_GE(code, -1);
     ASSERT_LE(code, 3);
     const bool quarter = code == 1 || code == 3;
-    EXPECT_EQ(page.GetWidth(), quarter ? 1201 : 901);
-    EXPECT_EQ(page.GetHeight(), quarter ? 901 : 1201);
+    EXPECT_EQ(page.GetWidth(), quarter ? 301 : 401);
+    EXPECT_EQ(page.GetHeight(), quarter ? 401 : 301);
 }
 
 }  // namespace

@@ -114,6 +114,19 @@ TEST_F(MainWindowTest, UnwritableFolderShowsTheSaveFailureAndEndsTheCapture)
     EXPECT_EQ(ctx_->FileType, 1);
 }
 
+TEST_F(MainWindowTest, StillWithoutPixelsIsReportedAndEndsTheCapture)
+{
+    StartWindow();
+    StillFrame empty;
+    window_->OnEvent(VIDEO_EVENT_STILL, window_->Video(), &empty);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty(); }, 5000));
+    EXPECT_EQ(messages_.front(), QStringLiteral("没有正确获取图像"));
+    EXPECT_FALSE(window_->Capture().IsBusy());
+    // The next capture is not refused.
+    Click(Control(ctl::Capture));
+    EXPECT_TRUE(WaitForEntries(1));
+}
+
 TEST_F(MainWindowTest, EnterWhileRenamingEndsTheEditAndDoesNotCapture)
 {
     StartWindow();

@@ -1,0 +1,274 @@
+#include "outside/cardsdk/CardRecogniser.h"
+
+#include "outside/cardsdk/CardGeometry.h"
+#include "outside/cardsdk/CardLocator.h"
+#include "outside/cardsdk/IdNumber.h"
+#include "outside/cardsdk/Nations.h"
+#include "platform/fonts/Utf8.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace pell::cardsdk {
+namespace {
+
+// Regions of the standard layout, in millimetres (x, y, width, height), each a little
+// larger than the printed field so that a card found slightly off still holds it.
+struct RegionMm {
+    double x, y, w, h;
+};
+constexpr RegionMm kNameRegion{14.5, 6.0, 38.5, 7.5};
+constexpr RegionMm kSexRegion{14.5, 12.8, 7.5, 7.0};
+constexpr RegionMm kNationRegion{33.5, 12.8, 19.5, 7.0};
+constexpr RegionMm kBirthRegion{14.5, 19.5, 33.5, 7.0};
+constexpr RegionMm kAddressRegion{14.5, 26.3, 38.5, 12.2};
+constexpr RegionMm kIdNumberRegion{28.0, 43.0, 55.0, 7.5};
+constexpr RegionMm kPortraitRegion{54.0, 2.0, 27.0, 36.0};
+constexpr RegionMm kAuthorityRegion{32.5, 37.2, 51.5, 6.8};
+constexpr RegionMm kValidityRegion{32.5, 44.2, 51.5, 7.0};
+// The labels at the lower left: "公民身份号码" on the front, "签发机关"/"有效期限" on the back.
+constexpr RegionMm kSideLabelRegion{2.5, 36.5, 31.5, 14.5};
+constexpr std::string_view kFrontLabel = "公民身份号码";
+constexpr std::string_view kBackLabel = "签发机关有效期限";
+
+enum class Look { Grey, Sharpened, Binary };
+
+// The region with its light evened out (divided by the background, which a max
+// filter finds by removing the print), cut to the print that Otsu's threshold finds,
+// enlarged by `scale` and given a white margin. The recogniser reads the evened grey
+// picture best in general (thin strokes survive); other looks serve as second votes.
+cv::Mat Crop(const cv::Mat& grey, const RegionMm& r, double scale = 1.0, Look look = Look::Grey)
+{
+    const cv::Mat region = grey(CardRegion(r.x, r.y, r.w, r.h));
+    cv::Mat background, even, binary;
+    cv::dilate(region, background, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(21, 21)));
+    cv::divide(region, background, even, 255.0);
+    cv::threshold(even, binary, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    std::vector<cv::Point> ink;
+    cv::findNonZero(255 - binary, ink);
+    if (!ink.empty())
+        even = even(cv::boundingRect(ink)).clone();
+    if (scale != 1.0)
+        cv::resize(even, even, cv::Size(), scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+    if (look == Look::Sharpened) {
+        cv::Mat blurred;
+        cv::GaussianBlur(even, blurred, cv::Size(0, 0), 1.5);
+        cv::addWeighted(even, 1.8, blurred, -0.8, 0, even);
+    }
+    if (look == Look::Binary)
+        cv::threshold(even, even, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    cv::copyMakeBorder(even, even, 12, 12, 12, 12, cv::BORDER_CONSTANT, cv::Scalar(255));
+    return even;
+}
+
+// Character-wise vote of several readings of one field: the readings of the most
+// common length (ties: the earliest reading's length) vote at every position, and
+// ties go to the earlier reading, so readings are listed most trusted first.
+std::u32string Vote(const std::vector<std::u32string>& readings)
+{
+    std::map<size_t, int> lengths;
+    for (const auto& r : readings)
+        if (!r.empty())
+            ++lengths[r.size()];
+    size_t length = 0;
+    int best = 0;
+    for (const auto& r : readings)
+        if (!r.empty() && lengths[r.size()] > best) {
+            best = lengths[r.size()];
+            length = r.size();
+        }
+    std::u32string out;
+    for (size_t i = 0; i < length; ++i) {
+        char32_t chosen = 0;
+        int chosenVotes = 0;
+        for (const auto& r : readings) {
+            if (r.size() != length)
+                continue;
+            const int votes = int(std::count_if(readings.begin(), readings.end(),
+                                                [&](const std::u32string& o) { return o.size() == length && o[i] == r[i]; }));
+            if (votes > chosenVotes) {
+                chosen = r[i];
+                chosenVotes = votes;
+            }
+        }
+        out += chosen;
+    }
+    return out;
+}
+
+// CJK unified ideographs (basic block and extension A).
+bool IsHanzi(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
+}
+
+std::string ToUtf8(std::u32string_view text)
+{
+    std::string out;
+    for (char32_t c : text)
+        out += EncodeUtf8(c);
+    return out;
+}
+
+int CountShared(std::string_view text, std::string_view label)
+{
+    const std::u32string t = DecodeUtf8(text);
+    int n = 0;
+    for (char32_t c : DecodeUtf8(label))
+        if (t.find(c) != std::u32string::npos)
+            ++n;
+    return n;
+}
+
+std::string KeepHanzi(std::string_view text)
+{
+    std::u32string out;
+    for (char32_t c : DecodeUtf8(text))
+        if (IsHanzi(c) || c == U'·')
+            out += c;
+    return ToUtf8(out);
+}
+
+std::string WithoutBlanks(std::string_view text)
+{
+    std::u32string out;
+    for (char32_t c : DecodeUtf8(text)) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == U'\u3000' || c == '|' || c == '_')
+            continue;
+        out += c;
+    }
+    return ToUtf8(out);
+}
+
+std::vector<std::string> DigitRuns(std::string_view text)
+{
+    std::vector<std::string> runs;
+    std::string run;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            run += c;
+        } else if (!run.empty()) {
+            runs.push_back(run);
+            run.clear();
+        }
+    }
+    if (!run.empty())
+        runs.push_back(run);
+    return runs;
+}
+
+std::string FormatDate(std::string_view eightDigits)
+{
+    return std::string(eightDigits.substr(0, 4)) + "." + std::string(eightDigits.substr(4, 2)) + "." +
+           std::string(eightDigits.substr(6, 2));
+}
+
+}  // namespace
+
+int CCardRecogniser::DecideSide(const cv::Mat& cardGrey)
+{
+    const std::string labels = reader_.Read(Crop(cardGrey, kSideLabelRegion), Script::Chinese, Layout::Block);
+    const int front = CountShared(labels, kFrontLabel);
+    const int back = CountShared(labels, kBackLabel);
+    if (front == back)
+        return front == 0 ? -1 : (front >= 2 ? 1 : -1);
+    return front > back ? 1 : 0;
+}
+
+bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
+{
+    out = CardReading();
+    cv::Mat card = LocateCard(bgr);
+    if (card.empty())
+        return false;
+    cv::Mat grey;
+    cv::cvtColor(card, grey, cv::COLOR_BGR2GRAY);
+    int side = DecideSide(grey);
+    if (side < 0) {
+        cv::Mat turned, turnedGrey;
+        cv::rotate(card, turned, cv::ROTATE_180);
+        cv::cvtColor(turned, turnedGrey, cv::COLOR_BGR2GRAY);
+        const int turnedSide = DecideSide(turnedGrey);
+        if (turnedSide >= 0) {
+            card = turned;
+            grey = turnedGrey;
+            side = turnedSide;
+        }
+    }
+    if (side < 0) {
+        // No label could be read: an ID number where the front carries it decides.
+        const std::string digits =
+            reader_.Read(Crop(grey, kIdNumberRegion), Script::Latin, Layout::Line, "0123456789X");
+        side = digits.size() >= 15 ? 1 : 0;
+    }
+    out.front = side == 1;
+    if (out.front)
+        ReadFront(card, grey, out);
+    else
+        ReadBack(grey, out);
+    // A front without a name cannot be reported: an empty name slot means the back.
+    return out.front ? !out.name.empty() : !out.authority.empty() || !out.validFrom.empty();
+}
+
+void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out)
+{
+    // The name matters most and is short: several looks of it vote character by
+    // character, since each look misreads different characters.
+    std::vector<std::u32string> names;
+    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.25, Look::Sharpened}, {1.5, Look::Grey},
+                                      {0.75, Look::Sharpened}, {1.5, Look::Binary}, {2.0, Look::Sharpened}})
+        names.push_back(DecodeUtf8(
+            KeepHanzi(reader_.Read(Crop(grey, kNameRegion, scale, look), Script::Chinese, Layout::Line))));
+    out.name = ToUtf8(Vote(names));
+    out.nation = NearestNation(KeepHanzi(reader_.Read(Crop(grey, kNationRegion), Script::Chinese, Layout::Line)));
+    out.address = WithoutBlanks(reader_.Read(Crop(grey, kAddressRegion), Script::Chinese, Layout::Block));
+    out.sex = KeepHanzi(reader_.Read(Crop(grey, kSexRegion), Script::Chinese, Layout::Character, "男女"));
+
+    std::optional<BirthDate> printed;
+    const std::vector<std::string> runs =
+        DigitRuns(reader_.Read(Crop(grey, kBirthRegion), Script::Chinese, Layout::Line, "0123456789年月日"));
+    if (runs.size() >= 3 && runs[0].size() == 4 && runs[1].size() <= 2 && runs[2].size() <= 2) {
+        BirthDate d{std::stoi(runs[0]), std::stoi(runs[1]), std::stoi(runs[2])};
+        if (IsRealDate(d))
+            printed = d;
+    }
+    const std::string rawId =
+        reader_.Read(Crop(grey, kIdNumberRegion), Script::Latin, Layout::Line, "0123456789X");
+    out.idNumber = CorrectIdNumber(rawId, printed);
+
+    // A valid ID number is the stronger witness of the birth date and of the sex.
+    std::optional<BirthDate> birth = printed;
+    if (IsValidIdNumber(out.idNumber)) {
+        birth = BirthDateOfId(out.idNumber);
+        out.sex = (out.idNumber[16] - '0') % 2 == 1 ? "男" : "女";
+    }
+    if (birth) {
+        out.birthYear = birth->year;
+        out.birthMonth = birth->month;
+        out.birthDay = birth->day;
+    }
+    out.portrait = card(CardRegion(kPortraitRegion.x, kPortraitRegion.y, kPortraitRegion.w, kPortraitRegion.h)).clone();
+}
+
+void CCardRecogniser::ReadBack(const cv::Mat& grey, CardReading& out)
+{
+    out.authority = KeepHanzi(reader_.Read(Crop(grey, kAuthorityRegion), Script::Chinese, Layout::Line));
+    const std::string validity =
+        reader_.Read(Crop(grey, kValidityRegion), Script::Chinese, Layout::Line, "0123456789.-长期");
+    std::string digits;
+    for (const std::string& run : DigitRuns(validity))
+        digits += run;
+    if (digits.size() >= 8)
+        out.validFrom = FormatDate(digits.substr(0, 8));
+    if (digits.size() >= 16)
+        out.validTo = FormatDate(digits.substr(8, 8));
+    else if (validity.find("长期") != std::string::npos)
+        out.validTo = "长期";
+}
+
+}  // namespace pell::cardsdk

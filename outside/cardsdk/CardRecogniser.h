@@ -1,0 +1,43 @@
+#pragma once
+// Reads the printed fields of a resident identity card from a photograph: locates and
+// warps the card, decides which side it shows (and turns it when it lies upside
+// down), recognises each field in its region of the standard layout, cross-checks the
+// ID number with its check character and with the printed birth date, and cuts out
+// the portrait.
+
+#include "outside/cardsdk/TextReader.h"
+
+#include <opencv2/core/mat.hpp>
+
+#include <string>
+
+namespace pell::cardsdk {
+
+struct CardReading {
+    bool front = true;
+    // Front side (UTF-8).
+    std::string name, sex, nation, address, idNumber;
+    int birthYear = 0, birthMonth = 0, birthDay = 0;
+    cv::Mat portrait;  // BGR, 270 × 360
+    // Back side.
+    std::string authority, validFrom, validTo;
+};
+
+class CCardRecogniser {
+public:
+    explicit CCardRecogniser(CTextReader& reader) : reader_(reader) {}
+
+    // False when no card side could be recognised in the picture.
+    bool Recognise(const cv::Mat& bgr, CardReading& out);
+
+    // Which side an upright card shows: 1 front, 0 back, -1 neither could be told.
+    int DecideSide(const cv::Mat& cardGrey);
+
+private:
+    void ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out);
+    void ReadBack(const cv::Mat& grey, CardReading& out);
+
+    CTextReader& reader_;
+};
+
+}  // namespace pell::cardsdk

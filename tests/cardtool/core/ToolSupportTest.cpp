@@ -1,0 +1,81 @@
+#include "cardtool/core/CommandLine.h"
+#include "cardtool/core/SingleInstanceLock.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pell::cardtool {
+namespace {
+
+TEST(CommandLine, ArgumentsJoinIntoOnePath)
+{
+    const char* none[] = {"Cardix"};
+    const char* one[] = {"Cardix", "/home/a/pic.jpg"};
+    const char* split[] = {"Cardix", "/home/a/My", "Pictures/pic", "1.jpg"};
+    EXPECT_EQ(JoinCommandLine(1, none), "");
+    EXPECT_EQ(JoinCommandLine(2, one), "/home/a/pic.jpg");
+    EXPECT_EQ(JoinCommandLine(4, split), "/home/a/My Pictures/pic 1.jpg");
+}
+
+class SingleInstanceLockTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        saved_ = old ? old : "";
+        hadRuntime_ = old != nullptr;
+        ::setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (hadRuntime_)
+            ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    TempFolder temp_{"instance"};
+    const std::filesystem::path dir_ = temp_.Path();
+    std::string saved_;
+    bool hadRuntime_ = false;
+};
+
+TEST_F(SingleInstanceLockTest, OnlyOneHolderAtATimeAndTheLockEndsWithItsHolder)
+{
+    {
+        CSingleInstanceLock first("Cardix");
+        ASSERT_TRUE(first.TryAcquire());
+        EXPECT_EQ(first.LockPath(), dir_ / "Cardix.lock");
+        EXPECT_EQ(first.SocketPath(), dir_ / "Cardix.socket");
+        CSingleInstanceLock second("Cardix");
+        EXPECT_FALSE(second.TryAcquire());
+        EXPECT_FALSE(second.IsHeld());
+        CSingleInstanceLock other("Other");
+        EXPECT_TRUE(other.TryAcquire());
+    }
+    CSingleInstanceLock later("Cardix");
+    EXPECT_TRUE(later.TryAcquire());
+}
+
+TEST_F(SingleInstanceLockTest, FallbackFolderMustBeThePrivateFolderOfTheUser)
+{
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::filesystem::path fallback = "/tmp/cardix-" + std::to_string(::getuid());
+    const bool existed = std::filesystem::exists(fallback);
+    EXPECT_EQ(CSingleInstanceLock::RuntimeFolder(), fallback);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fallback.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    if (!existed) {
+        // A folder others may enter could be used to pose as the first instance.
+        ::chmod(fallback.c_str(), 0755);
+        EXPECT_EQ(CSingleInstanceLock::RuntimeFolder(), std::filesystem::path());
+        std::filesystem::remove(fallback);
+    }
+}
+
+}  // namespace
+}  // namespace pell::cardtool

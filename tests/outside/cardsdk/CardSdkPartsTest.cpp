@@ -1,0 +1,116 @@
+#include "outside/cardsdk/CardGeometry.h"
+#include "outside/cardsdk/CardLocator.h"
+#include "outside/cardsdk/CardRecord.h"
+#include "outside/cardsdk/Nations.h"
+#include "outside/cardsdk/UnisDll32.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace pell::cardsdk {
+namespace {
+
+TEST(Nations, RecognisedTextSnapsToTheNearestNationality)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"汉", "汉"}, {"维吾尔", "维吾尔"}, {"维吾", "维吾尔"}, {"蒙古", "蒙古"}, {"土家", "土家"}, {"土", "土"},
+        {"XYZ", "XYZ"},  // nothing shared: kept as read
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(NearestNation(read), expected) << read;
+}
+
+// A light card on a dark desk, turned and in perspective; the locator must find its
+// corners (long edge first) and warp the card's content upright.
+TEST(CardLocator, FindsATurnedCardOnADesk)
+{
+    cv::Mat card(kCardHeightPx, kCardWidthPx, CV_8UC3, cv::Scalar(235, 235, 235));
+    cv::rectangle(card, cv::Rect(540, 20, 270, 360), cv::Scalar(60, 60, 200), cv::FILLED);  // portrait area
+    const std::vector<cv::Point2f> src = {{0, 0}, {856, 0}, {856, 540}, {0, 540}};
+    const std::vector<cv::Point2f> dst = {{420, 260}, {1150, 380}, {1080, 840}, {330, 720}};
+    cv::Mat photo(1000, 1400, CV_8UC3, cv::Scalar(60, 70, 90));
+    cv::warpPerspective(card, photo, cv::getPerspectiveTransform(src, dst), photo.size(), cv::INTER_LINEAR,
+                        cv::BORDER_TRANSPARENT);
+
+    const auto quad = FindCardQuad(photo);
+    ASSERT_TRUE(quad.has_value());
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_LT(std::hypot((*quad)[i].x - dst[i].x, (*quad)[i].y - dst[i].y), 8.0) << "corner " << i;
+
+    const cv::Mat upright = LocateCard(photo);
+    ASSERT_EQ(upright.size(), cv::Size(kCardWidthPx, kCardHeightPx));
+    const cv::Vec3b portrait = upright.at<cv::Vec3b>(200, 675);
+    const cv::Vec3b plain = upright.at<cv::Vec3b>(300, 200);
+    EXPECT_GT(portrait[2], 150);
+    EXPECT_LT(portrait[0], 120);
+    EXPECT_GT(plain[0], 200);
+}
+
+TEST(CardLocator, StandingCardIsLaidOnItsLongSide)
+{
+    cv::Mat photo(1200, 900, CV_8UC3, cv::Scalar(50, 50, 50));
+    cv::rectangle(photo, cv::Rect(250, 200, 400, 635), cv::Scalar(230, 230, 230), cv::FILLED);
+    const auto quad = FindCardQuad(photo);
+    ASSERT_TRUE(quad.has_value());
+    const double top = std::hypot((*quad)[1].x - (*quad)[0].x, (*quad)[1].y - (*quad)[0].y);
+    const double side = std::hypot((*quad)[2].x - (*quad)[1].x, (*quad)[2].y - (*quad)[1].y);
+    EXPECT_GT(top, side * 1.4);
+}
+
+TEST(CardRecord, SlotsHoldTheFieldsAtTheirOffsets)
+{
+    CardReading front;
+    front.name = "张三";
+    front.sex = "男";
+    front.nation = "汉";
+    front.address = "北京市朝阳区建设路1号";
+    front.idNumber = "11010519850709002X";
+    front.birthYear = 1985;
+    front.birthMonth = 7;
+    front.birthDay = 9;
+    std::vector<char> record(kRecordBytes, 'x');
+    FillRecord(front, record.data());
+    EXPECT_STREQ(&record[0], "张三");
+    EXPECT_STREQ(&record[272], "男");
+    EXPECT_STREQ(&record[544], "1985.07.09");
+    EXPECT_EQ(std::string(&record[kBirthMonthOffset], 2), "07");
+    EXPECT_EQ(std::string(&record[kBirthDayOffset], 2), "09");
+    EXPECT_STREQ(&record[816], "汉");
+    EXPECT_STREQ(&record[1632], "北京市朝阳区建设路1号");
+    EXPECT_STREQ(&record[1904], "11010519850709002X");
+    EXPECT_EQ(record[2176], '\0');  // no authority on the front
+    EXPECT_EQ(record[kRecordBytes - 1], '\0');
+
+    CardReading back;
+    back.front = false;
+    back.authority = "北京市公安局朝阳分局";
+    back.validFrom = "2010.01.01";
+    back.validTo = "2020.01.01";
+    FillRecord(back, record.data());
+    EXPECT_EQ(record[0], '\0');  // empty name: the back side
+    EXPECT_STREQ(&record[1088], "2010.01.01");
+    EXPECT_STREQ(&record[1360], "2020.01.01");
+    EXPECT_STREQ(&record[2176], "北京市公安局朝阳分局");
+}
+
+TEST(CardRecord, OverlongTextIsCutInsideItsSlotOnACharacterBoundary)
+{
+    CardReading front;
+    front.name = "名";
+    for (int i = 0; i < 200; ++i)
+        front.address += "长";  // 600 bytes of UTF-8
+    std::vector<char> record(kRecordBytes, 0);
+    FillRecord(front, record.data());
+    const std::string address(&record[SlotOffset(kSlotAddress)]);
+    EXPECT_LT(address.size(), kSlotBytes);
+    EXPECT_EQ(address.size() % 3, 0u);
+    EXPECT_EQ(record[SlotOffset(kSlotIdNumber)], '\0');  // the next slot is untouched
+}
+
+}  // namespace
+}  // namespace pell::cardsdk
