@@ -11,6 +11,7 @@ CHeadlessSession::CHeadlessSession(const std::string& programFolder, bool saveSe
     context_.SaveOnExit = saveSettings;
     LoadWaterMarkSettings(WaterMarkConfigFile(context_.ProgramFolder), watermark_);
     image_ = std::make_unique<CImageControl>(context_, texts_, watermark_);
+    image_->SetTextOrientation(&textOrientation_);
     image_->Initialize();
 }
 

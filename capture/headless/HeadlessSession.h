@@ -7,6 +7,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/image/control/ImageControl.h"
+#include "capture/image/orientation/analysis/PellOcrOrientation.h"
 #include "capture/image/watermark/WaterMarkSettings.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"
@@ -47,6 +48,8 @@ private:
     CAppContext context_;
     CUIConfig texts_;
     WaterMarkSettings watermark_;
+    // The analysis library keeps one context per process; the image control borrows it.
+    CPellOcrOrientation textOrientation_;
     std::unique_ptr<CImageControl> image_;
     CSilentSound silent_;
     std::unique_ptr<CSystemVideoDevices> cameras_;
