@@ -171,6 +171,33 @@ TEST_F(PellcapdeskProgram, ProcessTreatsPictureFilesAsFrames)
     EXPECT_EQ(Entries(out).size(), 3u) << "the merged run's single pages are gone";
 }
 
+TEST_F(PellcapdeskProgram, AutomaticCropCutsTheDemoPageOutOfTheDesk)
+{
+    auto size = [](const std::string& path) {
+        CPicture p;
+        EXPECT_TRUE(p.Load(path)) << path;
+        return std::pair{p.GetWidth(), p.GetHeight()};
+    };
+    const Outcome desk = Run({"capture", "--type", "png", "--auto-crop", "off", "--resolution", "1600x1200",
+                              "--folder", out.Text()});
+    ASSERT_EQ(desk.status, 0) << (desk.err.empty() ? "" : desk.err[0]);
+    ASSERT_EQ(desk.out.size(), 1u);
+    EXPECT_EQ(size(desk.out[0]), (std::pair{1600, 1200}));
+
+    // Camera frames (through the tracker) and picture files (detected as they are).
+    const Outcome camera = Run({"capture", "--type", "png", "--auto-crop", "on", "--resolution", "1600x1200",
+                                "--folder", out.Text()});
+    const Outcome file = Run({"process", desk.out[0], "--type", "png", "--auto-crop", "on", "--folder", out.Text()});
+    for (const Outcome* o : {&camera, &file}) {
+        ASSERT_EQ(o->status, 0) << (o->err.empty() ? "" : o->err[0]);
+        ASSERT_EQ(o->out.size(), 1u);
+        const auto [w, h] = size(o->out[0]);
+        // An A4 page in portrait, well inside the desk.
+        EXPECT_LT(h, 1200);
+        EXPECT_NEAR(double(h) / double(w), 1.414, 0.08);
+    }
+}
+
 TEST_F(PellcapdeskProgram, MergesKeepTheirInputs)
 {
     const std::string a = Picture("a.jpg"), b = Picture("b.png"), c = Picture("c.tif");
