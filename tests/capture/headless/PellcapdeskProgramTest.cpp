@@ -223,6 +223,13 @@ TEST_F(PellcapdeskProgram, BarcodesOfADemoCameraPage)
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(std::find(o.out.begin(), o.out.end(), kDemoCode128Text), o.out.end());
 
+    // The barcode naming rule names the processed page after its first barcode.
+    const Outcome named = Run({"process", shot.out[0], "--name", "barcode", "--type", "jpg", "--folder", out.Text()});
+    ASSERT_EQ(named.status, 0) << (named.err.empty() ? "" : named.err[0]);
+    ASSERT_EQ(named.out.size(), 1u);
+    const std::string stem = fs::path(named.out[0]).stem().string();
+    EXPECT_TRUE(stem == kDemoCode128Text || stem.rfind("PellCapdesk", 0) == 0) << stem;
+
     const Outcome none = Run({"barcodes", Picture("plain.png")});
     EXPECT_EQ(none.status, 0);
     EXPECT_TRUE(none.out.empty());
@@ -267,6 +274,8 @@ TEST_F(PellcapdeskProgram, BadInputGivesOneLineNonZeroAndNoOutputFile)
         {"camera that does not exist", {"capture", "--device", "7", "--folder", out.Text()}, 1, "camera 7"},
         {"resolution the camera lacks", {"capture", "--resolution", "123x45", "--folder", out.Text()}, 1,
          "123x45"},
+        {"scan mode that does not exist", {"process", good, "--mode", "999", "--folder", out.Text()}, 1,
+         "scan mode 999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
