@@ -32,31 +32,11 @@ std::vector<Corners> Detect(const cv::Mat& image)
     return found;
 }
 
-struct Tally {
-    int documents = 0, found = 0, falseDocuments = 0;
-    double errorSum = 0, worst = 0;
-    void Add(const SceneScore& s)
-    {
-        documents += s.documents;
-        found += s.found;
-        falseDocuments += s.falseDocuments;
-        errorSum += s.cornerErrorSum;
-        worst = std::max(worst, s.worstCornerError);
-    }
-    void Add(const Tally& t)
-    {
-        documents += t.documents;
-        found += t.found;
-        falseDocuments += t.falseDocuments;
-        errorSum += t.errorSum;
-        worst = std::max(worst, t.worst);
-    }
-};
-
-void Print(const std::string& label, const Tally& t)
+void Print(const std::string& label, const SceneScore& t)
 {
     std::printf("%-22s documents %4d  found %6.2f %%  mean corner error %5.3f %%  worst %5.3f %%  false %d\n", label.c_str(),
-                t.documents, t.documents ? 100.0 * t.found / t.documents : 0.0, t.found ? t.errorSum / t.found : 0.0, t.worst,
+                t.documents, t.documents ? 100.0 * t.found / t.documents : 0.0, t.found ? t.cornerErrorSum / t.found : 0.0,
+                t.worstCornerError,
                 t.falseDocuments);
 }
 
@@ -70,10 +50,10 @@ int main(int argc, char** argv)
     InitialCrop(0);
     IsMultiCrop(0, 1);
 
-    Tally all;
-    std::map<std::string, Tally> byKind;
+    SceneScore all;
+    std::map<std::string, SceneScore> byKind;
     for (const cv::Size size : {cv::Size(1296, 972), cv::Size(640, 480), cv::Size(2592, 1944)}) {
-        Tally bySize;
+        SceneScore bySize;
         const int count = size.width > 2000 ? perSize / 4 : perSize;
         for (int i = 0; i < count; ++i) {
             SceneOptions options;
@@ -85,21 +65,21 @@ int main(int argc, char** argv)
             if (verbose && (score.found < score.documents || score.falseDocuments > 0))
                 std::printf("  seed %u (%dx%d): %d of %d found, %d false\n", seed, size.width, size.height, score.found,
                             score.documents, score.falseDocuments);
-            bySize.Add(score);
+            bySize += score;
             for (const SceneDocument& doc : scene.documents) {
                 DeskScene single{scene.image, {doc}};
                 SceneScore one = ScoreScene(single, detected);
                 one.falseDocuments = 0;
-                byKind[KindName(doc.kind)].Add(one);
+                byKind[KindName(doc.kind)] += one;
             }
         }
         Print(std::to_string(size.width) + "x" + std::to_string(size.height), bySize);
-        all.Add(bySize);
+        all += bySize;
     }
     for (const auto& [kind, tally] : byKind)
         Print("  " + kind, tally);
 
-    Tally empty;
+    SceneScore empty;
     for (int i = 0; i < empties; ++i) {
         SceneOptions options;
         options.minDocuments = options.maxDocuments = 0;
@@ -109,7 +89,7 @@ int main(int argc, char** argv)
         const SceneScore score = ScoreScene(scene, Detect(scene.image));
         if (verbose && score.falseDocuments > 0)
             std::printf("  empty desk seed %u: %d false\n", seed, score.falseDocuments);
-        empty.Add(score);
+        empty += score;
     }
     Print("all scenes", all);
     std::printf("empty desks %d: false documents %d\n", empties, empty.falseDocuments);

@@ -6,6 +6,16 @@
 
 namespace pell::scenes {
 
+SceneScore& SceneScore::operator+=(const SceneScore& other)
+{
+    documents += other.documents;
+    found += other.found;
+    falseDocuments += other.falseDocuments;
+    cornerErrorSum += other.cornerErrorSum;
+    worstCornerError = std::max(worstCornerError, other.worstCornerError);
+    return *this;
+}
+
 double CornerDistance(const Corners& a, const Corners& b)
 {
     double best = std::numeric_limits<double>::max();

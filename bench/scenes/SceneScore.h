@@ -18,6 +18,8 @@ struct SceneScore {
     // diagonal.
     double cornerErrorSum = 0;
     double worstCornerError = 0;
+
+    SceneScore& operator+=(const SceneScore& other);
 };
 
 // Mean distance between corresponding corners, in pixels, over the best of the four

@@ -37,7 +37,7 @@ private:
     std::vector<CropDocumentBox> boxes_;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
-    CutOutPicture cutOut_;
+    StraightenedPicture cutOut_;
     CDocumentFinder finder_;
 };
 

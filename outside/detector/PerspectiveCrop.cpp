@@ -18,9 +18,9 @@ double Distance(cv::Point2f a, cv::Point2f b)
 
 }  // namespace
 
-bool CropQuad(const cv::Mat& stored, Quad quad, CutOutPicture& out)
+bool CropQuad(const cv::Mat& stored, Quad quad, StraightenedPicture& out)
 {
-    out = CutOutPicture{};
+    out = StraightenedPicture{};
     if (stored.empty() || stored.depth() != CV_8U)
         return false;
     for (cv::Point2f& c : quad.corners) {

@@ -11,7 +11,7 @@
 namespace pell {
 
 // A 24-bit bottom-up picture with rows padded to 4 bytes.
-struct CutOutPicture {
+struct StraightenedPicture {
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
@@ -24,6 +24,6 @@ struct CutOutPicture {
 // on screen, as wide as the longer of the top and bottom sides and as high as the
 // longer of the left and right sides, sampled bilinearly. False when the
 // quadrilateral is degenerate.
-bool CropQuad(const cv::Mat& stored, Quad quad, CutOutPicture& out);
+bool CropQuad(const cv::Mat& stored, Quad quad, StraightenedPicture& out);
 
 }  // namespace pell

@@ -2,6 +2,7 @@
 // Text deskew: measures the slant of long, near-horizontal lines (text lines, table
 // rules, the page's own edges) and rotates the picture about its centre by it.
 
+#include "capture/image/control/ITextDeskew.h"
 #include "platform/picture/Picture.h"
 
 #include <opencv2/core.hpp>
@@ -28,5 +29,11 @@ cv::Mat RotateAboutCentre(const cv::Mat& bgr, double angle);
 // Measures and removes the skew of a 24-bit picture in place; the picture's rows
 // are processed as stored. False (picture unchanged) for other depths.
 bool AdjustSkewText(CPicture& picture);
+
+// The text deskew step the image control runs when AdjustSkewText is set.
+class CTextDeskew : public ITextDeskew {
+public:
+    void Deskew(CPicture& page) override { AdjustSkewText(page); }
+};
 
 }  // namespace pell

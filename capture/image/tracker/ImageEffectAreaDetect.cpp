@@ -34,12 +34,18 @@ CImageEffectAreaDetect::~CImageEffectAreaDetect()
         std::lock_guard guard(g_wakeLock);
     }
     g_wake.notify_all();
-    if (thread_.joinable()) {
-        if (thread_.get_id() == std::this_thread::get_id())
-            thread_.detach();
-        else
-            thread_.join();
-    }
+    EndWorker();
+}
+
+void CImageEffectAreaDetect::EndWorker()
+{
+    if (!thread_.joinable())
+        return;
+    // A listener that stops the tracker from the tracker thread cannot wait for it.
+    if (thread_.get_id() == std::this_thread::get_id())
+        thread_.detach();
+    else
+        thread_.join();
 }
 
 int CImageEffectAreaDetect::PutImage(const uint8_t* pixels, int width, int height, int)
@@ -99,13 +105,7 @@ int CImageEffectAreaDetect::StopTracking()
         g_keepRunning = false;
     }
     g_wake.notify_all();
-    if (thread_.joinable()) {
-        // A listener that stops the tracker from the tracker thread cannot wait for it.
-        if (thread_.get_id() == std::this_thread::get_id())
-            thread_.detach();
-        else
-            thread_.join();
-    }
+    EndWorker();
     ForgetFrame();
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "capture/app/EventListener.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/AreaDetectResult.h"
+#include "capture/video/IVideo.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -24,20 +25,19 @@
 
 namespace pell {
 
-class CImageEffectAreaDetect {
+class CImageEffectAreaDetect : public IPutImage {
 public:
     static constexpr std::chrono::milliseconds kPause{200};
 
     explicit CImageEffectAreaDetect(CAppContext& context);
     // Ends this tracker's thread.
-    ~CImageEffectAreaDetect();
+    ~CImageEffectAreaDetect() override;
     CImageEffectAreaDetect(const CImageEffectAreaDetect&) = delete;
     CImageEffectAreaDetect& operator=(const CImageEffectAreaDetect&) = delete;
 
     // Frame sink: copies a 24-bit bottom-up frame as the latest frame. The byte count
     // is ignored. 1.
-    int PutImage(const uint8_t* pixels, int width, int height, int byteCount);
-    int IsReady() { return 1; }
+    int PutImage(const uint8_t* pixels, int width, int height, int byteCount) override;
 
     // The image control detections run through (borrowed). 1.
     int SetImageControl(IImageControl* control);
@@ -67,6 +67,8 @@ private:
     void Pause();
     bool ShouldRun() const;
     void ForgetFrame();
+    // Waits for the worker thread to end (detaches it when called on it).
+    void EndWorker();
 
     CAppContext& context_;
     CEventSource listeners_;

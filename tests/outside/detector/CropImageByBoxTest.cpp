@@ -13,11 +13,8 @@ using test::DeskWithSheets;
 using test::StoredFrame;
 using test::TurnedRectangle;
 
-class CropImageByBoxTest : public ::testing::Test {
+class CropImageByBoxTest : public test::DetectorLibraryTest {
 protected:
-    void SetUp() override { InitialCrop(0); }
-    void TearDown() override { UnInitialCrop(0); }
-
     static CropDocumentBox BoxOf(const std::array<cv::Point, 4>& bottomUp)
     {
         CropDocumentBox box{};

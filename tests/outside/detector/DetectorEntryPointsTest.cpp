@@ -15,11 +15,8 @@ using test::StoredFrame;
 using test::TopDownCorners;
 using test::TurnedRectangle;
 
-class DetectorEntryPoints : public ::testing::Test {
+class DetectorEntryPoints : public test::DetectorLibraryTest {
 protected:
-    void SetUp() override { InitialCrop(0); }
-    void TearDown() override { UnInitialCrop(0); }
-
     // Three sheets of clearly different sizes on a 641 × 481 desk (odd width).
     const cv::Size size{641, 481};
     const std::vector<test::ScreenCorners> sheets{
@@ -31,11 +28,9 @@ protected:
 
 TEST_F(DetectorEntryPoints, NothingBeforeTheFirstCalculation)
 {
-    int w = -1, h = -1;
     EXPECT_EQ(GetBoxesCount(0), 0);
-    EXPECT_EQ(GetPreviewSize(0, &w, &h), 1);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
+    EXPECT_EQ(PreviewSize(), cv::Size(0, 0));
+    int w = -1, h = -1;
     EXPECT_EQ(GetDesImage(0, &w, &h), nullptr);
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
@@ -56,10 +51,7 @@ TEST_F(DetectorEntryPoints, MultiCropReportsEveryDocumentLargestFirst)
         EXPECT_GT(box.data[0], 500) << "score of box " << i;
     }
     EXPECT_GT(GetBoxesAt(0, 0).data[1], GetBoxesAt(0, 1).data[1]);
-    int w = 0, h = 0;
-    GetPreviewSize(0, &w, &h);
-    EXPECT_EQ(w, 641);
-    EXPECT_EQ(h, 481);
+    EXPECT_EQ(PreviewSize(), cv::Size(641, 481));
 }
 
 TEST_F(DetectorEntryPoints, SingleCropReportsTheLargestDocument)
@@ -136,10 +128,7 @@ TEST_F(DetectorEntryPoints, BoxesLastUntilTheNextCalculation)
     const StoredFrame empty(DeskWithSheets({320, 241}, {}));
     EXPECT_EQ(CaculateBoxesFromImage(0, empty.pixels.data(), empty.width, empty.height, 3), 1);
     EXPECT_EQ(GetBoxesCount(0), 0);
-    int w = 0, h = 0;
-    GetPreviewSize(0, &w, &h);
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 241);
+    EXPECT_EQ(PreviewSize(), cv::Size(320, 241));
 }
 
 TEST_F(DetectorEntryPoints, InvalidInputClearsTheBoxes)
@@ -162,9 +151,7 @@ TEST_F(DetectorEntryPoints, InvalidInputClearsTheBoxes)
         ASSERT_EQ(GetBoxesCount(0), 3);
         EXPECT_EQ(CaculateBoxesFromImage(0, c.pixels, c.width, c.height, c.bytesPerPixel), 0) << c.what;
         EXPECT_EQ(GetBoxesCount(0), 0) << c.what;
-        int w = -1, h = -1;
-        GetPreviewSize(0, &w, &h);
-        EXPECT_EQ(w, 0) << c.what;
+        EXPECT_EQ(PreviewSize(), cv::Size(0, 0)) << c.what;
     }
     for (int index : {-1, 0, 3, 1000}) {
         const CropDocumentBox box = GetBoxesAt(0, index);

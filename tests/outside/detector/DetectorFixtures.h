@@ -6,6 +6,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -56,6 +58,20 @@ inline ScreenCorners TopDownCorners(const CropDocumentBox& box, int frameHeight)
         out[i] = cv::Point2f(float(box.corners[i].x), float(frameHeight - 1 - box.corners[i].y));
     return out;
 }
+
+// Tests of the library's entry points start and end with a fresh library state.
+class DetectorLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitialCrop(0); }
+    void TearDown() override { UnInitialCrop(0); }
+
+    static cv::Size PreviewSize()
+    {
+        int w = -1, h = -1;
+        GetPreviewSize(0, &w, &h);
+        return {w, h};
+    }
+};
 
 inline double MeanCornerDistance(const ScreenCorners& a, const ScreenCorners& b)
 {

@@ -61,7 +61,9 @@ TEST(TextDeskew, StraightensARenderedSkewedPage)
         const cv::Mat skewed = SkewedPage(degrees);
         EXPECT_NEAR(std::abs(MeasureTextSkew(skewed)), std::abs(degrees) * kDegree, 0.3 * kDegree);
         CPicture picture = ToPicture(skewed);
-        ASSERT_TRUE(AdjustSkewText(picture));
+        CTextDeskew step;
+        ITextDeskew& deskew = step;
+        deskew.Deskew(picture);
         EXPECT_EQ(picture.GetWidth(), 2401);
         EXPECT_EQ(picture.GetHeight(), 1800);
         const cv::Mat rows(picture.GetHeight(), picture.GetWidth(), CV_8UC3, picture.GetBits(), size_t(picture.GetRowBytes()));

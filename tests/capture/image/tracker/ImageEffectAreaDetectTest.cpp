@@ -50,10 +50,12 @@ protected:
     AreaTracker() : context(folder.Text() + "/") { tracker.SetImageControl(&control); }
     ~AreaTracker() override { tracker.StopTracking(); }
 
+    // Hands a grey frame to the tracker the way the capture engine does, as a sink.
     void Feed(int width = 640, int height = 480)
     {
         frame.assign(size_t((width * 3 + 3) / 4 * 4) * size_t(height), 128);
-        tracker.PutImage(frame.data(), width, height, int(frame.size()));
+        IPutImage& sink = tracker;
+        sink.PutImage(frame.data(), width, height, int(frame.size()));
     }
 
     TempFolder folder;
