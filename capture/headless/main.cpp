@@ -6,8 +6,6 @@
 #include "capture/headless/HeadlessSession.h"
 #include "capture/headless/Interruption.h"
 
-#include <opencv2/core/utility.hpp>
-
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -46,11 +44,6 @@ int Run(const pell::HeadlessOptions& o)
 
 int main(int argc, char** argv)
 {
-#if defined(__SANITIZE_THREAD__)
-    // OpenCV's worker pool is built without instrumentation; under ThreadSanitizer
-    // its work runs on the calling thread so that real races stay visible.
-    cv::setNumThreads(0);
-#endif
     const pell::ParsedCommandLine parsed =
         pell::ParseHeadlessCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (parsed.status != 0) {
