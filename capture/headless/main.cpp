@@ -6,6 +6,8 @@
 #include "capture/headless/HeadlessSession.h"
 #include "capture/headless/Interruption.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -44,6 +46,12 @@ int Run(const pell::HeadlessOptions& o)
 
 int main(int argc, char** argv)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Under ThreadSanitizer OpenCV's uninstrumented worker pool makes each tracker
+    // cycle so slow that a demo page never lies still for a whole burst count; its
+    // work runs on the calling thread instead.
+    cv::setNumThreads(0);
+#endif
     const pell::ParsedCommandLine parsed =
         pell::ParseHeadlessCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (parsed.status != 0) {
