@@ -45,8 +45,8 @@ private:
 std::string FontFileOfFamily(const std::string& family);
 
 // The scalable faces fontconfig lists for Simplified Chinese or English in regular
-// weight and upright style, one face per font file, in a stable order. Bold, italic
-// and symbol faces are left out: a reading is compared with the plain shapes of text.
+// weight and upright style, one face per font file, in a stable order. Bold and
+// italic faces are left out: a reading is compared with the plain shapes of text.
 std::vector<FontFace> InstalledTextFaces();
 
 }  // namespace pell

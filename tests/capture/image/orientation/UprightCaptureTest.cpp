@@ -4,11 +4,10 @@
 #include "bench/pages/PageGenerator.h"
 #include "capture/image/orientation/analysis/PellOcrOrientation.h"
 #include "tests/capture/image/control/ControlFixture.h"
+#include "tests/support/SuiteGuiApplication.h"
 
-#include <QGuiApplication>
 #include <opencv2/imgproc.hpp>
 
-#include <filesystem>
 
 namespace pell::test {
 namespace {
@@ -54,18 +53,11 @@ private:
 
 class UprightCapture : public ControlFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "capture_image_upright_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
+    static void SetUpTestSuite() { app_.Start(); }
+    static void TearDownTestSuite() { app_.Stop(); }
     void SetUp() override
     {
-        if (!std::filesystem::exists("/usr/share/tesseract-ocr/5/tessdata/chi_sim.traineddata"))
+        if (!HasChineseOcrData())
             GTEST_SKIP() << "Tesseract chi_sim data not installed";
         ControlFixture::SetUp();
         context->FileType = FileIndex("png");
@@ -75,10 +67,10 @@ protected:
     }
 
     RecordingOrientation analysis_;
-    static std::unique_ptr<QGuiApplication> app_;
+    static SuiteGuiApplication app_;
 };
 
-std::unique_ptr<QGuiApplication> UprightCapture::app_;
+SuiteGuiApplication UprightCapture::app_;
 
 // Chinese print gives the analysis a confident answer at its first components, which
 // keeps this run short; the accuracy over fonts and sizes is measured by the
