@@ -42,11 +42,6 @@ void CAppContext::Build()
     ReadCaptureModes(CaptureModeFile);  // 8
 }
 
-std::string CAppContext::CfgFile(const char* name) const
-{
-    return ProgramFolder + "/cfg/" + name;
-}
-
 const CaptureMode* CAppContext::CurrentCaptureMode() const
 {
     if (CaptureModeIndex < 0 || CaptureModeIndex >= static_cast<int>(CaptureModes.size()))

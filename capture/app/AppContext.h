@@ -151,7 +151,7 @@ public:
     int WriteCaptureModes(const std::string& file) const;
 
     // Path of a file in the program's cfg/ folder.
-    std::string CfgFile(const char* name) const;
+    std::string CfgFile(const char* name) const { return ProgramFolder + "/cfg/" + name; }
 
 private:
     void Build();

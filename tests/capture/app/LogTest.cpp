@@ -1,4 +1,5 @@
 #include "capture/app/Log.h"
+#include "tests/support/FileBytes.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -9,14 +10,6 @@
 
 namespace pell {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(Log, LineFormat)
 {
@@ -37,7 +30,7 @@ TEST(Log, AppendsAndNeverTruncates)
     std::filesystem::remove(file);
     WriteLogTo(file, "one");
     WriteLogTo(file, "two");
-    const std::string text = ReadAll(file);
+    const std::string text = ReadFileBytes(file);
     ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     EXPECT_NE(text.find("] one\r\n"), std::string::npos);
     EXPECT_NE(text.find("] two\r\n"), std::string::npos);
@@ -57,7 +50,7 @@ TEST(Log, ConcurrentLinesStayWhole)
         });
     for (auto& th : threads)
         th.join();
-    std::istringstream lines(ReadAll(file));
+    std::istringstream lines(ReadFileBytes(file));
     std::string line;
     int count = 0;
     while (std::getline(lines, line)) {

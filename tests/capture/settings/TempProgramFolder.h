@@ -2,6 +2,8 @@
 // A throw-away installation folder (with cfg/ and lang/) for tests of the settings
 // files; removed with everything in it when the object goes away.
 
+#include "tests/support/FileBytes.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,10 +46,7 @@ public:
     }
     std::string Read(const std::string& relative) const
     {
-        std::ifstream in(root_ / relative, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return ReadFileBytes(root_ / relative);
     }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
 

@@ -1,6 +1,7 @@
 #include "cardtool/core/CardInfoXml.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 
 namespace pell::cardtool {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int Occurrences(const std::string& text, const std::string& what)
 {
@@ -63,7 +56,7 @@ protected:
 TEST_F(CardInfoXmlTest, FrontExportWritesTheWholeDocumentInOrder)
 {
     ASSERT_TRUE(ExportCardInfo(file_, front_));
-    const std::string text = ReadAll(file_);
+    const std::string text = ReadFileBytes(file_);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ICInfo>\r\n", 0), 0u) << text;
     EXPECT_EQ(Occurrences(text, "\n"), Occurrences(text, "\r\n"));  // every line ends in CR LF
     const char* order[] = {"<Name>", "<Sex>", "<MZ>", "<Year>", "<Month>", "<Day>", "<Addr>", "<ICNO>",
@@ -83,9 +76,9 @@ TEST_F(CardInfoXmlTest, FrontExportWritesTheWholeDocumentInOrder)
 TEST_F(CardInfoXmlTest, ExportingTwiceGivesTheSameFileWithoutDuplicates)
 {
     ASSERT_TRUE(ExportCardInfo(file_, front_));
-    const std::string once = ReadAll(file_);
+    const std::string once = ReadFileBytes(file_);
     ASSERT_TRUE(ExportCardInfo(file_, front_));
-    EXPECT_EQ(ReadAll(file_), once);
+    EXPECT_EQ(ReadFileBytes(file_), once);
     EXPECT_EQ(Occurrences(once, "<Name>"), 1);
 }
 
@@ -109,7 +102,7 @@ TEST_F(CardInfoXmlTest, UnreadableFilesAreReplacedByTheTemplatePlusThisSide)
     for (const auto& [what, content] : cases) {
         std::ofstream(file_, std::ios::binary) << content;
         ASSERT_TRUE(ExportCardInfo(file_, back_)) << what;
-        const std::string text = ReadAll(file_);
+        const std::string text = ReadFileBytes(file_);
         EXPECT_EQ(Occurrences(text, "old"), 0) << what;
         EXPECT_EQ(Occurrences(text, "<Name/>"), 1) << what;  // template element, still empty
         EXPECT_EQ(ElementText(file_, "Auth"), "北京市公安局朝阳分局") << what;

@@ -1,4 +1,5 @@
 #include "platform/fs/AtomicFile.h"
+#include "tests/support/FileBytes.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 
 namespace pell {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class AtomicFileTest : public testing::Test {
 protected:
@@ -40,7 +33,7 @@ TEST_F(AtomicFileTest, ReplacesContentAndLeavesNoTemporaryFile)
     const auto file = dir_ / "a.xml";
     ASSERT_TRUE(WriteFileAtomically(file, "first"));
     ASSERT_TRUE(WriteFileAtomically(file, "second"));
-    EXPECT_EQ(ReadAll(file), "second");
+    EXPECT_EQ(ReadFileBytes(file), "second");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 }
 
@@ -60,7 +53,7 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFile)
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(ReadAll(file), "old settings");
+    EXPECT_EQ(ReadFileBytes(file), "old settings");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);  // temporary removed
 }
 

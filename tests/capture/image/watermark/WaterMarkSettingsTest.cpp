@@ -1,4 +1,5 @@
 #include "capture/image/watermark/WaterMarkSettings.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,6 @@
 
 namespace pell::test {
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(WaterMarkSettings, FileHoldsOneElementWithTheAttributesInOrder)
 {
@@ -33,7 +26,7 @@ TEST(WaterMarkSettings, FileHoldsOneElementWithTheAttributesInOrder)
     s.color = 16711680;
     const std::string file = folder.File("WaterMarkConfig.xml");
     ASSERT_TRUE(SaveWaterMarkSettings(file, s));
-    EXPECT_EQ(ReadAll(file),
+    EXPECT_EQ(ReadFileBytes(file),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<WaterMarkList>\n<WaterMark x=\"10\" y=\"20\" angle=\"45\" "
               "mode=\"4\" transparent=\"30\" text=\"机密 &lt;50%&gt; &amp; &quot;copy&quot;\" addTime=\"1\" "
               "fontFaceName=\"微软雅黑\" color=\"16711680\">1</WaterMark>\n</WaterMarkList>\n");

@@ -242,8 +242,9 @@ TEST_F(MainWindowTest, CameraZoomDrivesTheSliderAndShowsTheScrollBars)
 
 TEST_F(MainWindowTest, RotationButtonsTurnThePicture)
 {
-    StartWindow();
+    // Set before the stream starts: once it runs, only the preview writes the mode.
     ctx_->RotateMode = 3;
+    StartWindow();
     Click(Control(ctl::RotateCounterClockwise));
     EXPECT_EQ(ctx_->RotateMode, 0);
     Click(Control(ctl::RotateCounterClockwise));

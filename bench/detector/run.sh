@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Prints the document detector's figures: accuracy on the generated desk scenes
+# (share of documents found, mean corner error in % of the frame diagonal, false
+# documents on empty desks) and the median time of one detection on one core.
+# Usage: bench/detector/run.sh [build folder] [scenes per size] [empty desks]
+set -euo pipefail
+build=${1:-build}
+for program in pell_detector_accuracy pell_detector_speed; do
+  [ -x "$build/bench/$program" ] || { echo "build first: $build/bench/$program is missing"; exit 1; }
+done
+"$build/bench/pell_detector_accuracy" "${2:-120}" "${3:-60}"
+# The speed program runs OpenCV on one thread and prints wall and CPU time.
+"$build/bench/pell_detector_speed" 41

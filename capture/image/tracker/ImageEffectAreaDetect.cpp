@@ -1,0 +1,218 @@
+#include "capture/image/tracker/ImageEffectAreaDetect.h"
+
+#include "capture/image/tracker/DocumentStability.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace pell {
+
+namespace {
+
+// Shared by every tracker: StopTracking on one ends every tracker loop.
+std::atomic<bool> g_keepRunning{false};
+// Wakes every pausing tracker thread when the keep-running flag is cleared.
+std::mutex g_wakeLock;
+std::condition_variable g_wake;
+
+size_t FrameBytes(int width, int height)
+{
+    return static_cast<size_t>((static_cast<int64_t>(width) * 24 + 31) / 32 * 4) * static_cast<size_t>(height);
+}
+
+}  // namespace
+
+CImageEffectAreaDetect::CImageEffectAreaDetect(CAppContext& context) : context_(context) {}
+
+CImageEffectAreaDetect::~CImageEffectAreaDetect()
+{
+    {
+        std::lock_guard guard(stateLock_);
+        quit_ = true;
+    }
+    {
+        std::lock_guard guard(g_wakeLock);
+    }
+    g_wake.notify_all();
+    EndWorker();
+}
+
+void CImageEffectAreaDetect::EndWorker()
+{
+    if (!thread_.joinable())
+        return;
+    // A listener that stops the tracker from the tracker thread cannot wait for it.
+    if (thread_.get_id() == std::this_thread::get_id())
+        thread_.detach();
+    else
+        thread_.join();
+}
+
+int CImageEffectAreaDetect::PutImage(const uint8_t* pixels, int width, int height, int)
+{
+    if (!pixels || width <= 0 || height <= 0)
+        return 1;
+    const size_t bytes = FrameBytes(width, height);
+    std::lock_guard guard(frameLock_);
+    incoming_.resize(bytes);
+    std::memcpy(incoming_.data(), pixels, bytes);
+    incomingWidth_ = width;
+    incomingHeight_ = height;
+    newFrame_ = true;
+    return 1;
+}
+
+int CImageEffectAreaDetect::SetImageControl(IImageControl* control)
+{
+    std::lock_guard guard(stateLock_);
+    control_ = control;
+    return 1;
+}
+
+void CImageEffectAreaDetect::ForgetFrame()
+{
+    std::lock_guard guard(frameLock_);
+    incoming_.clear();
+    incomingWidth_ = incomingHeight_ = 0;
+    newFrame_ = false;
+}
+
+int CImageEffectAreaDetect::StartTracking()
+{
+    std::lock_guard startStop(startStopLock_);
+    g_keepRunning = true;
+    {
+        std::lock_guard guard(stateLock_);
+        stableCounter_ = 0;
+        if (threadRunning_)
+            return 1;
+        threadRunning_ = true;
+    }
+    // A thread that left its loop on its own is collected before a new one starts.
+    if (thread_.joinable())
+        thread_.join();
+    ForgetFrame();
+    workingWidth_ = workingHeight_ = 0;
+    thread_ = std::thread(&CImageEffectAreaDetect::ThreadMain, this);
+    return 1;
+}
+
+int CImageEffectAreaDetect::StopTracking()
+{
+    std::lock_guard startStop(startStopLock_);
+    {
+        std::lock_guard guard(g_wakeLock);
+        g_keepRunning = false;
+    }
+    g_wake.notify_all();
+    EndWorker();
+    ForgetFrame();
+    return 1;
+}
+
+void CImageEffectAreaDetect::TogglePause()
+{
+    std::lock_guard guard(stateLock_);
+    paused_ = !paused_;
+}
+
+bool CImageEffectAreaDetect::IsPaused() const
+{
+    std::lock_guard guard(stateLock_);
+    return paused_;
+}
+
+bool CImageEffectAreaDetect::IsRunning() const
+{
+    std::lock_guard guard(stateLock_);
+    return threadRunning_;
+}
+
+AreaDetectResult CImageEffectAreaDetect::LastResult() const
+{
+    std::lock_guard guard(stateLock_);
+    return stored_;
+}
+
+bool CImageEffectAreaDetect::ShouldRun() const
+{
+    std::lock_guard guard(stateLock_);
+    return g_keepRunning && !quit_;
+}
+
+void CImageEffectAreaDetect::Pause()
+{
+    std::unique_lock lock(g_wakeLock);
+    g_wake.wait_for(lock, kPause, [this] { return !ShouldRun(); });
+}
+
+void CImageEffectAreaDetect::ThreadMain()
+{
+    {
+        std::lock_guard guard(stateLock_);
+        stableCounter_ = 0;
+        stored_.Reset();
+    }
+    for (;;) {
+        if (!IsPaused())
+            RunCycle();
+        else
+            Pause();
+        if (!ShouldRun())
+            break;
+        Pause();
+    }
+    std::lock_guard guard(stateLock_);
+    threadRunning_ = false;
+}
+
+void CImageEffectAreaDetect::RunCycle()
+{
+    {
+        std::lock_guard guard(frameLock_);
+        if (newFrame_) {
+            working_.swap(incoming_);
+            workingWidth_ = incomingWidth_;
+            workingHeight_ = incomingHeight_;
+            newFrame_ = false;
+        }
+    }
+    const int width = workingWidth_, height = workingHeight_;
+    if (working_.empty() || width <= 0 || height <= 0)
+        return;
+
+    AreaDetectResult r;
+    r.StartCycle(width, height);
+    const IntRect effect = context_.CROPAREA ? context_.CropFrameRect : IntRect{};
+    IImageControl* control = nullptr;
+    {
+        std::lock_guard guard(stateLock_);
+        control = control_;
+    }
+    if (control) {
+        int count = 0;
+        r.found = control->DetectDocuments(working_.data(), width, height, effect, r.points, r.angles, &count);
+        r.count = count;
+    }
+    if (r.found == 1 && CoversWholeFrame(r, width, height))
+        r.found = 0;
+
+    std::unique_lock guard(stateLock_);
+    if (r.found != 1) {
+        stableCounter_ = 0;
+    } else {
+        stableCounter_ = IsStableAgainst(r, stored_) ? stableCounter_ + 1 : 0;
+        r.stable = stableCounter_ >= 1 ? 1 : 0;
+        r.stableCount = stableCounter_;
+    }
+    stored_ = r;
+    guard.unlock();
+    if (r.found == 1 && control)
+        control->SetDocumentStable(r.stable);
+    if (g_keepRunning) {
+        // Listeners get the tracker's stored result; it changes only on this thread.
+        listeners_.Fire(AREA_EVENT_BOXES, &stored_, nullptr);
+    }
+}
+
+}  // namespace pell

@@ -1,0 +1,98 @@
+#pragma once
+// The document-area tracker: a worker thread that runs document detection on the
+// live picture over and over (one detection, then a 200 ms pause), tells its
+// listeners where the document is (event AREA_EVENT_BOXES) and decides when it has
+// stopped moving (two matching cycles in a row), which allows the automatic crop and
+// starts a burst capture.
+//
+// Frames arrive through PutImage on the capture engine's streaming thread and are
+// copied under a lock into the tracker's own buffer, so the engine may reuse its
+// buffer at once. The keep-running flag is shared by every tracker of the process:
+// stopping one stops every tracker loop. Listeners run on the tracker thread.
+
+#include "capture/app/AppContext.h"
+#include "capture/app/EventListener.h"
+#include "capture/image/IImageControl.h"
+#include "capture/image/tracker/AreaDetectResult.h"
+#include "capture/video/IVideo.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pell {
+
+class CImageEffectAreaDetect : public IPutImage {
+public:
+    static constexpr std::chrono::milliseconds kPause{200};
+
+    explicit CImageEffectAreaDetect(CAppContext& context);
+    // Ends this tracker's thread.
+    ~CImageEffectAreaDetect() override;
+    CImageEffectAreaDetect(const CImageEffectAreaDetect&) = delete;
+    CImageEffectAreaDetect& operator=(const CImageEffectAreaDetect&) = delete;
+
+    // Frame sink: copies a 24-bit bottom-up frame as the latest frame. The byte count
+    // is ignored. 1.
+    int PutImage(const uint8_t* pixels, int width, int height, int byteCount) override;
+
+    // The image control detections run through (borrowed). 1.
+    int SetImageControl(IImageControl* control);
+    // Sets the keep-running flag and clears the stable counter; starts the thread
+    // (after forgetting the latest frame) when it is not running. 1.
+    int StartTracking();
+    // Clears the keep-running flag, wakes the thread from its pause and waits for it
+    // to end, then forgets the latest frame. 1.
+    int StopTracking();
+    void TogglePause();
+    bool IsPaused() const;
+    // True while the worker thread is in its loop.
+    bool IsRunning() const;
+
+    int AddListener(IEventListener* listener) { return listeners_.AddListener(listener); }
+    int RemoveListener(IEventListener* listener) { return listeners_.RemoveListener(listener); }
+
+    // One detection cycle on the latest frame: what the thread runs between pauses.
+    // Callable directly only while the thread is not running.
+    void RunCycle();
+    // A copy of the result stored by the last cycle.
+    AreaDetectResult LastResult() const;
+
+private:
+    void ThreadMain();
+    // Sleeps for the pause unless the tracker is told to stop first.
+    void Pause();
+    bool ShouldRun() const;
+    void ForgetFrame();
+    // Waits for the worker thread to end (detaches it when called on it).
+    void EndWorker();
+
+    CAppContext& context_;
+    CEventSource listeners_;
+
+    mutable std::mutex frameLock_;
+    std::vector<uint8_t> incoming_;  // written by PutImage
+    int incomingWidth_ = 0;
+    int incomingHeight_ = 0;
+    bool newFrame_ = false;
+
+    // Used by the tracker thread only: the frame of the current cycle.
+    std::vector<uint8_t> working_;
+    int workingWidth_ = 0;
+    int workingHeight_ = 0;
+
+    mutable std::mutex stateLock_;
+    IImageControl* control_ = nullptr;
+    AreaDetectResult stored_;
+    int stableCounter_ = 0;
+    bool paused_ = false;
+    bool quit_ = false;  // this tracker's own stop, at destruction
+    bool threadRunning_ = false;
+    std::thread thread_;
+    std::mutex startStopLock_;
+};
+
+}  // namespace pell

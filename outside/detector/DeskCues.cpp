@@ -1,0 +1,178 @@
+#include "outside/detector/DeskCues.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace pell {
+
+namespace {
+
+// Median of an 8-bit value histogram.
+int Median(const std::array<int, 256>& hist, int total)
+{
+    int seen = 0;
+    for (int v = 0; v < 256; ++v) {
+        seen += hist[v];
+        if (2 * seen >= total)
+            return v;
+    }
+    return 255;
+}
+
+int Percentile(const std::array<int, 256>& hist, int total, double share)
+{
+    int seen = 0;
+    for (int v = 0; v < 256; ++v) {
+        seen += hist[v];
+        if (seen >= share * total)
+            return v;
+    }
+    return 255;
+}
+
+template <typename F>
+void ForEachBorderPixel(int width, int height, int band, F&& f)
+{
+    for (int y = 0; y < height; ++y) {
+        if (y < band || y >= height - band) {
+            for (int x = 0; x < width; ++x)
+                f(x, y);
+        } else {
+            for (int x = 0; x < band; ++x) {
+                f(x, y);
+                f(width - 1 - x, y);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+cv::Mat ToBgr(const cv::Mat& m)
+{
+    if (m.channels() == 3)
+        return m;
+    cv::Mat bgr;
+    cv::cvtColor(m, bgr, m.channels() == 1 ? cv::COLOR_GRAY2BGR : cv::COLOR_BGRA2BGR);
+    return bgr;
+}
+
+// The rows of a block are summed into a running row buffer first, a plain streaming
+// loop the compiler vectorises; a whole factor keeps the pixel mapping exact.
+cv::Mat ReduceByBlocks(const cv::Mat& region, int factor)
+{
+    const cv::Mat bgr = ToBgr(region);
+    const int w = bgr.cols / factor, h = bgr.rows / factor;
+    const int rowValues = w * factor * 3;
+    // 16 bits hold the sum of up to 257 rows of 8-bit values.
+    const int rowsPerSum = std::min(factor, 257);
+    std::vector<uint16_t> sums(static_cast<size_t>(rowValues));
+    cv::Mat small(h, w, CV_8UC3);
+    const uint32_t block = static_cast<uint32_t>(factor) * static_cast<uint32_t>(rowsPerSum);
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), uint16_t(0));
+        uint16_t* sum = sums.data();
+        for (int k = 0; k < rowsPerSum; ++k) {
+            const uint8_t* in = bgr.ptr<uint8_t>(y * factor + k);
+            for (int i = 0; i < rowValues; ++i)
+                sum[i] = static_cast<uint16_t>(sum[i] + in[i]);
+        }
+        uint8_t* out = small.ptr<uint8_t>(y);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                uint32_t total = 0;
+                for (int k = 0; k < factor; ++k)
+                    total += sum[(x * factor + k) * 3 + c];
+                out[x * 3 + c] = static_cast<uint8_t>((total + block / 2) / block);
+            }
+    }
+    return small;
+}
+
+// Lightness and two opponent colour channels (red against green, blue against
+// yellow), each centred on 128: cheap to compute and enough to tell paper, cards and
+// photos from a desk.
+cv::Mat OpponentColour(const cv::Mat& bgr)
+{
+    cv::Mat planes(bgr.size(), CV_8UC3);
+    for (int y = 0; y < bgr.rows; ++y) {
+        const uint8_t* in = bgr.ptr<uint8_t>(y);
+        uint8_t* out = planes.ptr<uint8_t>(y);
+        for (int x = 0; x < bgr.cols; ++x) {
+            const int b = in[3 * x], g = in[3 * x + 1], r = in[3 * x + 2];
+            out[3 * x] = static_cast<uint8_t>((b + 2 * g + r + 2) >> 2);
+            out[3 * x + 1] = static_cast<uint8_t>(128 + ((r - g) >> 1));
+            out[3 * x + 2] = static_cast<uint8_t>(128 + ((r + g - 2 * b) >> 2));
+        }
+    }
+    return planes;
+}
+
+// Colour distance from the desk. Lightness counts fully when the pixel is brighter
+// than the desk (paper) and half when darker, so soft shadows cast by the documents
+// do not join the documents.
+cv::Mat DeskDistance(const cv::Mat& planes, int band, int& threshold)
+{
+    std::array<std::array<int, 256>, 3> hist{};
+    int total = 0;
+    ForEachBorderPixel(planes.cols, planes.rows, band, [&](int x, int y) {
+        const cv::Vec3b p = planes.at<cv::Vec3b>(y, x);
+        for (int c = 0; c < 3; ++c)
+            ++hist[c][p[c]];
+        ++total;
+    });
+    const int deskL = Median(hist[0], total), deskA = Median(hist[1], total), deskB = Median(hist[2], total);
+
+    // Per-channel cost tables turn the distance into three look-ups per pixel.
+    std::array<std::array<int, 256>, 3> cost{};
+    for (int v = 0; v < 256; ++v) {
+        const int dl = v - deskL;
+        cost[0][v] = dl > 0 ? dl : -dl / 2;
+        cost[1][v] = 2 * std::abs(v - deskA);
+        cost[2][v] = 2 * std::abs(v - deskB);
+    }
+    cv::Mat distance(planes.size(), CV_8UC1);
+    for (int y = 0; y < planes.rows; ++y) {
+        const uint8_t* in = planes.ptr<uint8_t>(y);
+        uint8_t* out = distance.ptr<uint8_t>(y);
+        for (int x = 0; x < planes.cols; ++x) {
+            const int d = cost[0][in[3 * x]] + cost[1][in[3 * x + 1]] + cost[2][in[3 * x + 2]];
+            out[x] = static_cast<uint8_t>(std::min(d, 255));
+        }
+    }
+
+    // The desk's own spread (texture, noise, light fall-off) sets the threshold.
+    std::array<int, 256> spread{};
+    ForEachBorderPixel(planes.cols, planes.rows, band, [&](int x, int y) { ++spread[distance.at<uint8_t>(y, x)]; });
+    const int p75 = Percentile(spread, total, 0.75);
+    threshold = std::clamp(14 + 2 * p75, 24, 90);
+    return distance;
+}
+
+cv::Mat ColourMask(const cv::Mat& distance, int threshold)
+{
+    cv::Mat mask;
+    cv::threshold(distance, mask, threshold, 255, cv::THRESH_BINARY);
+    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
+    return mask;
+}
+
+// Edges of the lightness and of the colour distance from the desk, which also shows
+// a coloured card on a desk of the same lightness.
+cv::Mat EdgeMask(const cv::Mat& planes, const cv::Mat& distance)
+{
+    cv::Mat lightness, edges, distanceEdges;
+    cv::extractChannel(planes, lightness, 0);
+    cv::Canny(lightness, edges, 40, 100);
+    cv::Canny(distance, distanceEdges, 30, 80);
+    edges |= distanceEdges;
+    cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    return edges;
+}
+
+}  // namespace pell

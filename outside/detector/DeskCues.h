@@ -1,0 +1,32 @@
+#pragma once
+// The colour and edge cues the document finder works from, on a reduced copy of the
+// frame: the copy itself, its lightness and opponent colour planes, the colour
+// distance of every pixel from the desk, and the masks drawn from them.
+
+#include <opencv2/core.hpp>
+
+namespace pell {
+
+// 1, 3 or 4 channels as 3-channel BGR (the same matrix when it already is).
+cv::Mat ToBgr(const cv::Mat& m);
+
+// The region reduced by a whole factor (at least 2): every output pixel is the mean
+// of a factor × factor block.
+cv::Mat ReduceByBlocks(const cv::Mat& region, int factor);
+
+// Lightness and two opponent colour channels (red against green, blue against
+// yellow), each centred on 128.
+cv::Mat OpponentColour(const cv::Mat& bgr);
+
+// Colour distance of every pixel from the desk, whose colour is the median of a
+// border band `band` pixels wide; `threshold` receives the distance above which a
+// pixel no longer looks like desk, from the desk's own spread.
+cv::Mat DeskDistance(const cv::Mat& planes, int band, int& threshold);
+
+// Pixels farther than `threshold` from the desk, opened and closed.
+cv::Mat ColourMask(const cv::Mat& distance, int threshold);
+
+// Canny edges of the lightness and of the colour distance, dilated by one pixel.
+cv::Mat EdgeMask(const cv::Mat& planes, const cv::Mat& distance);
+
+}  // namespace pell

@@ -1,0 +1,85 @@
+// The detector as a black box on a small set of generated desk scenes.
+
+#include "bench/scenes/DeskScene.h"
+#include "bench/scenes/SceneScore.h"
+#include "outside/detector/CropMutiRect.h"
+
+#include "tests/outside/detector/DetectorFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace pell {
+namespace {
+
+using scenes::DocumentKind;
+
+std::vector<scenes::Corners> DetectAll(const cv::Mat& image)
+{
+    const test::StoredFrame frame(image);
+    IsMultiCrop(0, 1);
+    SetEffectRect(0, {0, 0, 0, 0});
+    CaculateBoxesFromImage(0, frame.pixels.data(), frame.width, frame.height, 3);
+    std::vector<scenes::Corners> found;
+    for (int i = 0; i < GetBoxesCount(0); ++i)
+        found.push_back(test::TopDownCorners(GetBoxesAt(0, i), frame.height));
+    return found;
+}
+
+struct SceneCase {
+    uint32_t seed;
+    cv::Size size;
+    std::vector<DocumentKind> kinds;
+    int documents;
+};
+
+TEST(DetectorScenes, FindsEveryDocumentWithPreciseCorners)
+{
+    const SceneCase cases[] = {
+        {11, {1296, 972}, {DocumentKind::Page}, 1},
+        {12, {1296, 972}, {DocumentKind::Receipt}, 3},
+        {13, {640, 480}, {DocumentKind::Card}, 3},
+        {14, {640, 480}, {DocumentKind::Photo}, 2},
+        {15, {1296, 972}, {}, 4},
+        {16, {801, 600}, {}, 3},
+    };
+    InitialCrop(0);
+    for (const SceneCase& c : cases) {
+        scenes::SceneOptions options;
+        options.size = c.size;
+        options.kinds = c.kinds;
+        options.minDocuments = options.maxDocuments = c.documents;
+        const scenes::DeskScene scene = scenes::GenerateDeskScene(c.seed, options);
+        ASSERT_GT(scene.documents.size(), 0u) << "seed " << c.seed;
+        const scenes::SceneScore score = scenes::ScoreScene(scene, DetectAll(scene.image));
+        EXPECT_EQ(score.found, score.documents) << "seed " << c.seed;
+        EXPECT_EQ(score.falseDocuments, 0) << "seed " << c.seed;
+        EXPECT_LT(score.worstCornerError, 0.8) << "seed " << c.seed;
+    }
+    UnInitialCrop(0);
+}
+
+TEST(DetectorScenes, EmptyDesksGiveNoDocument)
+{
+    InitialCrop(0);
+    for (uint32_t seed = 500; seed < 506; ++seed) {
+        scenes::SceneOptions options;
+        options.size = seed % 2 ? cv::Size(640, 480) : cv::Size(1296, 972);
+        options.minDocuments = options.maxDocuments = 0;
+        EXPECT_TRUE(DetectAll(scenes::GenerateDeskScene(seed, options).image).empty()) << "seed " << seed;
+    }
+    UnInitialCrop(0);
+}
+
+TEST(DetectorScenes, GeneratorIsReproducible)
+{
+    scenes::SceneOptions options;
+    options.size = {320, 240};
+    const scenes::DeskScene a = scenes::GenerateDeskScene(42, options), b = scenes::GenerateDeskScene(42, options),
+                            c = scenes::GenerateDeskScene(43, options);
+    EXPECT_EQ(cv::norm(a.image, b.image, cv::NORM_INF), 0);
+    EXPECT_GT(cv::norm(a.image, c.image, cv::NORM_INF), 0);
+    ASSERT_EQ(a.documents.size(), b.documents.size());
+}
+
+}  // namespace
+}  // namespace pell
