@@ -15,6 +15,8 @@ CAppContext::~CAppContext()
 {
     // Both writes replace their file atomically; a failure (even out of memory while
     // building the document) keeps the previous file and must not end the process.
+    if (!SaveOnExit)
+        return;
     try {
         SaveWorkingSettings();
         WriteCaptureModes(CaptureModeFile);

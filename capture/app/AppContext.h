@@ -40,7 +40,8 @@ public:
     // Builds the context for the given program folder (must end with "/"); used by
     // tests and by tools that work on an installation folder.
     explicit CAppContext(std::string programFolder);
-    // Writes cfg/lastSetting.xml, then cfg/captureMode.xml.
+    // Writes cfg/lastSetting.xml, then cfg/captureMode.xml, unless SaveOnExit was
+    // cleared.
     ~CAppContext();
     CAppContext(const CAppContext&) = delete;
     CAppContext& operator=(const CAppContext&) = delete;
@@ -115,6 +116,8 @@ public:
     std::string CaptureModeFile;
 
     // --- Locations and run-time state (never stored) ---
+    // Cleared by programs that must leave the operator's settings files as they are.
+    bool SaveOnExit = true;
     std::string ProgramFolder;  // ends with "/"
     std::vector<std::string> SessionFiles;
     int MultiCrop = 0;

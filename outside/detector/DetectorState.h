@@ -6,7 +6,7 @@
 
 #include "outside/detector/CropMutiRect.h"
 #include "outside/detector/DocumentFinder.h"
-#include "outside/detector/PerspectiveCrop.h"
+#include "outside/detector/QuadCrop.h"
 
 #include <mutex>
 #include <vector>

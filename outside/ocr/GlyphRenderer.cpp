@@ -6,17 +6,30 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <tuple>
 
 namespace pell {
 namespace {
 
 constexpr int kRenderSize = 64;
 
-const std::vector<std::string>& DefaultFamilies()
+std::vector<FontFace> FacesOfFamilies(const std::vector<std::string>& families)
 {
-    static const std::vector<std::string> families = {"WenQuanYi Micro Hei", "AR PL UMing CN", "DejaVu Sans",
-                                                      "DejaVu Serif"};
-    return families;
+    std::vector<FontFace> faces;
+    for (const std::string& family : families) {
+        std::string file = FontFileOfFamily(family);
+        if (!file.empty())
+            faces.push_back({std::move(file), 0});
+    }
+    return faces;
+}
+
+bool CoversLanguage(FcPattern* font, const char* language)
+{
+    FcLangSet* languages = nullptr;
+    return FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch &&
+           FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language)) == FcLangEqual;
 }
 
 }  // namespace
@@ -56,20 +69,61 @@ std::string FontFileOfFamily(const std::string& family)
     return file;
 }
 
-CGlyphRenderer::CGlyphRenderer() : CGlyphRenderer(DefaultFamilies())
+std::vector<FontFace> InstalledTextFaces()
 {
+    std::vector<FontFace> faces;
+    const std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), FcPatternDestroy);
+    const std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_LANG, FC_WEIGHT, FC_SLANT, FC_SCALABLE, nullptr), FcObjectSetDestroy);
+    if (!pattern || !objects)
+        return faces;
+    const std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        FcChar8* file = nullptr;
+        int index = 0, weight = 0, slant = 0;
+        FcBool scalable = FcFalse;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
+            FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) != FcResultMatch ||
+            FcPatternGetInteger(font, FC_SLANT, 0, &slant) != FcResultMatch ||
+            FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        if (!scalable || slant != FC_SLANT_ROMAN || weight < FC_WEIGHT_BOOK || weight > FC_WEIGHT_MEDIUM)
+            continue;
+        if (!CoversLanguage(font, "zh-cn") && !CoversLanguage(font, "en"))
+            continue;
+        faces.push_back({reinterpret_cast<const char*>(file), index});
+    }
+    // One face per file (the first of a collection), in file order.
+    std::sort(faces.begin(), faces.end(),
+              [](const FontFace& a, const FontFace& b) { return std::tie(a.file, a.index) < std::tie(b.file, b.index); });
+    faces.erase(std::unique(faces.begin(), faces.end(),
+                            [](const FontFace& a, const FontFace& b) { return a.file == b.file; }),
+                faces.end());
+    return faces;
+}
+
+CGlyphRenderer::CGlyphRenderer() : ft_(std::make_unique<FreeType>())
+{
+    Open(InstalledTextFaces());
 }
 
 CGlyphRenderer::CGlyphRenderer(const std::vector<std::string>& families) : ft_(std::make_unique<FreeType>())
+{
+    Open(FacesOfFamilies(families));
+}
+
+void CGlyphRenderer::Open(const std::vector<FontFace>& faces)
 {
     if (FT_Init_FreeType(&ft_->library) != 0) {
         ft_->library = nullptr;
         return;
     }
-    for (const std::string& family : families) {
-        const std::string file = FontFileOfFamily(family);
+    for (const FontFace& wanted : faces) {
         FT_Face face = nullptr;
-        if (file.empty() || FT_New_Face(ft_->library, file.c_str(), 0, &face) != 0)
+        if (FT_New_Face(ft_->library, wanted.file.c_str(), wanted.index, &face) != 0)
             continue;
         FT_Set_Pixel_Sizes(face, 0, kRenderSize);
         ft_->faces.push_back(face);

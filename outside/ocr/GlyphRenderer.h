@@ -1,7 +1,6 @@
 #pragma once
-// Draws reference glyphs of a character with FreeType, in a sans and a serif style
-// for Chinese and for Latin text, so a reading can be checked against the shape it
-// claims.
+// Draws reference glyphs of a character with FreeType in every installed text face,
+// so a reading can be checked against the shape it claims.
 
 #include <opencv2/core.hpp>
 
@@ -13,10 +12,17 @@
 
 namespace pell {
 
+struct FontFace {
+    std::string file;
+    int index = 0;  // face within a collection file
+};
+
 class CGlyphRenderer {
 public:
-    // Reference fonts are looked up by family through fontconfig.
+    // Every installed face of regular weight and upright style for Chinese or Latin
+    // text (InstalledTextFaces).
     CGlyphRenderer();
+    // Reference fonts looked up by family through fontconfig.
     explicit CGlyphRenderer(const std::vector<std::string>& families);
     ~CGlyphRenderer();
     CGlyphRenderer(const CGlyphRenderer&) = delete;
@@ -28,6 +34,8 @@ public:
     const std::vector<cv::Mat>& Render(uint32_t codePoint);
 
 private:
+    void Open(const std::vector<FontFace>& faces);
+
     struct FreeType;
     std::unique_ptr<FreeType> ft_;
     std::map<uint32_t, std::vector<cv::Mat>> cache_;
@@ -35,5 +43,10 @@ private:
 
 // Font file of a family as fontconfig resolves it; empty when only a substitute exists.
 std::string FontFileOfFamily(const std::string& family);
+
+// The scalable faces fontconfig lists for Simplified Chinese or English in regular
+// weight and upright style, one face per font file, in a stable order. Bold and
+// italic faces are left out: a reading is compared with the plain shapes of text.
+std::vector<FontFace> InstalledTextFaces();
 
 }  // namespace pell

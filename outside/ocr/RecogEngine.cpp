@@ -104,11 +104,25 @@ const CRecogEngine::VerifiedReading& CRecogEngine::ReadingAt(GlyphReadings& entr
         const cv::Mat turned = TurnGlyph(entry.ink, turn % 4);
         VerifiedReading verified{reader_(turned), 0.0f};
         double likeness = 0.0;
+        const cv::Mat* closest = nullptr;
         if (const uint32_t cp = FirstCodePoint(verified.reading.utf8)) {
-            for (const cv::Mat& shape : shapes_(cp))
-                likeness = std::max(likeness, ShapeSimilarity(turned, shape));
+            for (const cv::Mat& shape : shapes_(cp)) {
+                const double l = ShapeSimilarity(turned, shape);
+                if (l > likeness) {
+                    likeness = l;
+                    closest = &shape;
+                }
+            }
         }
         verified.score = float(std::max(0.0, likeness)) * verified.reading.confidence;
+        // How much better the glyph fits the reference as drawn than the reference
+        // turned: near zero for shapes that look alike turned, whatever they read as.
+        if (closest) {
+            double turnedLikeness = -1.0;
+            for (int k = 1; k < 4; ++k)
+                turnedLikeness = std::max(turnedLikeness, ShapeSimilarity(turned, TurnGlyph(*closest, k)));
+            verified.specificity = float(likeness - turnedLikeness);
+        }
         slot = verified;
     }
     return *slot;
@@ -153,7 +167,8 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
         }
         confidence = std::max(0.0f, verified.score - bestTurned - kMarginSlack);
     }
-    if (ReadsValidWhenTurned(FirstCodePoint(upright.utf8)) || LooksAlikeTurned(glyph.ink)) {
+    if (ReadsValidWhenTurned(FirstCodePoint(upright.utf8)) || LooksAlikeTurned(glyph.ink) ||
+        verified.specificity < kTurnSpecific) {
         result.turnSymmetric = 1;
         confidence = std::min(confidence, kSymmetricCeiling);
     }

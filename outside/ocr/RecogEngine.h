@@ -8,7 +8,8 @@
 // given only counts by how much it beats the best verified turned reading. Symbols
 // that read as a valid character when turned (o, s, x, n/u, p/d, 0, 8, 一, 口, 田 …)
 // therefore never come back confident, and glyphs that look alike after a half or
-// quarter turn are held below the confident level.
+// quarter turn, or that fit the reference of their reading turned about as well as
+// drawn, are held below the confident level.
 
 #include "outside/ocr/Glyph.h"
 #include "outside/ocr/RecogDll.h"
@@ -35,6 +36,7 @@ public:
     static constexpr float kMarginSlack = 0.15f;       // lead over the turned readings that counts for nothing
     static constexpr double kSelfSimilarTurn = 0.85;   // glyph similarity that marks a symmetric glyph
     static constexpr float kSymmetricCeiling = 0.1f;   // confidence limit of a symmetric glyph
+    static constexpr float kTurnSpecific = 0.15f;      // lead of the upright reference over its turns
 
     CRecogEngine(Reader reader, Shapes shapes);
 
@@ -47,7 +49,8 @@ private:
     // orientation vote hand in the same glyph turned, so their readings are shared.
     struct VerifiedReading {
         SymbolReading reading;
-        float score = 0.0f;  // reading confidence × shape likeness, 0…1
+        float score = 0.0f;      // reading confidence × shape likeness, 0…1
+        float specificity = 0.0f; // likeness to the reference as drawn minus the best to its turns
     };
     struct GlyphReadings {
         cv::Mat ink;

@@ -1,5 +1,6 @@
 #include "outside/ocr/TesseractReader.h"
 
+#include <omp.h>
 #include <opencv2/imgproc.hpp>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
@@ -44,6 +45,9 @@ SymbolReading CTesseractReader::Read(const cv::Mat& ink)
     SymbolReading reading;
     if (!ready_ || ink.empty() || ink.type() != CV_8UC1)
         return reading;
+    // One small image gains nothing from Tesseract's worker threads; without this
+    // every character would wake a thread per core.
+    omp_set_num_threads(1);
     const cv::Mat framed = Framed(ink);
     api_->SetImage(framed.data, framed.cols, framed.rows, 1, int(framed.step));
     api_->SetSourceResolution(300);

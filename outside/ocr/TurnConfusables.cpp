@@ -8,9 +8,9 @@ namespace pell {
 namespace {
 
 // Latin letters, digits and marks alike after a half turn (themselves or a partner:
-// n/u, p/d, b/q, 6/9, M/W, m/w, a/e in some faces) or after a quarter turn (l, I, 1,
-// |, -, =, o, x, +).
-constexpr std::u32string_view kLatin = U"oOsSxXzZlIi1|nupdbqHNMWmw0689-=+_~:.,'\"`^*#%!()[]{}/\\<>cCuUvVAaeoEt7LPhyJfr";
+// n/u, p/d, b/q, 6/9, M/W, m/w) or after a quarter turn (l, I, 1, |, -, =, o, x, +).
+// Other shapes that fit their reference turned are caught by the engine's shape check.
+constexpr std::u32string_view kLatin = U"oOsSxXzZlIi1|nupdbqHNMWmw0689-=+_~:.,'\"`^*#%!()[]{}/\\<>";
 
 // Chinese characters whose strokes stay a character when turned, by symmetry or as
 // the turned form of another common character.

@@ -3,31 +3,21 @@
 #include "analysis/PellOCR_Win32.h"
 #include "bench/pages/PageGenerator.h"
 #include "bench/pages/TextAccuracy.h"
+#include "tests/support/SuiteGuiApplication.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 
 namespace pell {
 namespace {
 
 class RealEngine : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "analysis_library_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    // Qt must not be torn down among the program's static objects.
-    static void TearDownTestSuite() { app_.reset(); }
+    static void SetUpTestSuite() { app_.Start(); }
+    static void TearDownTestSuite() { app_.Stop(); }
     void SetUp() override
     {
-        if (!std::filesystem::exists("/usr/share/tesseract-ocr/5/tessdata/chi_sim.traineddata"))
+        if (!test::HasChineseOcrData())
             GTEST_SKIP() << "Tesseract chi_sim data not installed";
         ASSERT_EQ(KESTRA_Initialize(), 0);
     }
@@ -42,10 +32,10 @@ protected:
         return orientation;
     }
 
-    static std::unique_ptr<QGuiApplication> app_;
+    static test::SuiteGuiApplication app_;
 };
 
-std::unique_ptr<QGuiApplication> RealEngine::app_;
+test::SuiteGuiApplication RealEngine::app_;
 
 TEST_F(RealEngine, TurnsOfAPrintedPageAreFound)
 {

@@ -5,6 +5,7 @@
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
+#include "capture/mainwnd/CapturePartsRelease.h"
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/MainLayout.h"
@@ -99,15 +100,8 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
         tracker_->RemoveListener(this);
         tracker_->SetImageControl(nullptr);
     }
-    if (video_) {
-        video_->RemoveAllPutImage();
-        video_->RemoveAllListeners();
-        video_->CloseCapture();
-    }
-    video_.reset();
+    ReleaseCaptureParts(video_, image_.get());
     tracker_.reset();  // no engine is left to hand it frames
-    if (image_)
-        image_->RemoveAllListeners();
     image_.reset();
 }
 

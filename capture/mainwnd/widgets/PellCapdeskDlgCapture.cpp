@@ -13,6 +13,7 @@
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/StatusTexts.h"
+#include "capture/mainwnd/StillFrameHandOver.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"
@@ -237,13 +238,7 @@ void CPellCapdeskDlg::OnStillFrame(void* param)
         });
         return;
     }
-    int captureWidth = 0, captureHeight = 0;
-    if (video_->GetCurResolution(captureWidth, captureHeight) && still->width > 0 && still->height > 0)
-        image_->SetOutputScale(float(captureWidth) / float(still->width),
-                               float(captureHeight) / float(still->height));
-    const int device = video_->GetCurDev();
-    if (device >= 0 && device < int(video_->GetDeviceNames().size()))
-        image_->SetImage(still->pixels, still->width, still->height, 24, 0);
+    HandOverStillFrame(*video_, *image_, still);
     RecomputeCropRects();  // CropRect must match this frame
     OnGui([this] { SetCaptureButtonsEnabled(true); });
     image_->Capture(std::string());

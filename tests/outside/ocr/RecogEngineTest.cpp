@@ -111,6 +111,22 @@ TEST(RecogEngine, ReadingsThatSurviveATurnAreNeverConfident)
     symmetric.Recognise(ring, r);
     EXPECT_EQ(r.turnSymmetric, 1);
     EXPECT_LE(r.confidence, CRecogEngine::kSymmetricCeiling);
+
+    // A ring open on the right is no symmetric glyph and its turns read as nothing
+    // verified, but the symbol it reads as has a round reference shape, which fits the
+    // glyph as well when turned.
+    cv::Mat open = ring.clone();
+    open(cv::Rect(28, 15, 12, 10)).setTo(235);
+    const cv::Mat openInk = ExtractGlyph(open).ink;
+    CRecogEngine roundReference(
+        [&](const cv::Mat& ink) {
+            const bool upright = ink.size() == openInk.size() && cv::countNonZero(ink != openInk) == 0;
+            return upright ? SymbolReading{"K", 0.99f} : SymbolReading{"x", 0.9f};
+        },
+        [&](uint32_t cp) -> const std::vector<cv::Mat>& { return cp == 'K' ? ringShape : ocr.none; });
+    roundReference.Recognise(open, r);
+    EXPECT_EQ(r.code, 'K');
+    EXPECT_LE(r.confidence, CRecogEngine::kSymmetricCeiling);
 }
 
 TEST(RecogEngine, UnverifiedWideAndEmptyReadings)

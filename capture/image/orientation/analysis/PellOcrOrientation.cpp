@@ -11,9 +11,10 @@ CPellOcrOrientation::CPellOcrOrientation()
 
 int CPellOcrOrientation::FindOrientation(const uint8_t* topDownRows, int width, int height, int bytesPerPixel)
 {
-    KESTRA_SetImage(width, height, 8, bytesPerPixel, topDownRows);
     int orientation = 0;
-    KESTRA_GetImageOrientation(&orientation);
+    lastStatus_ = KESTRA_SetImage(width, height, 8, bytesPerPixel, topDownRows);
+    if (lastStatus_ == 0)
+        lastStatus_ = KESTRA_GetImageOrientation(&orientation);
     return orientation;
 }
 

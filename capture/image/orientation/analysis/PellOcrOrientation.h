@@ -12,8 +12,14 @@ public:
     // Initialises the library's analysis context (its result is not needed: calls
     // into an uninitialised library report no orientation).
     CPellOcrOrientation();
-    // KESTRA_SetImage, then KESTRA_GetImageOrientation into a code that starts at 0.
+    // KESTRA_SetImage, then (when it succeeded) KESTRA_GetImageOrientation into a code
+    // that starts at 0.
     int FindOrientation(const uint8_t* topDownRows, int width, int height, int bytesPerPixel) override;
+    // The library's status (KESTRA_STATUS_…) of the last FindOrientation.
+    int LastStatus() const { return lastStatus_; }
+
+private:
+    int lastStatus_ = 0;
 };
 
 }  // namespace pell

@@ -1,4 +1,4 @@
-#include "outside/detector/PerspectiveCrop.h"
+#include "outside/detector/QuadCrop.h"
 
 #include "outside/detector/BottomUpFrame.h"
 

@@ -1,0 +1,168 @@
+// capture: pictures from a camera through the full capture chain.
+
+#include "capture/app/AppContext.h"
+#include "capture/headless/CaptureRun.h"
+#include "capture/headless/CaptureSettings.h"
+#include "capture/headless/Commands.h"
+#include "capture/headless/DocumentWatch.h"
+#include "capture/headless/HeadlessSession.h"
+#include "capture/headless/ProgressLine.h"
+#include "capture/headless/Interruption.h"
+#include "capture/headless/RunResults.h"
+#include "capture/video/StartDevice.h"
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+namespace pell {
+namespace {
+
+constexpr std::chrono::seconds kFirstFrameTimeout{15};
+constexpr std::chrono::seconds kShotTimeout{30};
+// Without a burst, an automatic crop waits this long for the tracker to see a
+// still document before the picture is taken anyway.
+constexpr std::chrono::seconds kAutoCropSettle{5};
+
+// Opens the chosen camera (or the one of the start-device rule) at the chosen size.
+std::string OpenCamera(const HeadlessOptions& options, CAppContext& context, IVideo& video)
+{
+    const int devices = int(video.GetDeviceNames().size());
+    if (devices == 0)
+        return "no camera found";
+    if (options.device) {
+        if (*options.device >= devices)
+            return "camera " + std::to_string(*options.device) + " does not exist (" + std::to_string(devices) +
+                   " found)";
+        if (!video.SetCurDev(*options.device))
+            return "camera " + std::to_string(*options.device) + " cannot be opened";
+    } else if (OpenLargestDevice(video) < 0) {
+        return "no camera can be opened";
+    }
+    if (options.width) {
+        const std::string wanted = std::to_string(*options.width) + "*" + std::to_string(*options.height);
+        const std::vector<std::string> names = video.GetResolutionNames();
+        if (std::find(names.begin(), names.end(), wanted) == names.end()) {
+            std::string offered;
+            for (const std::string& n : names)
+                offered += (offered.empty() ? "" : ", ") + n;
+            return "the camera does not offer " + std::to_string(*options.width) + "x" +
+                   std::to_string(*options.height) + " (offers " + offered + ")";
+        }
+        context.Width = *options.width;
+        context.Height = *options.height;
+    }
+    video.SetResolution(context.Width, context.Height, context.VideoType);
+    return {};
+}
+
+// The camera's stored picture properties, as the main window applies them once the
+// preview runs.
+void ApplyStoredProperties(CAppContext& context, IVideo& video)
+{
+    const int stored[6] = {context.Brightness, context.Contrast,  context.Hue,
+                           context.Saturation, context.Sharpness, context.Gamma};
+    for (int id = 0; id < 6; ++id)
+        video.SetPropertyValue(id, stored[id], 0);
+}
+
+bool WaitForFirstFrame(IVideo& video)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kFirstFrameTimeout;
+    while (!video.IsVideoRunning()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Stops the preview stream and ends page collection whatever way the run ends.
+class CPreviewRun {
+public:
+    CPreviewRun(CAppContext& context, IVideo& video, bool collect) : context_(context), video_(video)
+    {
+        context_.PdfCollect = collect ? 1 : 0;
+    }
+    ~CPreviewRun() { Stop(); }
+    // Stops the stream once: no frame reaches a sink after this returns.
+    void Stop()
+    {
+        if (stopped_)
+            return;
+        stopped_ = true;
+        video_.StopVideo();
+        context_.PdfCollect = 0;
+    }
+    CPreviewRun(const CPreviewRun&) = delete;
+    CPreviewRun& operator=(const CPreviewRun&) = delete;
+
+private:
+    CAppContext& context_;
+    IVideo& video_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
+{
+    CAppContext& context = session.Context();
+    IImageControl& image = session.Image();
+    IVideo& video = session.Video();
+
+    if (std::string e = OpenCamera(options, context, video); !e.empty()) {
+        ReportError(e);
+        return 1;
+    }
+    const AppliedSettings applied = ApplyCaptureOptions(options, context, session.Texts(), image);
+    if (!applied.error.empty()) {
+        ReportError(applied.error);
+        return 1;
+    }
+
+    CPreviewRun preview(context, video, options.merge.has_value());
+    video.StartVideo();
+    if (!WaitForFirstFrame(video)) {
+        ReportError("the camera delivers no picture");
+        return 1;
+    }
+    ApplyStoredProperties(context, video);
+
+    std::unique_ptr<CDocumentWatch> watch;
+    if (options.burst || context.AdjustSkew)
+        watch = std::make_unique<CDocumentWatch>(context, video, image);
+    CCaptureRun run(context, &video, image, applied.overrides);
+    CProgressLine progress(stderr);
+    CRunResults results(options.merge);
+    for (int page = 1; page <= options.count; ++page) {
+        const std::string label = "page " + std::to_string(page) + " of " + std::to_string(options.count);
+        if (options.burst) {
+            const bool still = watch->WaitForStill(
+                kBurstStableCount, true, std::chrono::milliseconds::zero(),
+                [&](int count) {
+                    progress.Show(label + (count > kBurstStableCount ? ": change the page" : ": waiting for a still page"),
+                                  std::min(count, kBurstStableCount), kBurstStableCount);
+                },
+                Interrupted);
+            if (!still)
+                break;
+            progress.Show(label + ": capturing", kBurstStableCount, kBurstStableCount);
+            progress.Finish();
+        } else if (watch) {
+            watch->WaitForStill(1, false, kAutoCropSettle, nullptr, Interrupted);
+        }
+        if (Interrupted() || !results.Add(run.Snap(kShotTimeout)))
+            break;
+    }
+    progress.Finish();
+    // The stream ends before the tracker that is one of its sinks.
+    preview.Stop();
+    watch.reset();
+    if (Interrupted())
+        results.Fail("interrupted");
+    return results.Finish(image);
+}
+
+}  // namespace pell

@@ -1,0 +1,126 @@
+#include "capture/headless/CaptureRun.h"
+
+#include "capture/image/IImageControl.h"
+#include "capture/mainwnd/StillFrameHandOver.h"
+#include "capture/video/IVideo.h"
+
+#include <filesystem>
+
+namespace pell {
+
+CCaptureRun::CCaptureRun(CAppContext& context, IVideo* video, IImageControl& image, CaptureOverrides overrides)
+    : video_(video), image_(image), controller_(context), overrides_(overrides)
+{
+    image_.AddListener(this);
+    if (video_)
+        video_->AddListener(this);
+}
+
+CCaptureRun::~CCaptureRun()
+{
+    if (video_)
+        video_->RemoveListener(this);
+    image_.RemoveListener(this);
+    controller_.RestoreSettings();
+}
+
+ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout)
+{
+    if (!video_)
+        return {false, {}, "no camera is open"};
+    {
+        std::lock_guard lock(mutex_);
+        done_ = false;
+        result_ = {};
+    }
+    if (!controller_.BeginCapture(overrides_))
+        return {false, {}, "another capture is running"};
+    video_->Snap();
+    return Wait(timeout);
+}
+
+ShotResult CCaptureRun::CaptureWorkingImage()
+{
+    {
+        std::lock_guard lock(mutex_);
+        done_ = false;
+        result_ = {};
+    }
+    if (!controller_.BeginCapture(overrides_))
+        return {false, {}, "another capture is running"};
+    image_.Capture(std::string());
+    return Wait(std::chrono::milliseconds::zero());
+}
+
+ShotResult CCaptureRun::Wait(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(mutex_);
+    if (timeout == std::chrono::milliseconds::zero()) {
+        // Capture returns after its last event.
+        if (!done_)
+            result_ = {false, {}, "the picture could not be processed"};
+    } else if (!changed_.wait_for(lock, timeout, [this] { return done_; })) {
+        result_ = {false, {}, "no picture came from the camera"};
+    }
+    done_ = false;
+    ShotResult r = result_;
+    lock.unlock();
+    controller_.RestoreSettings();
+    if (!r.written)
+        controller_.OnCaptureDone(nullptr, std::string());
+    return r;
+}
+
+std::string CCaptureRun::FileTypeText() const
+{
+    const std::vector<std::string> types = image_.GetFileTypes();
+    const int index = image_.GetFileTypeIndex();
+    return index >= 0 && index < int(types.size()) ? types[size_t(index)] : std::string();
+}
+
+int CCaptureRun::OnEvent(int eventId, void* param1, void* param2)
+{
+    switch (eventId) {
+    case VIDEO_EVENT_STILL:
+        if (!video_ || !HandOverStillFrame(*video_, image_, static_cast<const StillFrame*>(param2))) {
+            std::lock_guard lock(mutex_);
+            result_ = {false, {}, "the camera gave no picture"};
+            done_ = true;
+            changed_.notify_all();
+            break;
+        }
+        image_.Capture(std::string());
+        break;
+    case IMAGE_EVENT_SAVED: {
+        if (!param1)
+            break;
+        const std::string& path = *static_cast<const std::string*>(param1);
+        const SavedFileActions a = controller_.OnFileSaved(path, FileTypeText(), static_cast<const int*>(param2));
+        if (a.RemoveFollowUp) {
+            std::error_code ec;
+            std::filesystem::remove(a.FollowUpPath, ec);
+        }
+        std::lock_guard lock(mutex_);
+        result_.written = true;
+        result_.path = path;
+        break;
+    }
+    case IMAGE_EVENT_CAPTURE_DONE: {
+        const auto* failed = static_cast<const std::string*>(param1);
+        controller_.OnCaptureDone(failed ? failed->c_str() : nullptr, std::string());
+        std::lock_guard lock(mutex_);
+        if (!result_.written) {
+            result_.error = failed && !failed->empty() ? "cannot write " + *failed
+                                                       : "the picture could not be processed";
+        }
+        done_ = true;
+        changed_.notify_all();
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
+
+}  // namespace pell

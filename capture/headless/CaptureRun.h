@@ -1,0 +1,62 @@
+#pragma once
+// One run of captures through the image control, as the main window's capture
+// command does it: the one-capture overrides and the busy flag of
+// CCaptureController, a still picture from the engine handed over with
+// HandOverStillFrame, Capture into the storage folder, and what follows a saved file
+// (the JPEG behind a one-page PDF goes). Waits for each capture to end.
+//
+// Events arrive on the engine's streaming thread or on the calling thread; the
+// state they change is guarded by one mutex.
+
+#include "capture/app/EventListener.h"
+#include "capture/mainwnd/CaptureController.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace pell {
+
+class CAppContext;
+class IImageControl;
+class IVideo;
+
+struct ShotResult {
+    bool written = false;
+    std::string path;   // the written file (also a collected page)
+    std::string error;  // one line when nothing was written
+};
+
+class CCaptureRun final : public IEventListener {
+public:
+    // `video` may be null when only working images set by the caller are captured.
+    CCaptureRun(CAppContext& context, IVideo* video, IImageControl& image, CaptureOverrides overrides);
+    ~CCaptureRun() override;
+    CCaptureRun(const CCaptureRun&) = delete;
+    CCaptureRun& operator=(const CCaptureRun&) = delete;
+
+    // Takes one still picture with Snap and waits for its capture to end.
+    ShotResult Snap(std::chrono::milliseconds timeout);
+    // Captures the working image the caller set with SetImage.
+    ShotResult CaptureWorkingImage();
+
+    int OnEvent(int eventId, void* param1, void* param2) override;
+
+private:
+    ShotResult Wait(std::chrono::milliseconds timeout);
+    std::string FileTypeText() const;
+
+    IVideo* video_;
+    IImageControl& image_;
+    CCaptureController controller_;
+    CaptureOverrides overrides_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    ShotResult result_;
+};
+
+}  // namespace pell

@@ -1,0 +1,86 @@
+#include "capture/headless/CaptureSettings.h"
+
+#include "capture/app/AppContext.h"
+#include "capture/image/IImageControl.h"
+#include "capture/image/control/ColourTypes.h"
+#include "capture/settings/UIConfig.h"
+
+#include <filesystem>
+
+namespace pell {
+namespace {
+
+ColourConversion WantedConversion(const std::string& color)
+{
+    if (color == "gray")
+        return ColourConversion::Grey;
+    if (color == "bw")
+        return ColourConversion::BlackAndWhite;
+    return ColourConversion::None;
+}
+
+// The storage folder, made when missing; an error text when it is not a folder.
+std::string PrepareFolder(const std::string& folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec))
+        return "cannot use folder " + folder + ": " + (ec ? ec.message() : std::string("not a folder"));
+    return {};
+}
+
+}  // namespace
+
+AppliedSettings ApplyCaptureOptions(const HeadlessOptions& options, CAppContext& context, const CUIConfig& texts,
+                                    IImageControl& image)
+{
+    AppliedSettings r;
+    r.overrides = {context.FileType, context.ColorType, context.NameType};
+    auto fail = [&](std::string error) {
+        r.error = std::move(error);
+        return r;
+    };
+
+    if (options.folder)
+        context.FilePath = *options.folder;
+    if (context.FilePath.empty())
+        return fail("no storage folder is set; give --folder");
+    if (std::string e = PrepareFolder(context.FilePath); !e.empty())
+        return fail(e);
+
+    const std::optional<std::string> type = options.merge ? options.merge : options.type;
+    if (type) {
+        const int index = CCaptureController::IndexOf(image.GetFileTypes(), *type);
+        if (index < 0)
+            return fail("file type " + *type + " is not offered by this installation");
+        r.overrides.FileType = index;
+    }
+    if (options.color) {
+        const std::vector<std::string> list = image.GetColorTypes();
+        int index = -1;
+        for (int i = 0; i < int(list.size()) && index < 0; ++i)
+            if (SelectColourConversion(list, i, texts) == WantedConversion(*options.color))
+                index = i;
+        if (index < 0)
+            return fail("colour type " + *options.color + " is not offered by this installation");
+        r.overrides.ColorType = index;
+    }
+    if (options.name) {
+        r.overrides.NameType = options.name->rule;
+        if (options.name->rule == 0)
+            context.CusName = options.name->prefix;
+    }
+    if (options.mode) {
+        if (*options.mode >= int(context.CaptureModes.size()))
+            return fail("scan mode " + std::to_string(*options.mode) + " does not exist (" +
+                        std::to_string(context.CaptureModes.size()) + " modes in cfg/captureMode.xml)");
+        context.CaptureModeIndex = *options.mode;
+    }
+    if (options.rotate)
+        context.RotateMode = *options.rotate;
+    if (options.autoCrop)
+        image.SetAutoCrop(*options.autoCrop);
+    return r;
+}
+
+}  // namespace pell

@@ -1,0 +1,34 @@
+#include "capture/headless/HeadlessSession.h"
+
+#include "capture/mainwnd/CapturePartsRelease.h"
+#include "capture/video/Video.h"
+
+namespace pell {
+
+CHeadlessSession::CHeadlessSession(const std::string& programFolder, bool saveSettings)
+    : context_(programFolder), texts_(context_.ProgramFolder)
+{
+    context_.SaveOnExit = saveSettings;
+    LoadWaterMarkSettings(WaterMarkConfigFile(context_.ProgramFolder), watermark_);
+    image_ = std::make_unique<CImageControl>(context_, texts_, watermark_);
+    image_->SetTextOrientation(&textOrientation_);
+    image_->Initialize();
+}
+
+CHeadlessSession::~CHeadlessSession()
+{
+    ReleaseCaptureParts(video_, image_.get());
+}
+
+IVideo& CHeadlessSession::Video()
+{
+    if (!video_) {
+        cameras_ = std::make_unique<CSystemVideoDevices>(context_.ProgramFolder, DemoCameraPolicy::FromEnvironment());
+        video_ = std::make_unique<CVideo>(context_, cameras_->Table(), &silent_);
+        video_->EnumDevices();
+        video_->InitCapture();
+    }
+    return *video_;
+}
+
+}  // namespace pell

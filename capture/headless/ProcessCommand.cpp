@@ -1,0 +1,76 @@
+// process: picture files through the capture chain, each as a camera frame.
+
+#include "capture/app/AppContext.h"
+#include "capture/headless/CaptureRun.h"
+#include "capture/headless/CaptureSettings.h"
+#include "capture/headless/Commands.h"
+#include "capture/headless/HeadlessSession.h"
+#include "capture/headless/Interruption.h"
+#include "capture/headless/RunResults.h"
+#include "platform/picture/Picture.h"
+
+#include <filesystem>
+
+namespace pell {
+namespace {
+
+// Loads a picture as a frame the image control takes (1 or 24 bits per pixel).
+bool LoadFrame(const std::string& file, CPicture& picture)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || !picture.Load(file))
+        return false;
+    return picture.GetBpp() == 24 || picture.GetBpp() == 1 || picture.IncreaseBpp(24);
+}
+
+// What the tracker does for a camera frame: a detection on the picture itself,
+// which then allows (or prevents) the automatic crop of this capture.
+void DetectDocument(IImageControl& image, CPicture picture)
+{
+    if (picture.GetBpp() != 24 && !picture.IncreaseBpp(24))
+        return;
+    ImagePoint points[4 * kMaxDocumentBoxes];
+    float angles[kMaxDocumentBoxes];
+    int count = 0;
+    const int found = image.DetectDocuments(picture.GetBits(), picture.GetWidth(), picture.GetHeight(), IntRect{},
+                                            points, angles, &count);
+    image.SetDocumentStable(found && count > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+int RunProcess(const HeadlessOptions& options, CHeadlessSession& session)
+{
+    CAppContext& context = session.Context();
+    IImageControl& image = session.Image();
+    const AppliedSettings applied = ApplyCaptureOptions(options, context, session.Texts(), image);
+    if (!applied.error.empty()) {
+        ReportError(applied.error);
+        return 1;
+    }
+    context.PdfCollect = options.merge ? 1 : 0;
+    CCaptureRun run(context, nullptr, image, applied.overrides);
+
+    CRunResults results(options.merge);
+    for (const std::string& file : options.files) {
+        if (Interrupted())
+            break;
+        CPicture picture;
+        if (!LoadFrame(file, picture)) {
+            if (!results.Fail("cannot read picture " + file))
+                break;
+            continue;
+        }
+        if (context.AdjustSkew)
+            DetectDocument(image, picture);
+        image.SetImage(picture.GetBits(), picture.GetWidth(), picture.GetHeight(), picture.GetBpp(), 0);
+        if (!results.Add(run.CaptureWorkingImage(), file))
+            break;
+    }
+    context.PdfCollect = 0;
+    if (Interrupted())
+        results.Fail("interrupted");
+    return results.Finish(image);
+}
+
+}  // namespace pell

@@ -1,0 +1,65 @@
+#include "capture/headless/RunResults.h"
+
+#include "capture/headless/Commands.h"
+#include "capture/image/IImageControl.h"
+#include "capture/image/merge/MultiPageDocuments.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace pell {
+
+std::string MergeRunFiles(IImageControl& image, const std::string& type, const std::vector<std::string>& files)
+{
+    if (files.empty())
+        return {};
+    if (type == "pdf")
+        return image.MergeToPdf(files);
+    const std::string merged = image.MergeToTiff(files);
+    if (!merged.empty())
+        for (const std::string& f : files) {
+            std::error_code ec;
+            std::filesystem::remove(f, ec);
+        }
+    return merged;
+}
+
+bool CRunResults::Add(const ShotResult& shot, const std::string& subject)
+{
+    if (!shot.written)
+        return Fail(subject.empty() ? shot.error : subject + ": " + shot.error);
+    written_.push_back(shot.path);
+    if (!merge_)
+        std::cout << shot.path << std::endl;
+    return true;
+}
+
+bool CRunResults::Fail(const std::string& error)
+{
+    ReportError(error);
+    status_ = 1;
+    return !merge_;
+}
+
+int CRunResults::Finish(IImageControl& image)
+{
+    if (!merge_)
+        return status_;
+    if (status_ != 0) {
+        for (const std::string& f : written_) {
+            std::error_code ec;
+            std::filesystem::remove(CollectedPageJpeg(f), ec);
+            std::filesystem::remove(f, ec);
+        }
+        return status_;
+    }
+    const std::string merged = MergeRunFiles(image, *merge_, written_);
+    if (merged.empty()) {
+        ReportError("cannot write the merged " + *merge_ + " document");
+        return 1;
+    }
+    std::cout << merged << std::endl;
+    return 0;
+}
+
+}  // namespace pell

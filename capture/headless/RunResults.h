@@ -1,0 +1,41 @@
+#pragma once
+// The files of one capture or process run and how it ends. Without a merge every
+// written file is printed as it comes; a run that collects pages ends with one
+// multi-page document, as the burst capture ends: a PDF merge removes its page JPEGs
+// itself, after a TIFF merge the single files are removed here. A collecting run that
+// failed leaves nothing behind (a document missing pages is no result).
+
+#include "capture/headless/CaptureRun.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pell {
+
+class IImageControl;
+
+class CRunResults {
+public:
+    // `merge`: "pdf" or "tif" for a collecting run.
+    explicit CRunResults(std::optional<std::string> merge) : merge_(std::move(merge)) {}
+
+    // One capture's outcome; errors are reported with `subject` before them.
+    // false when the run must stop (a failure while collecting).
+    bool Add(const ShotResult& shot, const std::string& subject = {});
+    // A failure before any capture of an item; false when the run must stop.
+    bool Fail(const std::string& error);
+    // The run's end: the merge of a collecting run. The exit status.
+    int Finish(IImageControl& image);
+
+private:
+    std::optional<std::string> merge_;
+    std::vector<std::string> written_;
+    int status_ = 0;
+};
+
+// The merged document of `files` ("pdf" or "tif"); empty when it could not be
+// written (the single files are then kept).
+std::string MergeRunFiles(IImageControl& image, const std::string& type, const std::vector<std::string>& files);
+
+}  // namespace pell

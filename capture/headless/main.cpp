@@ -1,0 +1,74 @@
+// pellcapdesk: the capture program's components driven from the command line.
+
+#include "capture/app/AntGhazi.h"
+#include "capture/headless/Commands.h"
+#include "capture/headless/HeadlessOptions.h"
+#include "capture/headless/HeadlessSession.h"
+#include "capture/headless/Interruption.h"
+
+#include <opencv2/core/utility.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+namespace {
+
+int Run(const pell::HeadlessOptions& o)
+{
+    using C = pell::HeadlessCommand;
+    switch (o.command) {
+    case C::MergePdf:
+        return pell::RunMergePdf(o);
+    case C::MergeTiff:
+        return pell::RunMergeTiff(o);
+    case C::Barcodes:
+        return pell::RunBarcodes(o);
+    case C::Orientation:
+        return pell::RunOrientation(o);
+    default:
+        break;
+    }
+    pell::CHeadlessSession session(pell::CAntGhazi().GetModuleFolder() + "/", o.saveSettings);
+    switch (o.command) {
+    case C::Devices:
+        return pell::RunDevices(o, session);
+    case C::Capture:
+        return pell::RunCapture(o, session);
+    case C::Process:
+        return pell::RunProcess(o, session);
+    default:
+        return 2;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+#if defined(__SANITIZE_THREAD__)
+    // Under ThreadSanitizer OpenCV's uninstrumented worker pool makes each tracker
+    // cycle so slow that a demo page never lies still for a whole burst count; its
+    // work runs on the calling thread instead.
+    cv::setNumThreads(0);
+#endif
+    const pell::ParsedCommandLine parsed =
+        pell::ParseHeadlessCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (parsed.status != 0) {
+        pell::ReportError(parsed.error);
+        return parsed.status;
+    }
+    if (parsed.options.help) {
+        std::cout << pell::HeadlessUsage(parsed.options.command);
+        return 0;
+    }
+    pell::InstallInterruptHandlers();
+    try {
+        return Run(parsed.options);
+    } catch (const std::exception& e) {
+        pell::ReportError(e.what());
+    } catch (...) {
+        pell::ReportError("unexpected failure");
+    }
+    return 1;
+}

@@ -1,0 +1,130 @@
+#include "capture/headless/HeadlessOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace pell {
+namespace {
+
+std::vector<std::string> Split(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+struct BadCase {
+    const char* line;
+    const char* errorPart;
+};
+
+TEST(HeadlessOptions, BadUsageIsStatusTwoWithOneLineNamingTheProblem)
+{
+    const BadCase cases[] = {
+        {"", "no command"},
+        {"scan", "unknown command 'scan'"},
+        {"capture --colour gray", "unknown option '--colour'"},
+        {"capture -x", "unknown option '-x'"},
+        {"capture --count", "wants a value"},
+        {"capture --count 0", "--count"},
+        {"capture --count 3x", "--count"},
+        {"capture --rotate 4", "--rotate"},
+        {"capture --rotate -1", "--rotate"},
+        {"capture --resolution 640", "--resolution"},
+        {"capture --resolution 0x480", "--resolution"},
+        {"capture --type jpeg", "--type"},
+        {"capture --color grey", "--color"},
+        {"capture --auto-crop yes", "--auto-crop"},
+        {"capture --name custom:", "--name"},
+        {"capture --name custom:a/b", "--name"},
+        {"capture --name date", "--name"},
+        {"capture --merge png", "--merge"},
+        {"capture --merge pdf --type tif", "contradicts"},
+        {"capture --burst=1", "takes no value"},
+        {"capture extra.jpg", "no file arguments"},
+        {"devices --count 2", "does not apply to devices"},
+        {"merge-pdf a.jpg", "-o OUT"},
+        {"merge-tiff -o out.tif", "at least one"},
+        {"process", "at least one"},
+        {"barcodes a.png b.png", "exactly one"},
+        {"orientation", "exactly one"},
+        {"--json", "needs a command"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ParsedCommandLine p = ParseHeadlessCommandLine(Split(c.line));
+        EXPECT_EQ(p.status, 2);
+        EXPECT_NE(p.error.find(c.errorPart), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(HeadlessOptions, CaptureOptionsInBothSpellings)
+{
+    const ParsedCommandLine p = ParseHeadlessCommandLine(
+        Split("capture --device 1 --resolution=1600x1200 --count 3 --folder /srv/out --type pdf --color bw "
+              "--name custom:INV --rotate=3 --auto-crop off --mode 2 --burst --merge pdf --save-settings"));
+    ASSERT_EQ(p.status, 0) << p.error;
+    const HeadlessOptions& o = p.options;
+    EXPECT_EQ(o.command, HeadlessCommand::Capture);
+    EXPECT_EQ(o.device, 1);
+    EXPECT_EQ(o.width, 1600);
+    EXPECT_EQ(o.height, 1200);
+    EXPECT_EQ(o.count, 3);
+    EXPECT_EQ(o.folder, "/srv/out");
+    EXPECT_EQ(o.type, "pdf");
+    EXPECT_EQ(o.color, "bw");
+    EXPECT_EQ(o.name, (NameChoice{0, "INV"}));
+    EXPECT_EQ(o.rotate, 3);
+    EXPECT_EQ(o.autoCrop, 0);
+    EXPECT_EQ(o.mode, 2);
+    EXPECT_TRUE(o.burst);
+    EXPECT_EQ(o.merge, "pdf");
+    EXPECT_TRUE(o.saveSettings);
+}
+
+TEST(HeadlessOptions, DefaultsLeaveTheWorkingSettingsAlone)
+{
+    const ParsedCommandLine p = ParseHeadlessCommandLine({"capture"});
+    ASSERT_EQ(p.status, 0);
+    EXPECT_EQ(p.options.count, 1);
+    EXPECT_FALSE(p.options.device || p.options.type || p.options.color || p.options.name || p.options.rotate ||
+                 p.options.autoCrop || p.options.mode || p.options.folder || p.options.merge);
+    EXPECT_FALSE(p.options.saveSettings);
+}
+
+TEST(HeadlessOptions, FilesOutputAndDoubleDash)
+{
+    const ParsedCommandLine merge = ParseHeadlessCommandLine({"merge-tiff", "a.png", "-o", "out.tif", "b.jpg"});
+    ASSERT_EQ(merge.status, 0) << merge.error;
+    EXPECT_EQ(merge.options.files, (std::vector<std::string>{"a.png", "b.jpg"}));
+    EXPECT_EQ(merge.options.output, "out.tif");
+
+    const ParsedCommandLine dashed = ParseHeadlessCommandLine({"barcodes", "--", "--odd-name.png"});
+    ASSERT_EQ(dashed.status, 0) << dashed.error;
+    EXPECT_EQ(dashed.options.files, (std::vector<std::string>{"--odd-name.png"}));
+
+    const ParsedCommandLine named = ParseHeadlessCommandLine({"process", "x.jpg", "--name", "time"});
+    ASSERT_EQ(named.status, 0);
+    EXPECT_EQ(named.options.name, (NameChoice{1, {}}));
+}
+
+TEST(HeadlessOptions, HelpWinsOverMissingArgumentsOnEveryCommand)
+{
+    for (const char* command : {"devices", "capture", "process", "merge-pdf", "merge-tiff", "barcodes", "orientation"}) {
+        SCOPED_TRACE(command);
+        const ParsedCommandLine p = ParseHeadlessCommandLine({command, "--help"});
+        EXPECT_EQ(p.status, 0);
+        EXPECT_TRUE(p.options.help);
+        EXPECT_NE(HeadlessUsage(p.options.command).find(std::string("pellcapdesk ") + command), std::string::npos);
+    }
+    const ParsedCommandLine top = ParseHeadlessCommandLine({"--help"});
+    EXPECT_EQ(top.status, 0);
+    EXPECT_NE(HeadlessUsage(top.options.command).find("merge-tiff"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pell

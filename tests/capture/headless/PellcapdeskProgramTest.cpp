@@ -1,0 +1,314 @@
+// The built program run as a subprocess, on the demo camera and on generated
+// pictures.
+
+#include "capture/video/demo/DemoScene.h"
+#include "platform/picture/Picture.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace pell {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::vector<std::string> out;  // stdout lines
+    std::vector<std::string> err;  // stderr lines
+};
+
+std::vector<std::string> Lines(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class PellcapdeskProgram : public ::testing::Test {
+protected:
+    // Runs the program; with `terminateAfter` > 0 it is sent SIGTERM after that many
+    // seconds.
+    Outcome Run(const std::vector<std::string>& args, int terminateAfter = 0)
+    {
+        std::string command = "PELLCAPDESK_DEMO_CAMERA=1 " + Quote(std::string(PELL_INSTALL_DIR) + "/pellcapdesk");
+        for (const std::string& a : args)
+            command += " " + Quote(a);
+        command += " >" + Quote(io.File("out")) + " 2>" + Quote(io.File("err")) + " </dev/null";
+        if (terminateAfter > 0)
+            command = command + " & p=$!; sleep " + std::to_string(terminateAfter) + "; kill -TERM $p; wait $p";
+        const int raw = std::system(command.c_str());
+        Outcome o;
+        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        o.out = Lines(io / "out");
+        o.err = Lines(io / "err");
+        return o;
+    }
+
+    // A generated page: grey background with dark bars, saved in the format its
+    // extension names.
+    std::string Picture(const std::string& name, int width = 320, int height = 240)
+    {
+        CPicture p(width, height, 24);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                p.SetPixelColor(x, y, (x / 16) % 2 ? Bgr{40, 40, 40} : Bgr{220, 220, 220});
+        const std::string path = in.File(name);
+        EXPECT_TRUE(p.Save(path, PictureFormatFromExtension(fs::path(name).extension().string().substr(1))));
+        return path;
+    }
+
+    static std::vector<std::string> Entries(const TempFolder& folder)
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder.Path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static std::string Extension(const std::string& path) { return fs::path(path).extension().string(); }
+
+    TempFolder io{"pell-headless-io"};
+    TempFolder in{"pell-headless-in"};
+    TempFolder out{"pell-headless-out"};
+};
+
+TEST_F(PellcapdeskProgram, CapturesThreePdfsFromTheDemoCameraWithoutTheirJpegs)
+{
+    const Outcome o = Run({"capture", "--count", "3", "--type", "pdf", "--folder", out.Text()});
+    ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err[0]);
+    ASSERT_EQ(o.out.size(), 3u);
+    for (const std::string& path : o.out) {
+        EXPECT_EQ(Extension(path), ".pdf");
+        EXPECT_TRUE(fs::is_regular_file(path));
+    }
+    EXPECT_EQ(Entries(out).size(), 3u) << "the JPEG behind each PDF must go";
+    EXPECT_TRUE(o.err.empty());
+}
+
+std::string Content(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PellcapdeskProgram, OverridesReachTheSavedFilesAndLeaveTheSettingsFiles)
+{
+    const fs::path cfg = fs::path(PELL_INSTALL_DIR) / "cfg";
+    const std::string settingsBefore = Content(cfg / "lastSetting.xml");
+    const std::string modesBefore = Content(cfg / "captureMode.xml");
+    const Outcome o = Run({"capture", "--type", "png", "--color", "bw", "--name", "custom:DESK", "--rotate", "1",
+                           "--auto-crop", "off", "--folder", out.Text()});
+    ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err[0]);
+    ASSERT_EQ(o.out.size(), 1u);
+    EXPECT_EQ(fs::path(o.out[0]).filename().string().rfind("DESK", 0), 0u);
+    CPicture saved;
+    ASSERT_TRUE(saved.Load(o.out[0]));
+    EXPECT_EQ(saved.GetBpp(), 1);
+    EXPECT_GT(saved.GetHeight(), saved.GetWidth()) << "a quarter turn makes the 4:3 frame portrait";
+    EXPECT_EQ(Content(cfg / "lastSetting.xml"), settingsBefore);
+    EXPECT_EQ(Content(cfg / "captureMode.xml"), modesBefore);
+}
+
+TEST_F(PellcapdeskProgram, BurstOnTheDemoCameraEndsWithOneTwoPagePdf)
+{
+    const Outcome o = Run({"capture", "--burst", "--count", "2", "--merge", "pdf", "--resolution", "640x480",
+                           "--folder", out.Text()});
+    ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err[0]);
+    ASSERT_EQ(o.out.size(), 1u);
+    EXPECT_EQ(Entries(out), std::vector<std::string>{fs::path(o.out[0]).filename().string()});
+    std::ifstream pdf(o.out[0], std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("/Count 2"), std::string::npos);
+    EXPECT_FALSE(o.err.empty()) << "progress lines go to standard error";
+}
+
+TEST_F(PellcapdeskProgram, InterruptedBurstLeavesNoPages)
+{
+    // The first page is taken after about two and a half seconds of stillness.
+    const Outcome o = Run({"capture", "--burst", "--count", "5", "--merge", "pdf", "--resolution", "640x480",
+                           "--folder", out.Text()},
+                          4);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_TRUE(Entries(out).empty());
+    ASSERT_FALSE(o.err.empty());
+    EXPECT_NE(o.err.back().find("interrupted"), std::string::npos);
+}
+
+TEST_F(PellcapdeskProgram, ProcessTreatsPictureFilesAsFrames)
+{
+    const std::string a = Picture("a.png"), b = Picture("b.bmp");
+    const Outcome o = Run({"process", a, b, "--type", "tif", "--color", "gray", "--folder", out.Text()});
+    ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err[0]);
+    ASSERT_EQ(o.out.size(), 2u);
+    for (const std::string& path : o.out) {
+        CPicture saved;
+        ASSERT_TRUE(saved.Load(path)) << path;
+        EXPECT_EQ(saved.GetBpp(), 8);
+    }
+
+    const Outcome merged = Run({"process", a, b, "--merge", "tif", "--folder", out.Text()});
+    ASSERT_EQ(merged.status, 0) << (merged.err.empty() ? "" : merged.err[0]);
+    ASSERT_EQ(merged.out.size(), 1u);
+    EXPECT_EQ(Entries(out).size(), 3u) << "the merged run's single pages are gone";
+}
+
+TEST_F(PellcapdeskProgram, AutomaticCropCutsTheDemoPageOutOfTheDesk)
+{
+    auto size = [](const std::string& path) {
+        CPicture p;
+        EXPECT_TRUE(p.Load(path)) << path;
+        return std::pair{p.GetWidth(), p.GetHeight()};
+    };
+    const Outcome desk = Run({"capture", "--type", "png", "--auto-crop", "off", "--resolution", "1600x1200",
+                              "--folder", out.Text()});
+    ASSERT_EQ(desk.status, 0) << (desk.err.empty() ? "" : desk.err[0]);
+    ASSERT_EQ(desk.out.size(), 1u);
+    EXPECT_EQ(size(desk.out[0]), (std::pair{1600, 1200}));
+
+    // Camera frames (through the tracker) and picture files (detected as they are).
+    const Outcome camera = Run({"capture", "--type", "png", "--auto-crop", "on", "--resolution", "1600x1200",
+                                "--folder", out.Text()});
+    const Outcome file = Run({"process", desk.out[0], "--type", "png", "--auto-crop", "on", "--folder", out.Text()});
+    for (const Outcome* o : {&camera, &file}) {
+        ASSERT_EQ(o->status, 0) << (o->err.empty() ? "" : o->err[0]);
+        ASSERT_EQ(o->out.size(), 1u);
+        const auto [w, h] = size(o->out[0]);
+        // An A4 page in portrait, well inside the desk.
+        EXPECT_LT(h, 1200);
+        EXPECT_NEAR(double(h) / double(w), 1.414, 0.08);
+    }
+}
+
+TEST_F(PellcapdeskProgram, MergesKeepTheirInputs)
+{
+    const std::string a = Picture("a.jpg"), b = Picture("b.png"), c = Picture("c.tif");
+    for (const char* command : {"merge-pdf", "merge-tiff"}) {
+        SCOPED_TRACE(command);
+        const std::string target = out.File(std::string(command) == "merge-pdf" ? "all.pdf" : "all.tif");
+        const Outcome o = Run({command, a, b, c, "-o", target});
+        ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err[0]);
+        EXPECT_EQ(o.out, std::vector<std::string>{target});
+        EXPECT_GT(fs::file_size(target), 0u);
+        for (const std::string& input : {a, b, c})
+            EXPECT_TRUE(fs::exists(input)) << input;
+    }
+    EXPECT_EQ(Entries(in).size(), 3u);
+}
+
+TEST_F(PellcapdeskProgram, BarcodesOfADemoCameraPage)
+{
+    const Outcome shot = Run({"capture", "--type", "png", "--auto-crop", "off", "--folder", out.Text()});
+    ASSERT_EQ(shot.status, 0) << (shot.err.empty() ? "" : shot.err[0]);
+    ASSERT_EQ(shot.out.size(), 1u);
+    const Outcome o = Run({"barcodes", shot.out[0]});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(std::find(o.out.begin(), o.out.end(), kDemoCode128Text), o.out.end());
+
+    // The barcode naming rule names the processed page after its first barcode.
+    const Outcome named = Run({"process", shot.out[0], "--name", "barcode", "--type", "jpg", "--folder", out.Text()});
+    ASSERT_EQ(named.status, 0) << (named.err.empty() ? "" : named.err[0]);
+    ASSERT_EQ(named.out.size(), 1u);
+    const std::string stem = fs::path(named.out[0]).stem().string();
+    EXPECT_TRUE(stem == kDemoCode128Text || stem.rfind("PellCapdesk", 0) == 0) << stem;
+
+    const Outcome none = Run({"barcodes", Picture("plain.png")});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_TRUE(none.out.empty());
+}
+
+TEST_F(PellcapdeskProgram, OrientationPrintsTurnsAndStatus)
+{
+    const Outcome o = Run({"orientation", Picture("page.png")});
+    ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err[0]);
+    ASSERT_EQ(o.out.size(), 2u);
+    EXPECT_EQ(o.out[0].rfind("quarter-turns: ", 0), 0u);
+    EXPECT_EQ(o.out[1].rfind("status: ", 0), 0u);
+}
+
+TEST_F(PellcapdeskProgram, BadInputGivesOneLineNonZeroAndNoOutputFile)
+{
+    std::ofstream(in.File("damaged.jpg")) << "not a picture at all";
+    std::ofstream(in.File("plainfile")) << "x";
+    const std::string good = Picture("good.png");
+    const std::string missing = in.File("missing.png");
+    const std::string underFile = in.File("plainfile") + "/sub";
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {"unknown option", {"capture", "--colour", "gray"}, 2, "unknown option"},
+        {"missing file to process", {"process", missing, "--folder", out.Text()}, 1, "missing.png"},
+        {"unreadable picture to process", {"process", in.File("damaged.jpg"), "--folder", out.Text()}, 1,
+         "damaged.jpg"},
+        {"unwritable capture folder", {"capture", "--folder", underFile}, 1, "sub"},
+        {"unwritable process folder", {"process", good, "--folder", underFile}, 1, "sub"},
+        {"missing page of a PDF", {"merge-pdf", good, missing, "-o", out.File("m.pdf")}, 1, "missing.png"},
+        {"unreadable page of a TIFF", {"merge-tiff", good, in.File("damaged.jpg"), "-o", out.File("m.tif")}, 1,
+         "damaged.jpg"},
+        {"unwritable merge output", {"merge-pdf", good, "-o", underFile + "/m.pdf"}, 1, "m.pdf"},
+        {"missing barcode picture", {"barcodes", missing}, 1, "missing.png"},
+        {"unreadable orientation picture", {"orientation", in.File("damaged.jpg")}, 1, "damaged.jpg"},
+        {"camera that does not exist", {"capture", "--device", "7", "--folder", out.Text()}, 1, "camera 7"},
+        {"resolution the camera lacks", {"capture", "--resolution", "123x45", "--folder", out.Text()}, 1,
+         "123x45"},
+        {"scan mode that does not exist", {"process", good, "--mode", "999", "--folder", out.Text()}, 1,
+         "scan mode 999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, c.status);
+        ASSERT_EQ(o.err.size(), 1u);
+        EXPECT_NE(o.err[0].find(c.errorPart), std::string::npos) << o.err[0];
+        EXPECT_TRUE(o.out.empty());
+        EXPECT_TRUE(Entries(out).empty());
+    }
+}
+
+TEST_F(PellcapdeskProgram, HelpOnEveryCommand)
+{
+    for (const char* command : {"devices", "capture", "process", "merge-pdf", "merge-tiff", "barcodes", "orientation"}) {
+        SCOPED_TRACE(command);
+        const Outcome o = Run({command, "--help"});
+        EXPECT_EQ(o.status, 0);
+        ASSERT_FALSE(o.out.empty());
+        EXPECT_NE(o.out[0].find(command), std::string::npos);
+    }
+}
+
+TEST_F(PellcapdeskProgram, DevicesListsTheDemoCameraAsJson)
+{
+    const Outcome o = Run({"devices", "--json"});
+    ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err[0]);
+    std::string all;
+    for (const std::string& l : o.out)
+        all += l + "\n";
+    EXPECT_NE(all.find("\"index\": 0"), std::string::npos);
+    EXPECT_NE(all.find("\"resolutions\": [\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pell
