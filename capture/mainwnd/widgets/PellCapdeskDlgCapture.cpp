@@ -16,6 +16,7 @@
 #include "capture/mainwnd/StillFrameHandOver.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
+#include "capture/video/StartDevice.h"
 #include "capture/video/IVideo.h"
 #include "platform/shell/ProcessLauncher.h"
 
@@ -56,17 +57,8 @@ int CPellCapdeskDlg::StartVideo()
         ShowMessage(noDevice);
         return 0;
     }
-    // The device with the largest picture, the first one on a tie.
-    const int devices = int(video_->GetDeviceNames().size());
-    int best = -1, bestArea = -1;
-    for (int i = 0; i < devices; ++i)
-        if (video_->SetCurDev(i) && video_->GetMaxArea() > bestArea) {
-            best = i;
-            bestArea = video_->GetMaxArea();
-        }
-    if (best < 0)
+    if (OpenLargestDevice(*video_) < 0)
         return 0;
-    video_->SetCurDev(best);
     video_->SetResolution(ctx_.Width, ctx_.Height, ctx_.VideoType);
     WriteLog("StartPreview");
     return video_->StartVideo();
