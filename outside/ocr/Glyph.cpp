@@ -4,11 +4,74 @@
 
 namespace pell {
 
+namespace {
+
+// Grey level below which half of the pixels lie: the paper of a character crop.
+int MedianLevel(const cv::Mat& grey)
+{
+    int histogram[256] = {};
+    for (int y = 0; y < grey.rows; ++y) {
+        const unsigned char* p = grey.ptr<unsigned char>(y);
+        for (int x = 0; x < grey.cols; ++x)
+            ++histogram[p[x]];
+    }
+    const int half = int(grey.total() / 2);
+    int seen = 0;
+    for (int level = 0; level < 256; ++level) {
+        seen += histogram[level];
+        if (seen > half)
+            return level;
+    }
+    return 255;
+}
+
+// True when nearly all of `line` is much darker than the paper: the black or half
+// black margin that a quarter turn uncovers, not ink.
+bool IsDarkMargin(const cv::Mat& line, int paper)
+{
+    const int dark = cv::countNonZero(line < 0.75 * paper);
+    return dark * 10 >= int(line.total()) * 8;
+}
+
+// The part of a crop inside the dark margins along its edges. Each quarter turn of a
+// crop adds a dark row and a dark column; left in, they would set the ink level of a
+// faint glyph (everything but the margin would look like paper).
+cv::Rect InsideDarkMargins(const cv::Mat& grey)
+{
+    constexpr int kMostMarginLines = 3;
+    const int paper = MedianLevel(grey);
+    cv::Rect r(0, 0, grey.cols, grey.rows);
+    for (int i = 0; i < kMostMarginLines && r.width > 2 && IsDarkMargin(grey(r).col(0), paper); ++i)
+        r = cv::Rect(r.x + 1, r.y, r.width - 1, r.height);
+    for (int i = 0; i < kMostMarginLines && r.width > 2 && IsDarkMargin(grey(r).col(r.width - 1), paper); ++i)
+        r.width -= 1;
+    for (int i = 0; i < kMostMarginLines && r.height > 2 && IsDarkMargin(grey(r).row(0), paper); ++i)
+        r = cv::Rect(r.x, r.y + 1, r.width, r.height - 1);
+    for (int i = 0; i < kMostMarginLines && r.height > 2 && IsDarkMargin(grey(r).row(r.height - 1), paper); ++i)
+        r.height -= 1;
+    return r;
+}
+
+Glyph ExtractGlyphInside(const cv::Mat& grey);
+
+}  // namespace
+
 Glyph ExtractGlyph(const cv::Mat& grey)
 {
-    Glyph glyph;
     if (grey.type() != CV_8UC1 || grey.empty())
-        return glyph;
+        return {};
+    const cv::Rect inside = InsideDarkMargins(grey);
+    Glyph glyph = ExtractGlyphInside(grey(inside));
+    glyph.box.x += inside.x;
+    glyph.box.y += inside.y;
+    return glyph;
+}
+
+namespace {
+
+Glyph ExtractGlyphInside(const cv::Mat& grey)
+{
+    Glyph glyph;
 
     cv::Mat dark;  // 255 where ink
     const double level = cv::threshold(grey, dark, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
@@ -54,6 +117,8 @@ Glyph ExtractGlyph(const cv::Mat& grey)
     glyph.ink = ink(glyph.box).clone();
     return glyph;
 }
+
+}  // namespace
 
 cv::Mat TurnGlyph(const cv::Mat& ink, int quarterTurns)
 {

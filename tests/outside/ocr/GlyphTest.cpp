@@ -22,6 +22,24 @@ TEST(ExtractGlyph, LeavesOutBlackMarginsAndEdgeFragments)
     EXPECT_EQ(cv::countNonZero(glyph.ink), 0);
 }
 
+TEST(ExtractGlyph, FaintGlyphOfAThriceTurnedCrop)
+{
+    // Three quarter turns leave dark lines on three sides (one of them half black); a
+    // faint glyph of thin strokes inside must still come out whole, not just its
+    // darkest specks.
+    cv::Mat crop(30, 28, CV_8UC1, cv::Scalar(205));
+    crop.col(0).setTo(0);
+    crop.col(1).setTo(100);
+    crop.row(29).setTo(0);
+    crop.row(0).setTo(0);
+    crop(cv::Rect(6, 5, 2, 20)).setTo(150);   // left stroke
+    crop(cv::Rect(6, 5, 16, 2)).setTo(150);   // top stroke
+    crop(cv::Rect(20, 5, 2, 20)).setTo(150);  // right stroke
+    crop(cv::Rect(12, 14, 3, 3)).setTo(120);  // a darker dot inside
+    const Glyph glyph = ExtractGlyph(crop);
+    EXPECT_EQ(glyph.box, cv::Rect(6, 5, 16, 20));
+}
+
 TEST(ExtractGlyph, KeepsInkThatOnlyTouchesTheBorderAndRejectsFlatImages)
 {
     cv::Mat clipped(20, 21, CV_8UC1, cv::Scalar(240));

@@ -1,0 +1,106 @@
+// Per-component trace of the orientation vote on one rendered page: every examined
+// component with the engine's reading and confidence at each turn, and whether its
+// answer would be right. Continues past the first confident component (up to `limit`
+// components) so the engine's precision on the page can be read off.
+//
+// Usage: orientation_trace <page index as in orientation_accuracy> [limit=60] [seed=2026]
+
+#include "analysis/orientation/OrientationDetector.h"
+#include "analysis/orientation/RotateImage.h"
+#include "analysis/recognition/CharacterCrop.h"
+#include "analysis/recognition/Recognition.h"
+#include "analysis/threshold/GreyImage.h"
+#include "bench/pages/PageGenerator.h"
+#include "outside/ocr/RecogDll.h"
+
+#include <opencv2/core/types_c.h>
+#include <opencv2/imgproc.hpp>
+
+#include <QGuiApplication>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    pell::RunWithOneOpenMpThread(argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: orientation_trace <page> [limit] [seed]\n");
+        return 2;
+    }
+    const int i = std::atoi(argv[1]);
+    const int limit = argc > 2 ? std::atoi(argv[2]) : 60;
+    const uint32_t seed = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 2026u;
+
+    // The same page choice as orientation_accuracy.
+    const int sizes[] = {24, 30, 40};
+    pell::PageRequest request;
+    request.seed = seed + uint32_t(i) * 7919u;
+    request.script = (i / 4) % 2 == 0 ? pell::PageScript::Chinese : pell::PageScript::English;
+    const auto fonts =
+        request.script == pell::PageScript::Chinese ? pell::ChineseFontFamilies() : pell::EnglishFontFamilies();
+    request.fontFamily = fonts[(i / 8) % fonts.size()];
+    request.pixelSize = sizes[(i / 2) % 3];
+    request.quarterTurnsCcw = i % 4;
+    const pell::GeneratedPage page = pell::GeneratePage(request);
+    std::printf("page %d: %s %d px, expected turn %d\n", i, request.fontFamily.toUtf8().constData(),
+                request.pixelSize, page.expectedTurns);
+
+    if (!RecogStart())
+        return 1;
+    pell::CRecognition context;
+    const cv::Mat processed = context.Preprocess(page.bgr);
+    cv::Mat binary(processed.size(), CV_8UC1, cv::Scalar(255));
+    context.Binarize(processed, binary);
+    const std::vector<cv::Rect> boxes = context.FindComponents(binary);
+    const cv::Mat grey = pell::GreyImage(processed);
+
+    int examined = 0, confidentRight = 0, confidentWrong = 0, firstConfident = -1;
+    for (const cv::Rect& box : boxes) {
+        const cv::Rect rect = pell::PaddedCharacterRect(box, grey.size());
+        if (rect.width < pell::kSmallestReadableSide || rect.height < pell::kSmallestReadableSide)
+            continue;
+        if (examined++ >= limit)
+            break;
+        std::array<cv::Mat, 4> turned;
+        turned[0] = pell::CropCharacter(grey, rect);
+        for (int k = 1; k < 4; ++k)
+            turned[k] = pell::RotateImage(turned[k - 1], 90, true);
+        if (const char* dump = std::getenv("PELL_TRACE_DUMP")) {
+            cv::Mat big;
+            cv::resize(turned[page.expectedTurns], big, cv::Size(), 8, 8, cv::INTER_NEAREST);
+            QImage(big.data, big.cols, big.rows, int(big.step), QImage::Format_Grayscale8)
+                .save(QString("%1/c%2.png").arg(dump).arg(examined));
+        }
+        std::array<float, 4> confidences{};
+        std::printf("%3d box %4d,%4d %3dx%-3d", examined, box.x, box.y, box.width, box.height);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < 4; ++k) {
+            RecogResult record{};
+            IplImage header = cvIplImage(turned[k]);
+            Inner_Recognize(turned[k].cols, turned[k].rows, &header, &record, 0);
+            confidences[k] = record.confidence;
+            std::printf(" | %-4s r%.2f c%.2f%s", record.utf8, record.readConfidence, record.confidence,
+                        record.turnSymmetric ? "s" : " ");
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        float best = 0;
+        const int turn = pell::BestTurn(confidences, best);
+        const bool confident = best > pell::kConfidentReading;
+        if (confident) {
+            (turn == page.expectedTurns ? confidentRight : confidentWrong)++;
+            if (firstConfident < 0)
+                firstConfident = examined;
+        }
+        std::printf(" -> %d%s %.0f ms\n", turn, confident ? (turn == page.expectedTurns ? " RIGHT" : " WRONG") : "", ms);
+    }
+    std::printf("examined %d, confident right %d, confident wrong %d, first confident #%d\n", examined,
+                confidentRight, confidentWrong, firstConfident);
+    RecogEnd();
+    return 0;
+}
