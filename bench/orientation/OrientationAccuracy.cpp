@@ -1,7 +1,7 @@
 // Orientation accuracy and speed of KESTRA_GetImageOrientation against Tesseract's own
 // orientation detection (`tesseract … --psm 0`), on rendered pages.
 //
-// Usage: orientation_accuracy [pages=48] [seed=2026]
+// Usage: orientation_accuracy [pages=48] [seed=2026] [first page=0]
 
 #include "analysis/PellOCR_Win32.h"
 #include "bench/pages/PageGenerator.h"
@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int pages = argc > 1 ? std::atoi(argv[1]) : 48;
     const uint32_t seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 2026u;
+    const int first = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
     const bool haveTesseract = std::system("tesseract --version >/dev/null 2>&1") == 0;
 
     const auto dir = std::filesystem::temp_directory_path() / ("pell_orientation_" + std::to_string(getpid()));
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
     std::vector<double> oursMs, theirsMs;
     std::printf("%-4s %-8s %-22s %4s %5s %6s %9s %6s %9s\n", "page", "script", "font", "px", "turn", "ours", "ours ms",
                 "tess", "tess ms");
-    for (int i = 0; i < pages; ++i) {
+    for (int i = first; i < first + pages; ++i) {
         pell::PageRequest request;
         request.seed = seed + uint32_t(i) * 7919u;
         request.script = (i / 4) % 2 == 0 ? pell::PageScript::Chinese : pell::PageScript::English;

@@ -38,15 +38,19 @@ int main(int argc, char** argv)
     const uint32_t seed = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 2026u;
 
     // The same page choice as orientation_accuracy.
-    const int sizes[] = {24, 30, 40};
-    pell::PageRequest request;
-    request.seed = seed + uint32_t(i) * 7919u;
-    request.script = (i / 4) % 2 == 0 ? pell::PageScript::Chinese : pell::PageScript::English;
-    const auto fonts =
-        request.script == pell::PageScript::Chinese ? pell::ChineseFontFamilies() : pell::EnglishFontFamilies();
-    request.fontFamily = fonts[(i / 8) % fonts.size()];
-    request.pixelSize = sizes[(i / 2) % 3];
-    request.quarterTurnsCcw = i % 4;
+    const auto requestOf = [seed](int index) {
+        const int sizes[] = {24, 30, 40};
+        pell::PageRequest request;
+        request.seed = seed + uint32_t(index) * 7919u;
+        request.script = (index / 4) % 2 == 0 ? pell::PageScript::Chinese : pell::PageScript::English;
+        const auto fonts =
+            request.script == pell::PageScript::Chinese ? pell::ChineseFontFamilies() : pell::EnglishFontFamilies();
+        request.fontFamily = fonts[(index / 8) % fonts.size()];
+        request.pixelSize = sizes[(index / 2) % 3];
+        request.quarterTurnsCcw = index % 4;
+        return request;
+    };
+    const pell::PageRequest request = requestOf(i);
     const pell::GeneratedPage page = pell::GeneratePage(request);
     std::printf("page %d: %s %d px, expected turn %d\n", i, request.fontFamily.toUtf8().constData(),
                 request.pixelSize, page.expectedTurns);
@@ -54,6 +58,11 @@ int main(int argc, char** argv)
     if (!RecogStart())
         return 1;
     pell::CRecognition context;
+    // PELL_TRACE_BEFORE=n: the engine first decides the n pages before, as in a run.
+    if (const char* before = std::getenv("PELL_TRACE_BEFORE")) {
+        for (int k = std::max(0, i - std::atoi(before)); k < i; ++k)
+            std::printf("page %d before: %d\n", k, pell::DetectOrientation(context, pell::GeneratePage(requestOf(k)).bgr));
+    }
     const cv::Mat processed = context.Preprocess(page.bgr);
     cv::Mat binary(processed.size(), CV_8UC1, cv::Scalar(255));
     context.Binarize(processed, binary);

@@ -83,8 +83,12 @@ void AddScanDefects(cv::Mat& bgr, std::mt19937& rng, double maxSkewDegrees, doub
     cv::warpAffine(f, f, turn, f.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     cv::GaussianBlur(f, f, cv::Size(3, 3), 0.6 + unit(rng) * 0.4);
 
+    // Sensor noise from the page's own seed (cv::randn would draw from OpenCV's
+    // process-wide generator, so a page would depend on the pages made before it).
     cv::Mat noise(f.size(), CV_32FC3);
-    cv::randn(noise, 0.0, level * (6.0 + unit(rng) * 6.0));
+    const double sigma = level * (6.0 + unit(rng) * 6.0);
+    cv::RNG noiseRng(uint64_t(rng()) << 32 | rng());
+    noiseRng.fill(noise, cv::RNG::NORMAL, 0.0, sigma);
     f += noise;
     f.convertTo(bgr, CV_8UC3);
 }

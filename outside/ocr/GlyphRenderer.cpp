@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/fonts/Utf8.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -13,6 +15,8 @@ namespace pell {
 namespace {
 
 constexpr int kRenderSize = 64;
+// Texts met while reading are few per page but unbounded over a session.
+constexpr size_t kMostCachedTexts = 4096;
 
 std::vector<FontFace> FacesOfFamilies(const std::vector<std::string>& families)
 {
@@ -160,6 +164,74 @@ const std::vector<cv::Mat>& CGlyphRenderer::Render(uint32_t codePoint)
         glyphs.push_back(ink);
     }
     return glyphs;
+}
+
+const std::vector<cv::Mat>& CGlyphRenderer::RenderText(const std::string& utf8)
+{
+    const std::u32string codePoints = DecodeUtf8(utf8);
+    if (codePoints.size() == 1)
+        return Render(codePoints[0]);
+    auto found = textCache_.find(utf8);
+    if (found != textCache_.end())
+        return found->second;
+    if (textCache_.size() >= kMostCachedTexts)
+        textCache_.clear();
+    std::vector<cv::Mat>& texts = textCache_[utf8];
+    if (codePoints.empty())
+        return texts;
+    for (FT_Face face : ft_->faces) {
+        // Coverage of each symbol at its pen position on the baseline.
+        struct Placed {
+            cv::Mat coverage;
+            int left, top;
+        };
+        std::vector<Placed> placed;
+        int pen = 0;
+        FT_UInt previous = 0;
+        bool complete = true;
+        for (const char32_t cp : codePoints) {
+            const FT_UInt index = FT_Get_Char_Index(face, cp);
+            if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0 ||
+                face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+                complete = false;
+                break;
+            }
+            if (previous && FT_HAS_KERNING(face)) {
+                FT_Vector kerning{};
+                if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kerning) == 0)
+                    pen += int(kerning.x >> 6);
+            }
+            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            cv::Mat coverage(int(bitmap.rows), int(bitmap.width), CV_8UC1);
+            for (int y = 0; y < coverage.rows; ++y)
+                std::memcpy(coverage.ptr(y), bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch, bitmap.width);
+            placed.push_back({coverage, pen + face->glyph->bitmap_left, -face->glyph->bitmap_top});
+            pen += int(face->glyph->advance.x >> 6);
+            previous = index;
+        }
+        if (!complete)
+            continue;
+        int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (const Placed& p : placed) {
+            if (p.coverage.empty())
+                continue;
+            x0 = std::min(x0, p.left);
+            y0 = std::min(y0, p.top);
+            x1 = std::max(x1, p.left + p.coverage.cols);
+            y1 = std::max(y1, p.top + p.coverage.rows);
+        }
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        cv::Mat coverage(y1 - y0, x1 - x0, CV_8UC1, cv::Scalar(0));
+        for (const Placed& p : placed) {
+            if (p.coverage.empty())
+                continue;
+            cv::Mat target = coverage(cv::Rect(p.left - x0, p.top - y0, p.coverage.cols, p.coverage.rows));
+            cv::max(target, p.coverage, target);
+        }
+        texts.push_back(255 - coverage);
+    }
+    return texts;
 }
 
 }  // namespace pell

@@ -32,6 +32,10 @@ public:
     // The ink of `codePoint` in every reference font that has it (8-bit, 0 = ink,
     // cropped to the ink); empty when none has it or it has no ink.
     const std::vector<cv::Mat>& Render(uint32_t codePoint);
+    // The ink of a short UTF-8 text set on one line (advances and kerning of each
+    // font) in every reference font that has all of its symbols; one symbol is drawn
+    // as by Render.
+    const std::vector<cv::Mat>& RenderText(const std::string& utf8);
 
 private:
     void Open(const std::vector<FontFace>& faces);
@@ -39,6 +43,7 @@ private:
     struct FreeType;
     std::unique_ptr<FreeType> ft_;
     std::map<uint32_t, std::vector<cv::Mat>> cache_;
+    std::map<std::string, std::vector<cv::Mat>> textCache_;
 };
 
 // Font file of a family as fontconfig resolves it; empty when only a substitute exists.

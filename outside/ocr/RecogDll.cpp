@@ -43,7 +43,8 @@ RECOG_API int RecogStart(void)
         pell::CGlyphRenderer* shapesPtr = shapes.get();
         state.engine = std::make_unique<pell::CRecogEngine>(
             [readerPtr](const cv::Mat& ink) { return readerPtr->Read(ink); },
-            [shapesPtr](uint32_t cp) -> const std::vector<cv::Mat>& { return shapesPtr->Render(cp); });
+            [shapesPtr](const std::string& text) -> const std::vector<cv::Mat>& { return shapesPtr->RenderText(text); },
+            [readerPtr](const cv::Mat& ink) { return readerPtr->ReadWord(ink); });
         state.reader = std::move(reader);
         state.shapes = std::move(shapes);
         return 1;

@@ -1,6 +1,7 @@
 #include "outside/ocr/RecogEngine.h"
 
 #include "outside/ocr/TurnConfusables.h"
+#include "platform/fonts/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,38 +13,38 @@ namespace {
 constexpr size_t kRecentGlyphs = 1;
 constexpr double kSameGlyph = 0.9;
 
-// First code point of UTF-8 text; 0 when none or malformed.
+// First code point of UTF-8 text; 0 when none.
 uint32_t FirstCodePoint(const std::string& utf8)
 {
-    if (utf8.empty())
-        return 0;
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const size_t n = utf8.size();
-    uint32_t cp = 0;
-    size_t len = 0;
-    if (s[0] < 0x80) {
-        cp = s[0];
-        len = 1;
-    } else if ((s[0] & 0xE0) == 0xC0) {
-        cp = s[0] & 0x1F;
-        len = 2;
-    } else if ((s[0] & 0xF0) == 0xE0) {
-        cp = s[0] & 0x0F;
-        len = 3;
-    } else if ((s[0] & 0xF8) == 0xF0) {
-        cp = s[0] & 0x07;
-        len = 4;
-    } else {
-        return 0;
-    }
-    if (len > n)
-        return 0;
-    for (size_t i = 1; i < len; ++i) {
-        if ((s[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (s[i] & 0x3F);
-    }
-    return cp <= 0x10FFFF ? cp : 0;
+    const std::u32string text = DecodeUtf8(utf8);
+    return text.empty() ? 0 : uint32_t(text[0]);
+}
+
+// True when every symbol of the text stays a symbol when turned ("ox", "pd", "一").
+bool TextReadsValidWhenTurned(const std::string& utf8)
+{
+    const std::u32string text = DecodeUtf8(utf8);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char32_t c) { return ReadsValidWhenTurned(c); });
+}
+
+// True when a glyph read as one symbol may be Latin letters that touch: the reading
+// is Latin (or nothing) and the glyph is not narrower than letters side by side.
+bool MayBeLetters(const SymbolReading& reading, const cv::Mat& ink)
+{
+    const bool latinOrNothing = std::all_of(reading.utf8.begin(), reading.utf8.end(),
+                                            [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return latinOrNothing && ink.cols >= CRecogEngine::kWordAspect * ink.rows;
+}
+
+// The longest prefix of `utf8` of at most `bytes` bytes that ends on a whole symbol.
+std::string WholeSymbolsPrefix(const std::string& utf8, size_t bytes)
+{
+    if (utf8.size() <= bytes)
+        return utf8;
+    size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+        --end;
+    return utf8.substr(0, end);
 }
 
 void ToUtf16(uint32_t cp, uint16_t& first, uint16_t& second)
@@ -75,7 +76,8 @@ bool LooksAlikeTurned(const cv::Mat& ink)
 
 }  // namespace
 
-CRecogEngine::CRecogEngine(Reader reader, Shapes shapes) : reader_(std::move(reader)), shapes_(std::move(shapes))
+CRecogEngine::CRecogEngine(Reader reader, Shapes shapes, Reader wordReader)
+    : reader_(std::move(reader)), shapes_(std::move(shapes)), wordReader_(std::move(wordReader))
 {
 }
 
@@ -97,33 +99,45 @@ CRecogEngine::GlyphReadings& CRecogEngine::Entry(const cv::Mat& ink, int& turnOf
     return recent_.front();
 }
 
+CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolReading reading)
+{
+    VerifiedReading verified{std::move(reading)};
+    double likeness = 0.0;
+    const cv::Mat* closest = nullptr;
+    if (!verified.reading.utf8.empty()) {
+        for (const cv::Mat& shape : shapes_(verified.reading.utf8)) {
+            const double l = ShapeSimilarity(ink, shape);
+            if (l > likeness) {
+                likeness = l;
+                closest = &shape;
+            }
+        }
+    }
+    verified.score = float(std::max(0.0, likeness)) * verified.reading.confidence;
+    // How much better the glyph fits the reference as drawn than the reference
+    // turned: near zero for shapes that look alike turned, whatever they read as.
+    if (closest) {
+        double turnedLikeness = -1.0;
+        for (int k = 1; k < 4; ++k)
+            turnedLikeness = std::max(turnedLikeness, ShapeSimilarity(ink, TurnGlyph(*closest, k)));
+        verified.specificity = float(likeness - turnedLikeness);
+    }
+    return verified;
+}
+
 const CRecogEngine::VerifiedReading& CRecogEngine::ReadingAt(GlyphReadings& entry, int turn)
 {
     std::optional<VerifiedReading>& slot = entry.turns[turn % 4];
     if (!slot) {
         const cv::Mat turned = TurnGlyph(entry.ink, turn % 4);
-        VerifiedReading verified{reader_(turned), 0.0f};
-        double likeness = 0.0;
-        const cv::Mat* closest = nullptr;
-        if (const uint32_t cp = FirstCodePoint(verified.reading.utf8)) {
-            for (const cv::Mat& shape : shapes_(cp)) {
-                const double l = ShapeSimilarity(turned, shape);
-                if (l > likeness) {
-                    likeness = l;
-                    closest = &shape;
-                }
-            }
+        slot = Verify(turned, reader_(turned));
+        // Small print: letters that touch read as one symbol verify badly; read as a
+        // word they may verify well.
+        if (wordReader_ && slot->score < kVerifiedReading && MayBeLetters(slot->reading, turned)) {
+            VerifiedReading word = Verify(turned, wordReader_(turned));
+            if (DecodeUtf8(word.reading.utf8).size() >= 2 && word.score > slot->score)
+                slot = std::move(word);
         }
-        verified.score = float(std::max(0.0, likeness)) * verified.reading.confidence;
-        // How much better the glyph fits the reference as drawn than the reference
-        // turned: near zero for shapes that look alike turned, whatever they read as.
-        if (closest) {
-            double turnedLikeness = -1.0;
-            for (int k = 1; k < 4; ++k)
-                turnedLikeness = std::max(turnedLikeness, ShapeSimilarity(turned, TurnGlyph(*closest, k)));
-            verified.specificity = float(likeness - turnedLikeness);
-        }
-        slot = verified;
     }
     return *slot;
 }
@@ -143,7 +157,8 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
         return false;
 
     ToUtf16(FirstCodePoint(upright.utf8), result.code, result.lowSurrogate);
-    std::strncpy(result.utf8, upright.utf8.c_str(), sizeof result.utf8 - 1);
+    const std::string text = WholeSymbolsPrefix(upright.utf8, sizeof result.utf8 - 1);
+    std::memcpy(result.utf8, text.data(), text.size());
     result.glyphLeft = static_cast<int16_t>(glyph.box.x);
     result.glyphTop = static_cast<int16_t>(glyph.box.y);
     result.glyphRight = static_cast<int16_t>(glyph.box.x + glyph.box.width);
@@ -151,11 +166,13 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     result.readConfidence = upright.confidence;
     std::fill(std::begin(result.turnedConfidence), std::end(result.turnedConfidence), -1.0f);
 
-    // A reading that is not clearly the shape it claims, or a blob far from one
-    // character's proportions (touching letters), carries no orientation.
+    // A reading that is not clearly the shape it claims, or a blob far from the
+    // proportions of what it reads as (a word may be as wide as its letters allow),
+    // carries no orientation.
     float confidence = std::min(verified.score, kUprightMargin);
     const double aspect = double(glyph.ink.cols) / glyph.ink.rows;
-    if (verified.score >= kVerifiedReading && aspect >= kNarrowestGlyph && aspect <= 1.0 / kNarrowestGlyph) {
+    const double symbols = double(std::max<size_t>(1, DecodeUtf8(upright.utf8).size()));
+    if (verified.score >= kVerifiedReading && aspect >= kNarrowestGlyph && aspect <= symbols / kNarrowestGlyph) {
         // Half turn first: it is the commonest confusion and ends most checks early.
         float bestTurned = 0.0f;
         for (int turn : {2, 1, 3}) {
@@ -167,7 +184,7 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
         }
         confidence = std::max(0.0f, verified.score - bestTurned - kMarginSlack);
     }
-    if (ReadsValidWhenTurned(FirstCodePoint(upright.utf8)) || LooksAlikeTurned(glyph.ink) ||
+    if (TextReadsValidWhenTurned(upright.utf8) || LooksAlikeTurned(glyph.ink) ||
         verified.specificity < kTurnSpecific) {
         result.turnSymmetric = 1;
         confidence = std::min(confidence, kSymmetricCeiling);

@@ -9,7 +9,8 @@
 // that read as a valid character when turned (o, s, x, n/u, p/d, 0, 8, 一, 口, 田 …)
 // therefore never come back confident, and glyphs that look alike after a half or
 // quarter turn, or that fit the reference of their reading turned about as well as
-// drawn, are held below the confident level.
+// drawn, are held below the confident level. Letters that touch each other (small
+// print) are read as a word and verified against the word drawn in the same fonts.
 
 #include "outside/ocr/Glyph.h"
 #include "outside/ocr/RecogDll.h"
@@ -25,10 +26,12 @@ namespace pell {
 
 class CRecogEngine {
 public:
-    // Reads one turned glyph image (8-bit, dark ink on light paper, cropped to the ink).
+    // Reads one turned glyph image (8-bit, dark ink on light paper, cropped to the ink)
+    // as one symbol, or (the word reader) as one word.
     using Reader = std::function<SymbolReading(const cv::Mat& ink)>;
-    // Reference shapes of a code point (8-bit, dark ink, cropped); empty when unknown.
-    using Shapes = std::function<const std::vector<cv::Mat>&(uint32_t codePoint)>;
+    // Reference shapes of a UTF-8 text of one or more symbols (8-bit, dark ink,
+    // cropped); empty when unknown.
+    using Shapes = std::function<const std::vector<cv::Mat>&(const std::string& utf8)>;
 
     static constexpr float kUprightMargin = 0.3f;      // the orientation vote's confident level
     static constexpr float kVerifiedReading = 0.8f;    // score of a reading worth a turn check
@@ -37,8 +40,10 @@ public:
     static constexpr double kSelfSimilarTurn = 0.85;   // glyph similarity that marks a symmetric glyph
     static constexpr float kSymmetricCeiling = 0.1f;   // confidence limit of a symmetric glyph
     static constexpr float kTurnSpecific = 0.15f;      // lead of the upright reference over its turns
+    static constexpr double kWordAspect = 0.8;         // width / height from which a glyph may be letters
 
-    CRecogEngine(Reader reader, Shapes shapes);
+    // Without a word reader every glyph is read as one symbol.
+    CRecogEngine(Reader reader, Shapes shapes, Reader wordReader = {});
 
     // Fills `result` for the character in `grey` (8-bit one-channel). False when no
     // symbol was read (code 0, confidence 0).
@@ -60,9 +65,11 @@ private:
     // The readings entry for `ink` and the turn of `ink` relative to it.
     GlyphReadings& Entry(const cv::Mat& ink, int& turnOfInk);
     const VerifiedReading& ReadingAt(GlyphReadings& entry, int turn);
+    VerifiedReading Verify(const cv::Mat& ink, SymbolReading reading);
 
     Reader reader_;
     Shapes shapes_;
+    Reader wordReader_;
     std::deque<GlyphReadings> recent_;
 };
 

@@ -42,6 +42,16 @@ CTesseractReader::~CTesseractReader()
 
 SymbolReading CTesseractReader::Read(const cv::Mat& ink)
 {
+    return ReadAs(ink, false);
+}
+
+SymbolReading CTesseractReader::ReadWord(const cv::Mat& ink)
+{
+    return ReadAs(ink, true);
+}
+
+SymbolReading CTesseractReader::ReadAs(const cv::Mat& ink, bool word)
+{
     SymbolReading reading;
     if (!ready_ || ink.empty() || ink.type() != CV_8UC1)
         return reading;
@@ -49,18 +59,24 @@ SymbolReading CTesseractReader::Read(const cv::Mat& ink)
     // every character would wake a thread per core.
     omp_set_num_threads(1);
     const cv::Mat framed = Framed(ink);
+    api_->SetPageSegMode(word ? tesseract::PSM_SINGLE_WORD : tesseract::PSM_SINGLE_CHAR);
     api_->SetImage(framed.data, framed.cols, framed.rows, 1, int(framed.step));
     api_->SetSourceResolution(300);
     if (api_->Recognize(nullptr) != 0)
         return reading;
+    const tesseract::PageIteratorLevel level = word ? tesseract::RIL_WORD : tesseract::RIL_SYMBOL;
     std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
-    if (!it || it->Empty(tesseract::RIL_SYMBOL))
+    if (!it || it->Empty(level))
         return reading;
-    std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+    std::unique_ptr<char[]> text(it->GetUTF8Text(level));
     if (!text)
         return reading;
+    const float confidence = it->Confidence(level);
+    if (word && it->Next(level))
+        return reading;
     reading.utf8 = text.get();
-    reading.confidence = std::clamp(it->Confidence(tesseract::RIL_SYMBOL) / 100.0f, 0.0f, 1.0f);
+    std::erase(reading.utf8, ' ');
+    reading.confidence = std::clamp(confidence / 100.0f, 0.0f, 1.0f);
     return reading;
 }
 

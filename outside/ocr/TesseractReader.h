@@ -31,8 +31,13 @@ public:
     // `ink`: 8-bit, dark on light, cropped to the character. Scaled to a working
     // height and framed by white paper before reading.
     SymbolReading Read(const cv::Mat& ink);
+    // Reads `ink` as one word (letters that touch each other); the text without spaces
+    // and the word's confidence. Nothing when Tesseract finds more than one word.
+    SymbolReading ReadWord(const cv::Mat& ink);
 
 private:
+    SymbolReading ReadAs(const cv::Mat& ink, bool word);
+
     std::unique_ptr<tesseract::TessBaseAPI> api_;
     bool ready_ = false;
 };

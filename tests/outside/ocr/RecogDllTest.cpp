@@ -74,12 +74,36 @@ TEST_F(RecogDll, UprightCharactersAreReadConfidentlyAndTurnedOnesAreNot)
 
 TEST_F(RecogDll, SymbolsThatReadWhenTurnedAreNotConfident)
 {
-    for (uint32_t cp : {uint32_t('o'), uint32_t('x'), uint32_t('8'), 0x53E3u /*口*/, 0x7530u /*田*/, 0x4E00u /*一*/}) {
+    for (uint32_t cp : {uint32_t('o'), uint32_t('x'), uint32_t('8'), uint32_t('L'), uint32_t('7'), 0x53E3u /*口*/,
+                        0x7530u /*田*/, 0x4E00u /*一*/}) {
         for (int k = 0; k < 4; ++k) {
             const cv::Mat crop = Printed(cp, k);
             if (!crop.empty()) {
                 EXPECT_LE(Recognise(crop).confidence, 0.3f) << cp << " turned " << k;
             }
+        }
+    }
+}
+
+TEST_F(RecogDll, TouchingLettersOfSmallPrintTellTheirTurn)
+{
+    // Pairs of letters of 24-pixel text, too small to be read one by one.
+    CGlyphRenderer renderer({"DejaVu Sans"});
+    for (const char* pair : {"ty", "al", "dr", "re", "Ad"}) {
+        const std::vector<cv::Mat>& shapes = renderer.RenderText(pair);
+        ASSERT_FALSE(shapes.empty()) << pair;
+        cv::Mat small;
+        cv::resize(shapes.front(), small, cv::Size(), 0.36, 0.36, cv::INTER_AREA);
+        cv::Mat upright;
+        cv::copyMakeBorder(small, upright, 2, 2, 2, 2, cv::BORDER_CONSTANT, cv::Scalar(255));
+        const RecogResult u = Recognise(upright);
+        EXPECT_STREQ(u.utf8, pair);
+        EXPECT_GT(u.confidence, 0.3f) << pair << " turned readings " << u.turnedConfidence[0] << " "
+                                      << u.turnedConfidence[1] << " " << u.turnedConfidence[2];
+        for (const cv::RotateFlags flag : {cv::ROTATE_90_CLOCKWISE, cv::ROTATE_180, cv::ROTATE_90_COUNTERCLOCKWISE}) {
+            cv::Mat turned;
+            cv::rotate(upright, turned, flag);
+            EXPECT_LE(Recognise(turned).confidence, 0.3f) << pair << " turned " << int(flag);
         }
     }
 }

@@ -40,11 +40,11 @@ struct ScriptedOcr {
                 const bool isF = ink.size() == reference.size() && cv::countNonZero(ink != reference) == 0;
                 return isF ? SymbolReading{"F", upright} : SymbolReading{text, turned};
             },
-            [this](uint32_t cp) -> const std::vector<cv::Mat>& {
-                if (cp == 'F')
+            [this](const std::string& t) -> const std::vector<cv::Mat>& {
+                if (t == "F")
                     return shapes;
                 // The half-turned glyph looks exactly like the other symbol.
-                return cp == uint32_t(text[0]) && text != "x" ? halfTurned : none;
+                return t == text && text != "x" ? halfTurned : none;
             });
     }
 };
@@ -99,7 +99,7 @@ TEST(RecogEngine, ReadingsThatSurviveATurnAreNeverConfident)
     ScriptedOcr ocr;
     CRecogEngine engine(
         [](const cv::Mat&) { return SymbolReading{"o", 0.99f}; },
-        [&](uint32_t) -> const std::vector<cv::Mat>& { return ocr.shapes; });
+        [&](const std::string&) -> const std::vector<cv::Mat>& { return ocr.shapes; });
     RecogResult r;
     engine.Recognise(ring, r);
     EXPECT_EQ(r.code, 'o');
@@ -107,7 +107,7 @@ TEST(RecogEngine, ReadingsThatSurviveATurnAreNeverConfident)
 
     std::vector<cv::Mat> ringShape{ExtractGlyph(ring).ink};
     CRecogEngine symmetric([](const cv::Mat&) { return SymbolReading{"K", 0.99f}; },
-                           [&](uint32_t) -> const std::vector<cv::Mat>& { return ringShape; });
+                           [&](const std::string&) -> const std::vector<cv::Mat>& { return ringShape; });
     symmetric.Recognise(ring, r);
     EXPECT_EQ(r.turnSymmetric, 1);
     EXPECT_LE(r.confidence, CRecogEngine::kSymmetricCeiling);
@@ -123,7 +123,7 @@ TEST(RecogEngine, ReadingsThatSurviveATurnAreNeverConfident)
             const bool upright = ink.size() == openInk.size() && cv::countNonZero(ink != openInk) == 0;
             return upright ? SymbolReading{"K", 0.99f} : SymbolReading{"x", 0.9f};
         },
-        [&](uint32_t cp) -> const std::vector<cv::Mat>& { return cp == 'K' ? ringShape : ocr.none; });
+        [&](const std::string& t) -> const std::vector<cv::Mat>& { return t == "K" ? ringShape : ocr.none; });
     roundReference.Recognise(open, r);
     EXPECT_EQ(r.code, 'K');
     EXPECT_LE(r.confidence, CRecogEngine::kSymmetricCeiling);
@@ -134,7 +134,7 @@ TEST(RecogEngine, UnverifiedWideAndEmptyReadings)
     ScriptedOcr ocr;
     // No reference shape for the symbol read: the reading is not verified.
     CRecogEngine unverified([](const cv::Mat&) { return SymbolReading{"Q", 0.99f}; },
-                            [&](uint32_t) -> const std::vector<cv::Mat>& { return ocr.none; });
+                            [&](const std::string&) -> const std::vector<cv::Mat>& { return ocr.none; });
     RecogResult r;
     EXPECT_TRUE(unverified.Recognise(CropOfF(), r));
     EXPECT_EQ(r.code, 'Q');
@@ -145,18 +145,81 @@ TEST(RecogEngine, UnverifiedWideAndEmptyReadings)
     wide(cv::Rect(5, 5, 70, 20)).setTo(20);
     std::vector<cv::Mat> wideShape{ExtractGlyph(wide).ink};
     CRecogEngine blob([](const cv::Mat&) { return SymbolReading{"m", 0.99f}; },
-                      [&](uint32_t) -> const std::vector<cv::Mat>& { return wideShape; });
+                      [&](const std::string&) -> const std::vector<cv::Mat>& { return wideShape; });
     blob.Recognise(wide, r);
     EXPECT_LE(r.confidence, 0.3f);
 
     // Nothing read, or nothing to read: code 0 and confidence 0.
     CRecogEngine silent([](const cv::Mat&) { return SymbolReading{}; },
-                        [&](uint32_t) -> const std::vector<cv::Mat>& { return ocr.none; });
+                        [&](const std::string&) -> const std::vector<cv::Mat>& { return ocr.none; });
     EXPECT_FALSE(silent.Recognise(CropOfF(), r));
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.confidence, 0.0f);
     EXPECT_FALSE(silent.Recognise(cv::Mat(30, 30, CV_8UC1, cv::Scalar(235)), r));
     EXPECT_EQ(r.code, 0);
+}
+
+// Two touching letters: an r-like hook joined to a t-like cross, wider than high.
+cv::Mat CropOfTouchingLetters()
+{
+    cv::Mat crop(30, 40, CV_8UC1, cv::Scalar(235));
+    crop(cv::Rect(4, 10, 4, 16)).setTo(20);   // r stem
+    crop(cv::Rect(4, 10, 12, 3)).setTo(20);   // r arm, running into the t
+    crop(cv::Rect(20, 4, 4, 22)).setTo(20);   // t stem
+    crop(cv::Rect(14, 10, 16, 3)).setTo(20);  // t bar
+    crop(cv::Rect(20, 23, 12, 3)).setTo(20);  // t foot
+    return crop;
+}
+
+TEST(RecogEngine, TouchingLettersAreReadAsAWord)
+{
+    const cv::Mat ink = ExtractGlyph(CropOfTouchingLetters()).ink;
+    const std::vector<cv::Mat> wordShape{ink};
+    const std::vector<cv::Mat> none;
+    struct Case {
+        const char* name;
+        std::string word;
+        bool wordReaderGiven;
+        bool confident;
+    };
+    const Case cases[] = {
+        {"the word verifies where the single symbol did not", "rt", true, true},
+        {"no word reader: the glyph stays unverified", "rt", false, false},
+        {"a word of letters that read as letters turned", "ox", true, false},
+        {"a one-symbol word adds nothing", "r", true, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> wordReadAspects;  // width × 10 / height of each glyph read as a word
+        CRecogEngine::Reader wordReader;
+        if (c.wordReaderGiven) {
+            wordReader = [&](const cv::Mat& turned) {
+                wordReadAspects.push_back(turned.cols * 10 / turned.rows);
+                const bool upright = turned.size() == ink.size() && cv::countNonZero(turned != ink) == 0;
+                return upright ? SymbolReading{c.word, 0.95f} : SymbolReading{"zz", 0.9f};
+            };
+        }
+        CRecogEngine engine([](const cv::Mat&) { return SymbolReading{"n", 0.97f}; },
+                            [&](const std::string& text) -> const std::vector<cv::Mat>& {
+                                return text == c.word ? wordShape : none;
+                            },
+                            wordReader);
+        float confidence[4];
+        for (int k = 0; k < 4; ++k) {
+            RecogResult r;
+            engine.Recognise(TurnGlyph(CropOfTouchingLetters(), k), r);
+            confidence[k] = r.confidence;
+            if (k == 0 && c.confident) {
+                EXPECT_STREQ(r.utf8, c.word.c_str()) << c.name;
+                EXPECT_EQ(r.code, uint16_t(c.word[0])) << c.name;
+            }
+        }
+        EXPECT_EQ(confidence[0] > 0.3f, c.confident) << c.name << ": " << confidence[0];
+        for (int k = 1; k < 4; ++k)
+            EXPECT_LE(confidence[k], 0.3f) << c.name << " turned " << k;
+        // Glyphs turned on their side are taller than wide: never read as a word.
+        for (int aspect : wordReadAspects)
+            EXPECT_GE(aspect, 10) << c.name;
+    }
 }
 
 TEST(RecogEngine, CodesAreUtf16)
@@ -169,7 +232,7 @@ TEST(RecogEngine, CodesAreUtf16)
     ScriptedOcr ocr;
     for (const Case& c : cases) {
         CRecogEngine engine([&](const cv::Mat&) { return SymbolReading{c.utf8, 0.5f}; },
-                            [&](uint32_t) -> const std::vector<cv::Mat>& { return ocr.none; });
+                            [&](const std::string&) -> const std::vector<cv::Mat>& { return ocr.none; });
         RecogResult r;
         engine.Recognise(CropOfF(), r);
         EXPECT_EQ(r.code, c.code) << c.utf8;
