@@ -50,7 +50,21 @@ int main(int argc, char** argv)
         request.quarterTurnsCcw = index % 4;
         return request;
     };
-    const pell::PageRequest request = requestOf(i);
+    pell::PageRequest request = requestOf(i);
+    // PELL_TRACE_PAGE="<chinese|english>,<font>,<px>,<turns ccw>,<width>,<height>,<seed>"
+    // traces a page of one's own choosing instead.
+    if (const char* own = std::getenv("PELL_TRACE_PAGE")) {
+        const QStringList f = QString::fromUtf8(own).split(',');
+        if (f.size() == 7) {
+            request.script = f[0] == "chinese" ? pell::PageScript::Chinese : pell::PageScript::English;
+            request.fontFamily = f[1];
+            request.pixelSize = f[2].toInt();
+            request.quarterTurnsCcw = f[3].toInt();
+            request.width = f[4].toInt();
+            request.height = f[5].toInt();
+            request.seed = f[6].toUInt();
+        }
+    }
     const pell::GeneratedPage page = pell::GeneratePage(request);
     std::printf("page %d: %s %d px, expected turn %d\n", i, request.fontFamily.toUtf8().constData(),
                 request.pixelSize, page.expectedTurns);
@@ -96,6 +110,11 @@ int main(int argc, char** argv)
             confidences[k] = record.confidence;
             std::printf(" | %-4s r%.2f c%.2f%s", record.utf8, record.readConfidence, record.confidence,
                         record.turnSymmetric ? "s" : " ");
+            if (std::getenv("PELL_TRACE_TURNED"))
+                std::printf(" [%.2f %.2f %.2f]", record.turnedConfidence[0], record.turnedConfidence[1],
+                            record.turnedConfidence[2]);
+            if (std::getenv("PELL_TRACE_INK"))
+                std::printf(" ink %dx%d", record.glyphRight - record.glyphLeft, record.glyphBottom - record.glyphTop);
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         float best = 0;

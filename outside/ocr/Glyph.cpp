@@ -1,5 +1,6 @@
 #include "outside/ocr/Glyph.h"
 
+#include <algorithm>
 #include <opencv2/imgproc.hpp>
 
 namespace pell {
@@ -102,7 +103,10 @@ Glyph ExtractGlyphInside(const cv::Mat& grey)
         const int* l = labels.ptr<int>(y);
         unsigned char* o = ink.ptr<unsigned char>(y);
         for (int x = 0; x < grey.cols; ++x) {
+            if (l[x] > 0 && !keep[l[x]])
+                ++glyph.inkLeftOut;
             if (l[x] > 0 && keep[l[x]]) {
+                ++glyph.inkKept;
                 o[x] = 0;
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
@@ -153,35 +157,42 @@ double GlyphSimilarity(const cv::Mat& a, const cv::Mat& b)
 
 namespace {
 
-constexpr int kShapeSide = 32;
-
-cv::Mat ShapeField(const cv::Mat& ink)
+cv::Mat ShapeField(const cv::Mat& ink, cv::Size side)
 {
-    cv::Mat field(kShapeSide, kShapeSide, CV_32FC1, cv::Scalar(0));
-    const double scale = double(kShapeSide - 4) / std::max(ink.rows, ink.cols);
-    const cv::Size size(std::max(1, int(ink.cols * scale + 0.5)), std::max(1, int(ink.rows * scale + 0.5)));
+    cv::Mat field(side, CV_32FC1, cv::Scalar(0));
+    const double scale = std::min(double(side.width - 4) / ink.cols, double(side.height - 4) / ink.rows);
+    const cv::Size size(std::clamp(int(ink.cols * scale + 0.5), 1, side.width),
+                        std::clamp(int(ink.rows * scale + 0.5), 1, side.height));
     cv::Mat scaled;
     cv::resize(ink, scaled, size, 0, 0, cv::INTER_AREA);
     cv::Mat inkAmount;
     scaled.convertTo(inkAmount, CV_32FC1, -1.0 / 255.0, 1.0);
-    inkAmount.copyTo(field(cv::Rect((kShapeSide - size.width) / 2, (kShapeSide - size.height) / 2, size.width, size.height)));
+    inkAmount.copyTo(field(cv::Rect((side.width - size.width) / 2, (side.height - size.height) / 2, size.width, size.height)));
     cv::GaussianBlur(field, field, cv::Size(0, 0), 1.2);
     return field;
 }
 
 }  // namespace
 
-double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b)
+double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b, cv::Size field)
 {
-    if (a.empty() || b.empty())
+    if (a.empty() || b.empty() || field.width < 8 || field.height < 8)
         return 0.0;
-    cv::Mat fa = ShapeField(a), fb = ShapeField(b);
+    cv::Mat fa = ShapeField(a, field), fb = ShapeField(b, field);
     fa -= cv::mean(fa)[0];
     fb -= cv::mean(fb)[0];
     const double na = cv::norm(fa), nb = cv::norm(fb);
     if (na <= 0 || nb <= 0)
         return 0.0;
     return fa.dot(fb) / (na * nb);
+}
+
+cv::Size WordShapeField(const cv::Mat& ink)
+{
+    constexpr int kWidestField = 8 * kShapeSide;
+    if (ink.empty() || ink.cols <= ink.rows)
+        return {kShapeSide, kShapeSide};
+    return {std::min(kWidestField, int(double(kShapeSide) * ink.cols / ink.rows + 0.5)), kShapeSide};
 }
 
 }  // namespace pell

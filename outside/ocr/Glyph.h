@@ -8,6 +8,8 @@ namespace pell {
 struct Glyph {
     cv::Mat ink;  // 8-bit, 0 = ink, 255 = paper, cropped to the ink; empty when none
     cv::Rect box; // where the ink lies in the original image
+    int inkKept = 0;     // pixels of ink in `ink`
+    int inkLeftOut = 0;  // pixels of ink left out because it touches the border
 };
 
 // Binarises a grey character image (dark ink on light paper) and keeps the ink that
@@ -22,9 +24,14 @@ cv::Mat TurnGlyph(const cv::Mat& ink, int quarterTurns);
 // |ink a ∩ ink b| / |ink a ∪ ink b|, 0…1.
 double GlyphSimilarity(const cv::Mat& a, const cv::Mat& b);
 
-// Likeness of two glyph shapes, -1…1: both are scaled into the same square by their
-// longer side (keeping their proportions), softened and correlated. Tolerant of font
-// differences, sensitive to turns.
-double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b);
+// Likeness of two glyph shapes, -1…1: both are scaled into the same field (a square
+// of kShapeSide unless given; keeping their proportions), softened and correlated.
+// Tolerant of font differences, sensitive to turns.
+constexpr int kShapeSide = 32;
+double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b, cv::Size field = {kShapeSide, kShapeSide});
+
+// The field in which to compare a glyph of several letters side by side: as high as
+// the square, as wide as the glyph's proportions ask (up to eight squares).
+cv::Size WordShapeField(const cv::Mat& ink);
 
 }  // namespace pell

@@ -20,20 +20,26 @@ uint32_t FirstCodePoint(const std::string& utf8)
     return text.empty() ? 0 : uint32_t(text[0]);
 }
 
-// True when every symbol of the text stays a symbol when turned ("ox", "pd", "一").
+// True when the text read stays a text when turned: one symbol that does ("x", "一"),
+// or a word whose letters all do upside down ("ox", "pd").
 bool TextReadsValidWhenTurned(const std::string& utf8)
 {
     const std::u32string text = DecodeUtf8(utf8);
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char32_t c) { return ReadsValidWhenTurned(c); });
+    if (text.size() == 1)
+        return ReadsValidWhenTurned(text[0]);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char32_t c) { return ReadsValidWhenHalfTurned(c); });
 }
 
-// True when a glyph read as one symbol may be Latin letters that touch: the reading
-// is Latin (or nothing) and the glyph is not narrower than letters side by side.
+// True when a glyph read as one symbol may be Latin letters of small print that
+// touch: the reading is Latin (or nothing), the glyph is small and not narrower than
+// letters side by side. Larger print has single letters enough to tell its turn, so
+// its glyphs are not worth the second reading.
 bool MayBeLetters(const SymbolReading& reading, const cv::Mat& ink)
 {
     const bool latinOrNothing = std::all_of(reading.utf8.begin(), reading.utf8.end(),
                                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return latinOrNothing && ink.cols >= CRecogEngine::kWordAspect * ink.rows;
+    return latinOrNothing && ink.rows <= CRecogEngine::kTallestWordGlyph &&
+           ink.cols >= CRecogEngine::kWordAspect * ink.rows;
 }
 
 // The longest prefix of `utf8` of at most `bytes` bytes that ends on a whole symbol.
@@ -102,11 +108,14 @@ CRecogEngine::GlyphReadings& CRecogEngine::Entry(const cv::Mat& ink, int& turnOf
 CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolReading reading)
 {
     VerifiedReading verified{std::move(reading)};
+    // A word is compared letter by letter, not squeezed into one character's square.
+    const cv::Size field = DecodeUtf8(verified.reading.utf8).size() >= 2 ? WordShapeField(ink)
+                                                                        : cv::Size(kShapeSide, kShapeSide);
     double likeness = 0.0;
     const cv::Mat* closest = nullptr;
     if (!verified.reading.utf8.empty()) {
         for (const cv::Mat& shape : shapes_(verified.reading.utf8)) {
-            const double l = ShapeSimilarity(ink, shape);
+            const double l = ShapeSimilarity(ink, shape, field);
             if (l > likeness) {
                 likeness = l;
                 closest = &shape;
@@ -119,7 +128,7 @@ CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolRea
     if (closest) {
         double turnedLikeness = -1.0;
         for (int k = 1; k < 4; ++k)
-            turnedLikeness = std::max(turnedLikeness, ShapeSimilarity(ink, TurnGlyph(*closest, k)));
+            turnedLikeness = std::max(turnedLikeness, ShapeSimilarity(ink, TurnGlyph(*closest, k), field));
         verified.specificity = float(likeness - turnedLikeness);
     }
     return verified;
@@ -172,11 +181,20 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     float confidence = std::min(verified.score, kUprightMargin);
     const double aspect = double(glyph.ink.cols) / glyph.ink.rows;
     const double symbols = double(std::max<size_t>(1, DecodeUtf8(upright.utf8).size()));
-    if (verified.score >= kVerifiedReading && aspect >= kNarrowestGlyph && aspect <= symbols / kNarrowestGlyph) {
+    // Nor does a piece of a larger shape: a stroke of a character whose other strokes
+    // run out of the crop, which may read as a letter at any turn.
+    const bool piece = glyph.inkLeftOut > kPieceOfLargerShape * glyph.inkKept;
+    if (verified.score >= kVerifiedReading && !piece && aspect >= kNarrowestGlyph &&
+        aspect <= symbols / kNarrowestGlyph) {
         // Half turn first: it is the commonest confusion and ends most checks early.
         float bestTurned = 0.0f;
         for (int turn : {2, 1, 3}) {
-            const float c = ReadingAt(entry, base + turn).score;
+            const VerifiedReading& turned = ReadingAt(entry, base + turn);
+            // A word stood on end is a bar and reads as one (l, i, |); a symbol that
+            // says nothing of its own turn does not compete with the word.
+            const bool barOfWord = turn != 2 && symbols >= 2 && DecodeUtf8(turned.reading.utf8).size() == 1 &&
+                                   TextReadsValidWhenTurned(turned.reading.utf8);
+            const float c = barOfWord ? 0.0f : turned.score;
             result.turnedConfidence[turn - 1] = c;
             bestTurned = std::max(bestTurned, c);
             if (verified.score - bestTurned - kMarginSlack <= kUprightMargin)

@@ -41,6 +41,8 @@ public:
     static constexpr float kSymmetricCeiling = 0.1f;   // confidence limit of a symmetric glyph
     static constexpr float kTurnSpecific = 0.15f;      // lead of the upright reference over its turns
     static constexpr double kWordAspect = 0.8;         // width / height from which a glyph may be letters
+    static constexpr int kTallestWordGlyph = 28;       // pixels: glyphs of small print, read as a word too
+    static constexpr int kPieceOfLargerShape = 2;      // ink cut off at the border / ink kept that marks a piece
 
     // Without a word reader every glyph is read as one symbol.
     CRecogEngine(Reader reader, Shapes shapes, Reader wordReader = {});

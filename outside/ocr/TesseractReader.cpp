@@ -12,9 +12,16 @@ namespace {
 constexpr int kWorkingSize = 40;
 constexpr int kMargin = 16;
 
-cv::Mat Framed(const cv::Mat& ink)
+// A word's letters are scaled by its height, as long as the word stays within this
+// many working sizes.
+constexpr int kLongestWord = 10;
+
+// `ink` scaled so that a character's longer side, or a word's height, is the working
+// size, framed by white paper.
+cv::Mat Framed(const cv::Mat& ink, bool word)
 {
-    const double scale = double(kWorkingSize) / std::max(ink.rows, ink.cols);
+    const double scale = word ? std::min(double(kWorkingSize) / ink.rows, double(kLongestWord * kWorkingSize) / ink.cols)
+                              : double(kWorkingSize) / std::max(ink.rows, ink.cols);
     cv::Mat scaled;
     const cv::Size size(std::max(1, int(ink.cols * scale + 0.5)), std::max(1, int(ink.rows * scale + 0.5)));
     cv::resize(ink, scaled, size, 0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR);
@@ -58,7 +65,7 @@ SymbolReading CTesseractReader::ReadAs(const cv::Mat& ink, bool word)
     // One small image gains nothing from Tesseract's worker threads; without this
     // every character would wake a thread per core.
     omp_set_num_threads(1);
-    const cv::Mat framed = Framed(ink);
+    const cv::Mat framed = Framed(ink, word);
     api_->SetPageSegMode(word ? tesseract::PSM_SINGLE_WORD : tesseract::PSM_SINGLE_CHAR);
     api_->SetImage(framed.data, framed.cols, framed.rows, 1, int(framed.step));
     api_->SetSourceResolution(300);

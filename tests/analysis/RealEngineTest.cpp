@@ -42,22 +42,29 @@ TEST_F(RealEngine, TurnsOfAPrintedPageAreFound)
     struct Case {
         PageScript script;
         const char* font;
+        int pixelSize;
         std::vector<int> turns;
     };
-    const Case cases[] = {{PageScript::Chinese, "WenQuanYi Micro Hei", {0, 1, 2, 3}},
-                          {PageScript::English, "DejaVu Sans", {1, 2}}};
+    const Case cases[] = {
+        {PageScript::Chinese, "WenQuanYi Micro Hei", 40, {0, 1, 2, 3}},
+        {PageScript::English, "DejaVu Sans", 40, {1, 2}},
+        // Small print: thin strokes that the margins of a turned crop used to drown,
+        // and letters that touch, so that few stand alone.
+        {PageScript::Chinese, "AR PL UMing CN", 24, {1, 2}},
+        {PageScript::English, "Liberation Sans", 24, {2, 3}},
+    };
     for (const Case& c : cases) {
         for (int turns : c.turns) {
             PageRequest request;
             request.seed = 41;
             request.script = c.script;
             request.fontFamily = c.font;
-            request.pixelSize = 40;
+            request.pixelSize = c.pixelSize;
             request.width = 801;  // odd width: rows are padded for the library
             request.height = 500;
             request.quarterTurnsCcw = turns;
             const GeneratedPage page = GeneratePage(request);
-            EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << c.font << " turned " << turns;
+            EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << c.font << " " << c.pixelSize << " px turned " << turns;
         }
     }
 }

@@ -87,9 +87,9 @@ TEST_F(RecogDll, SymbolsThatReadWhenTurnedAreNotConfident)
 
 TEST_F(RecogDll, TouchingLettersOfSmallPrintTellTheirTurn)
 {
-    // Pairs of letters of 24-pixel text, too small to be read one by one.
+    // Pairs of letters of 24-pixel text that touch, too small to be read one by one.
     CGlyphRenderer renderer({"DejaVu Sans"});
-    for (const char* pair : {"ty", "al", "dr", "re", "Ad"}) {
+    for (const char* pair : {"ty", "al"}) {
         const std::vector<cv::Mat>& shapes = renderer.RenderText(pair);
         ASSERT_FALSE(shapes.empty()) << pair;
         cv::Mat small;

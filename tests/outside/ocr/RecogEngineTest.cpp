@@ -175,18 +175,25 @@ TEST(RecogEngine, TouchingLettersAreReadAsAWord)
 {
     const cv::Mat ink = ExtractGlyph(CropOfTouchingLetters()).ink;
     const std::vector<cv::Mat> wordShape{ink};
+    const std::vector<cv::Mat> barShape{TurnGlyph(ink, 1)};     // the word stood on end
+    const std::vector<cv::Mat> upsideDown{TurnGlyph(ink, 2)};
     const std::vector<cv::Mat> none;
     struct Case {
         const char* name;
         std::string word;
         bool wordReaderGiven;
+        std::string onEnd, halfTurned;  // what the glyph reads as (verified) turned
         bool confident;
     };
     const Case cases[] = {
-        {"the word verifies where the single symbol did not", "rt", true, true},
-        {"no word reader: the glyph stays unverified", "rt", false, false},
-        {"a word of letters that read as letters turned", "ox", true, false},
-        {"a one-symbol word adds nothing", "r", true, false},
+        {"the word verifies where the single symbol did not", "rt", true, "", "", true},
+        {"no word reader: the glyph stays unverified", "rt", false, "", "", false},
+        {"a word of letters that read as letters turned", "ox", true, "", "", false},
+        {"a letter alike another only a quarter turned keeps a word's turn", "dr", true, "", "", true},
+        {"a one-symbol word adds nothing", "r", true, "", "", false},
+        {"the word on end reads as a bar: no rival", "rt", true, "l", "", true},
+        {"the word on end reads as a letter with a turn of its own", "rt", true, "f", "", false},
+        {"upside down it reads as a bar as well", "rt", true, "", "l", false},
     };
     for (const Case& c : cases) {
         std::vector<int> wordReadAspects;  // width × 10 / height of each glyph read as a word
@@ -198,11 +205,25 @@ TEST(RecogEngine, TouchingLettersAreReadAsAWord)
                 return upright ? SymbolReading{c.word, 0.95f} : SymbolReading{"zz", 0.9f};
             };
         }
-        CRecogEngine engine([](const cv::Mat&) { return SymbolReading{"n", 0.97f}; },
-                            [&](const std::string& text) -> const std::vector<cv::Mat>& {
-                                return text == c.word ? wordShape : none;
-                            },
-                            wordReader);
+        const auto same = [](const cv::Mat& a, const cv::Mat& b) {
+            return a.size() == b.size() && cv::countNonZero(a != b) == 0;
+        };
+        CRecogEngine engine(
+            [&](const cv::Mat& turned) {
+                if (!c.onEnd.empty() && (same(turned, barShape[0]) || same(turned, TurnGlyph(ink, 3))))
+                    return SymbolReading{c.onEnd, 0.97f};
+                if (!c.halfTurned.empty() && same(turned, upsideDown[0]))
+                    return SymbolReading{c.halfTurned, 0.97f};
+                return SymbolReading{"n", 0.97f};
+            },
+            [&](const std::string& text) -> const std::vector<cv::Mat>& {
+                if (text == c.word)
+                    return wordShape;
+                if (text == c.onEnd)
+                    return barShape;
+                return text == c.halfTurned ? upsideDown : none;
+            },
+            wordReader);
         float confidence[4];
         for (int k = 0; k < 4; ++k) {
             RecogResult r;
