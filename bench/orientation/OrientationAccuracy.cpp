@@ -1,7 +1,7 @@
 // Orientation accuracy and speed of KESTRA_GetImageOrientation against Tesseract's own
 // orientation detection (`tesseract … --psm 0`), on rendered pages.
 //
-// Usage: orientation_accuracy [pages=48] [seed=2026] [first page=0]
+// Usage: orientation_accuracy [pages=48] [seed=2026] [first page=0] [page width=1000] [page height=1400]
 
 #include "analysis/PellOCR_Win32.h"
 #include "bench/pages/PageGenerator.h"
@@ -58,6 +58,8 @@ int main(int argc, char** argv)
     const int pages = argc > 1 ? std::atoi(argv[1]) : 48;
     const uint32_t seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 2026u;
     const int first = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
+    const int pageWidth = argc > 4 ? std::max(100, std::atoi(argv[4])) : 1000;
+    const int pageHeight = argc > 5 ? std::max(100, std::atoi(argv[5])) : 1400;
     const bool haveTesseract = std::system("tesseract --version >/dev/null 2>&1") == 0;
 
     const auto dir = std::filesystem::temp_directory_path() / ("pell_orientation_" + std::to_string(getpid()));
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
         request.fontFamily = fonts[(i / 8) % fonts.size()];
         request.pixelSize = sizes[(i / 2) % 3];
         request.quarterTurnsCcw = i % 4;
+        request.width = pageWidth;
+        request.height = pageHeight;
         const pell::GeneratedPage page = pell::GeneratePage(request);
 
         const std::vector<unsigned char> rows = pell::PaddedRows(page.bgr);

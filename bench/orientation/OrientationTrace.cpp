@@ -4,6 +4,10 @@
 // components) so the engine's precision on the page can be read off.
 //
 // Usage: orientation_trace <page index as in orientation_accuracy> [limit=60] [seed=2026]
+// Environment: PELL_TRACE_PAGE (a page of one's own choosing, see below), PELL_TRACE_DUMP=<dir>
+// (each crop as the upright turn sees it, enlarged), PELL_TRACE_BEFORE=<n> (the engine
+// first decides the n pages before), PELL_TRACE_TURNED=1 (the turned readings' scores
+// behind each confidence), PELL_TRACE_INK=1 (the size of the ink the engine read).
 
 #include "analysis/orientation/OrientationDetector.h"
 #include "analysis/orientation/RotateImage.h"
