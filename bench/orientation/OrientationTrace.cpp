@@ -7,7 +7,8 @@
 // Environment: PELL_TRACE_PAGE (a page of one's own choosing, see below), PELL_TRACE_DUMP=<dir>
 // (each crop as the upright turn sees it, enlarged), PELL_TRACE_BEFORE=<n> (the engine
 // first decides the n pages before), PELL_TRACE_TURNED=1 (the turned readings' scores
-// behind each confidence), PELL_TRACE_INK=1 (the size of the ink the engine read).
+// behind each confidence), PELL_TRACE_INK=1 (the size of the ink the engine read),
+// PELL_TRACE_SIZE=<width>x<height> (the page size given to orientation_accuracy).
 
 #include "analysis/orientation/OrientationDetector.h"
 #include "analysis/orientation/RotateImage.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
         request.fontFamily = fonts[(index / 8) % fonts.size()];
         request.pixelSize = sizes[(index / 2) % 3];
         request.quarterTurnsCcw = index % 4;
+        // PELL_TRACE_SIZE=<width>x<height>: pages of another size, as orientation_accuracy's.
+        if (const char* size = std::getenv("PELL_TRACE_SIZE"))
+            std::sscanf(size, "%dx%d", &request.width, &request.height);
         return request;
     };
     pell::PageRequest request = requestOf(i);

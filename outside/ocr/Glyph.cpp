@@ -53,23 +53,7 @@ cv::Rect InsideDarkMargins(const cv::Mat& grey)
     return r;
 }
 
-Glyph ExtractGlyphInside(const cv::Mat& grey);
-
-}  // namespace
-
-Glyph ExtractGlyph(const cv::Mat& grey)
-{
-    if (grey.type() != CV_8UC1 || grey.empty())
-        return {};
-    const cv::Rect inside = InsideDarkMargins(grey);
-    Glyph glyph = ExtractGlyphInside(grey(inside));
-    glyph.box.x += inside.x;
-    glyph.box.y += inside.y;
-    return glyph;
-}
-
-namespace {
-
+// The glyph of a crop without dark margins.
 Glyph ExtractGlyphInside(const cv::Mat& grey)
 {
     Glyph glyph;
@@ -103,9 +87,9 @@ Glyph ExtractGlyphInside(const cv::Mat& grey)
         const int* l = labels.ptr<int>(y);
         unsigned char* o = ink.ptr<unsigned char>(y);
         for (int x = 0; x < grey.cols; ++x) {
-            if (l[x] > 0 && !keep[l[x]])
+            if (l[x] > 0 && !keep[l[x]]) {
                 ++glyph.inkLeftOut;
-            if (l[x] > 0 && keep[l[x]]) {
+            } else if (l[x] > 0) {
                 ++glyph.inkKept;
                 o[x] = 0;
                 x0 = std::min(x0, x);
@@ -123,6 +107,17 @@ Glyph ExtractGlyphInside(const cv::Mat& grey)
 }
 
 }  // namespace
+
+Glyph ExtractGlyph(const cv::Mat& grey)
+{
+    if (grey.type() != CV_8UC1 || grey.empty())
+        return {};
+    const cv::Rect inside = InsideDarkMargins(grey);
+    Glyph glyph = ExtractGlyphInside(grey(inside));
+    glyph.box.x += inside.x;
+    glyph.box.y += inside.y;
+    return glyph;
+}
 
 cv::Mat TurnGlyph(const cv::Mat& ink, int quarterTurns)
 {

@@ -13,8 +13,10 @@ struct Glyph {
 };
 
 // Binarises a grey character image (dark ink on light paper) and keeps the ink that
-// does not touch the image border: borders carry black margins of turned images and
-// the edges of neighbouring characters. When all ink touches the border it is kept.
+// does not touch the image border: borders carry the edges of neighbouring characters
+// and of the character's own strokes that run out of the crop. The dark margins that
+// turning a crop leaves along its edges are set aside first. When all ink touches the
+// border it is kept.
 Glyph ExtractGlyph(const cv::Mat& grey);
 
 // Quarter turns clockwise of a glyph image (0…3).

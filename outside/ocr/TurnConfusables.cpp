@@ -8,11 +8,11 @@ namespace pell {
 namespace {
 
 // Latin letters, digits and marks alike after a half turn (themselves or a partner:
-// n/u, p/d, b/q, 6/9, M/W, m/w, L/7) or after a quarter turn (l, I, 1, |, -, =, o, x,
+// n/u, n/U, p/d, P/d, b/q, 6/9, M/W, m/w, L/7) or after a quarter turn (l, I, 1, |, -, =, o, x,
 // +). L and 7 matter on Chinese pages too: the bent strokes of many characters come
 // apart as pieces shaped like them. Other shapes that fit their reference turned are
 // caught by the engine's shape check.
-constexpr std::u32string_view kLatin = U"oOsSxXzZlIi1|nupdbqHNMWmwL70689-=+_~:.,'\"`^*#%!()[]{}/\\<>";
+constexpr std::u32string_view kLatin = U"oOsSxXzZlIi1|nuUpPdbqHNMWmwL70689-=+_~:.,'\"`^*#%!()[]{}/\\<>";
 
 // Alike another symbol after a quarter turn only (r/7, r/L); a word holding them is
 // no other word turned, since a word turned a quarter stands on end.
