@@ -22,7 +22,18 @@ size_t FrameBytes(int width, int height)
 
 }  // namespace
 
-CImageEffectAreaDetect::CImageEffectAreaDetect(CAppContext& context) : context_(context) {}
+IntRect TrackerEffectArea(const CAppContext& context)
+{
+    return context.CROPAREA ? context.CropFrameRect : IntRect{};
+}
+
+CImageEffectAreaDetect::CImageEffectAreaDetect(const CAppContext& context) : effectArea_(TrackerEffectArea(context)) {}
+
+void CImageEffectAreaDetect::SetEffectArea(const IntRect& area)
+{
+    std::lock_guard guard(stateLock_);
+    effectArea_ = area;
+}
 
 CImageEffectAreaDetect::~CImageEffectAreaDetect()
 {
@@ -183,11 +194,12 @@ void CImageEffectAreaDetect::RunCycle()
 
     AreaDetectResult r;
     r.StartCycle(width, height);
-    const IntRect effect = context_.CROPAREA ? context_.CropFrameRect : IntRect{};
     IImageControl* control = nullptr;
+    IntRect effect;
     {
         std::lock_guard guard(stateLock_);
         control = control_;
+        effect = effectArea_;
     }
     if (control) {
         int count = 0;

@@ -8,7 +8,10 @@
 // Frames arrive through PutImage on the capture engine's streaming thread and are
 // copied under a lock into the tracker's own buffer, so the engine may reuse its
 // buffer at once. The keep-running flag is shared by every tracker of the process:
-// stopping one stops every tracker loop. Listeners run on the tracker thread.
+// stopping one stops every tracker loop. Listeners run on the tracker thread. The
+// part of the picture detection is limited to is handed in by the GUI thread
+// (SetEffectArea) whenever the crop frame changes, never read from the shared
+// context by the worker.
 
 #include "capture/app/AppContext.h"
 #include "capture/app/EventListener.h"
@@ -29,7 +32,8 @@ class CImageEffectAreaDetect : public IPutImage {
 public:
     static constexpr std::chrono::milliseconds kPause{200};
 
-    explicit CImageEffectAreaDetect(CAppContext& context);
+    // Starts with the effect area of `context` (TrackerEffectArea).
+    explicit CImageEffectAreaDetect(const CAppContext& context);
     // Ends this tracker's thread.
     ~CImageEffectAreaDetect() override;
     CImageEffectAreaDetect(const CImageEffectAreaDetect&) = delete;
@@ -41,6 +45,9 @@ public:
 
     // The image control detections run through (borrowed). 1.
     int SetImageControl(IImageControl* control);
+    // The part of the picture detection is limited to, in preview-frame pixels; empty
+    // for the whole picture. Taken by the next cycle.
+    void SetEffectArea(const IntRect& area);
     // Sets the keep-running flag and clears the stable counter; starts the thread
     // (after forgetting the latest frame) when it is not running. 1.
     int StartTracking();
@@ -70,7 +77,6 @@ private:
     // Waits for the worker thread to end (detaches it when called on it).
     void EndWorker();
 
-    CAppContext& context_;
     CEventSource listeners_;
 
     mutable std::mutex frameLock_;
@@ -86,6 +92,7 @@ private:
 
     mutable std::mutex stateLock_;
     IImageControl* control_ = nullptr;
+    IntRect effectArea_;
     AreaDetectResult stored_;
     int stableCounter_ = 0;
     bool paused_ = false;
@@ -94,5 +101,9 @@ private:
     std::thread thread_;
     std::mutex startStopLock_;
 };
+
+// The effect area the settings ask for: the crop frame while the crop area is on,
+// else the whole picture.
+IntRect TrackerEffectArea(const CAppContext& context);
 
 }  // namespace pell

@@ -345,6 +345,14 @@ void CPellCapdeskDlg::UpdateDisplayScale()
 
 void CPellCapdeskDlg::RecomputeCropRects()
 {
+    UpdateCropRects();
+    // The tracker's worker never reads the crop frame itself; it gets each new one.
+    if (tracker_)
+        tracker_->SetEffectArea(TrackerEffectArea(ctx_));
+}
+
+void CPellCapdeskDlg::UpdateCropRects()
+{
     if (!ctx_.CROPAREA || !video_)
         return;
     IntSize frame, capture;

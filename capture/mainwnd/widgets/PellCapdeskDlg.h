@@ -119,8 +119,10 @@ private:
     void StartImageControl();
     void ApplyLayout();
     void UpdateDisplayScale();
-    // CropFrameRect and CropRect from the crop frame, while the crop area is on.
+    // UpdateCropRects, then hands the tracker its effect area.
     void RecomputeCropRects();
+    // CropFrameRect and CropRect from the crop frame, while the crop area is on.
+    void UpdateCropRects();
     // The capture size from the engine's current resolution text.
     bool CaptureSize(int& width, int& height) const;
 

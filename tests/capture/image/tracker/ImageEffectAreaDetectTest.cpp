@@ -123,13 +123,47 @@ TEST_F(AreaTracker, WholeFrameBoxOrNothingResetsStability)
 
 TEST_F(AreaTracker, EffectRectIsTheCropFrameWhenTheCropAreaIsOn)
 {
-    Feed();
     context.CropFrameRect = {10, 20, 300, 200};
-    tracker.RunCycle();
-    EXPECT_EQ(control.LastEffectRect(), IntRect{});
+    EXPECT_EQ(TrackerEffectArea(context), IntRect{});
     context.CROPAREA = 1;
-    tracker.RunCycle();
+    EXPECT_EQ(TrackerEffectArea(context), (IntRect{10, 20, 300, 200}));
+
+    // A tracker starts with the area of its settings and takes each new one.
+    CImageEffectAreaDetect cropping(context);
+    cropping.SetImageControl(&control);
+    IPutImage& sink = cropping;
+    frame.assign(size_t(640 * 3) * 480, 128);
+    sink.PutImage(frame.data(), 640, 480, int(frame.size()));
+    cropping.RunCycle();
     EXPECT_EQ(control.LastEffectRect(), (IntRect{10, 20, 300, 200}));
+    cropping.SetEffectArea({});
+    cropping.RunCycle();
+    EXPECT_EQ(control.LastEffectRect(), IntRect{});
+}
+
+TEST_F(AreaTracker, EffectAreaChangesWhileTheThreadDetects)
+{
+    // The GUI thread hands in crop frames while the worker runs its cycles; every
+    // detection sees one whole area, never half of two.
+    std::mutex seenLock;
+    std::vector<IntRect> seen;
+    control.SetDetector([&](const uint8_t*, int, int, IntRect effect, ImagePoint*, float*, int*) {
+        std::lock_guard guard(seenLock);
+        seen.push_back(effect);
+        return 0;
+    });
+    ResultLog log;
+    tracker.AddListener(&log);
+    tracker.StartTracking();  // forgets earlier frames
+    Feed();
+    for (int i = 0; log.Count() < 3 && i < 10'000'000; ++i)
+        tracker.SetEffectArea(i % 2 ? IntRect{i % 500, i % 500, i % 500 + 100, i % 500 + 100} : IntRect{});
+    tracker.StopTracking();
+    tracker.RemoveListener(&log);
+    std::lock_guard guard(seenLock);
+    ASSERT_FALSE(seen.empty());
+    for (const IntRect& r : seen)
+        EXPECT_TRUE(r == IntRect{} || (r.Right == r.Left + 100 && r.Bottom == r.Top + 100 && r.Left == r.Top));
 }
 
 TEST_F(AreaTracker, PutImageCopiesTheFrame)
