@@ -1,5 +1,7 @@
 #include "capture/mainwnd/CropGeometry.h"
 
+#include "capture/image/detector/DocumentDetection.h"
+
 #include <algorithm>
 
 namespace pell {
@@ -69,14 +71,18 @@ std::optional<IntRect> DocumentExposureWindow(const int (&xs)[4], const int (&ys
     return std::nullopt;
 }
 
-std::optional<IntRect> DocumentExposureWindow(const AreaDetectResult& result)
+std::optional<IntRect> DocumentExposureWindow(const AreaDetectResult& result, int rotateMode)
 {
     if (result.count != 1 || result.stableCount != 2)
         return std::nullopt;
     int xs[4], ys[4];
     for (int k = 0; k < 4; ++k) {
-        xs[k] = result.points[k].x;
-        ys[k] = result.points[k].y;
+        ImagePoint p = result.points[k];
+        // A corner not found (-1) stays one.
+        if (p.x >= 0 && p.y >= 0)
+            p = ToFrameOrientation(p, rotateMode, result.frameWidth, result.frameHeight);
+        xs[k] = p.x;
+        ys[k] = p.y;
     }
     return DocumentExposureWindow(xs, ys);
 }

@@ -29,7 +29,9 @@ std::optional<IntRect> DocumentExposureWindow(const int (&xs)[4], const int (&ys
 
 // The auto-exposure window a tracker cycle asks for: the bounds of the one
 // document found, at the cycle in which it has been stable twice in a row (once
-// per still document, not on every later cycle). Nothing otherwise.
-std::optional<IntRect> DocumentExposureWindow(const AreaDetectResult& result);
+// per still document, not on every later cycle), in the pixels of the frames the
+// camera delivers (the tracker's corners are in display orientation, turned by
+// `rotateMode`). Nothing otherwise.
+std::optional<IntRect> DocumentExposureWindow(const AreaDetectResult& result, int rotateMode);
 
 }  // namespace pell

@@ -16,6 +16,20 @@ ImagePoint ToDisplayOrientation(ImagePoint p, int rotateMode, int frameWidth, in
     }
 }
 
+ImagePoint ToFrameOrientation(ImagePoint d, int rotateMode, int frameWidth, int frameHeight)
+{
+    switch (rotateMode) {
+    case 1:
+        return {frameWidth - d.y, d.x};
+    case 2:
+        return {frameWidth - d.x, frameHeight - d.y};
+    case 3:
+        return {d.y, frameHeight - d.x};
+    default:
+        return d;
+    }
+}
+
 int DetectDocumentBoxes(CDetectorBinding& detector, const uint8_t* pixels, int width, int height,
                         IntRect effectRect, int multiCrop, int rotateMode, ImagePoint* points, float* angles,
                         int* count)

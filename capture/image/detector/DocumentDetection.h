@@ -12,6 +12,8 @@ namespace pell {
 // A corner of the detected box in the frame's display orientation (W × H frame):
 // RotateMode 1 → (y, W − x); 2 → (W − x, H − y); 3 → (H − y, x); else unchanged.
 ImagePoint ToDisplayOrientation(ImagePoint p, int rotateMode, int frameWidth, int frameHeight);
+// The inverse: a point shown in display orientation back in the W × H frame's pixels.
+ImagePoint ToFrameOrientation(ImagePoint shown, int rotateMode, int frameWidth, int frameHeight);
 
 // Runs the detector on a 24-bit bottom-up frame and writes the kept boxes (corners
 // top-down in display orientation, at most kMaxDocumentBoxes; boxes whose first two

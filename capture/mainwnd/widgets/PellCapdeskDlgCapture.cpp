@@ -362,7 +362,7 @@ void CPellCapdeskDlg::OnAreaBoxes(const AreaDetectResult& result)
     // The tracker's record changes only on its own thread, with its next cycle:
     // read here, and the GUI thread gets a copy.
     if (video_ && ctx_.SupportActvieAE > 1)
-        if (const std::optional<IntRect> window = DocumentExposureWindow(result))
+        if (const std::optional<IntRect> window = DocumentExposureWindow(result, ctx_.RotateMode))
             video_->SetExposureWindow(window->Left, window->Top, window->Right, window->Bottom);
     OnGui([this, result] { skewResult_ = result; });
 }

@@ -1,5 +1,7 @@
 #include "capture/mainwnd/CropGeometry.h"
 
+#include "capture/image/detector/DocumentDetection.h"
+
 #include <gtest/gtest.h>
 
 namespace pell {
@@ -92,8 +94,30 @@ TEST(DocumentExposureWindow, FollowsOneDocumentOnceItIsStableTwice)
         {1, 2, flat, std::nullopt},  // no height
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DocumentExposureWindow(TrackedBoxes(c.count, c.stableCount, c.corners)), c.window)
+        EXPECT_EQ(DocumentExposureWindow(TrackedBoxes(c.count, c.stableCount, c.corners), 0), c.window)
             << "count " << c.count << ", stable count " << c.stableCount;
+}
+
+TEST(DocumentExposureWindow, TurnedBackIntoTheCameraFrame)
+{
+    // A 640 × 480 frame shown turned: the document at frame pixels (100..300, 50..150)
+    // is reported where it is shown, and metered where the camera sees it.
+    const ImagePoint inFrame[4] = {{100, 50}, {300, 50}, {300, 150}, {100, 150}};
+    for (int mode = 0; mode < 4; ++mode) {
+        ImagePoint shown[4];
+        for (int k = 0; k < 4; ++k)
+            shown[k] = ToDisplayOrientation(inFrame[k], mode, 640, 480);
+        AreaDetectResult r = TrackedBoxes(1, 2, shown);
+        r.frameWidth = 640;
+        r.frameHeight = 480;
+        EXPECT_EQ(DocumentExposureWindow(r, mode), (IntRect{100, 50, 300, 150})) << "rotate mode " << mode;
+    }
+    // A corner not found stays out of the bounds after the turn.
+    const ImagePoint partly[4] = {{-1, -1}, {380, 100}, {430, 300}, {130, 310}};
+    AreaDetectResult r = TrackedBoxes(1, 2, partly);
+    r.frameWidth = 640;
+    r.frameHeight = 480;
+    EXPECT_EQ(DocumentExposureWindow(r, 2), (IntRect{210, 170, 510, 380}));
 }
 
 }  // namespace

@@ -131,8 +131,10 @@ TEST(DocumentDetection, DisplayOrientationTable)
     };
     // Corner (10, 20) of a 100 × 50 frame, already top-down.
     const Case cases[] = {{0, {10, 20}}, {1, {20, 90}}, {2, {90, 30}}, {3, {30, 10}}, {5, {10, 20}}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ToDisplayOrientation(ImagePoint{10, 20}, c.mode, 100, 50), c.expected) << c.mode;
+        EXPECT_EQ(ToFrameOrientation(c.expected, c.mode, 100, 50), (ImagePoint{10, 20})) << c.mode;
+    }
 
     struct Rotated {
         int mode;
