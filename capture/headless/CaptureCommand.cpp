@@ -139,15 +139,19 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
     for (int page = 1; page <= options.count; ++page) {
         const std::string label = "page " + std::to_string(page) + " of " + std::to_string(options.count);
         if (options.burst) {
+            const std::chrono::seconds timeout(options.timeoutSeconds);
             const bool still = watch->WaitForStill(
-                kBurstStableCount, true, std::chrono::milliseconds::zero(),
+                kBurstStableCount, true, timeout,
                 [&](int count) {
                     progress.Show(label + (count > kBurstStableCount ? ": change the page" : ": waiting for a still page"),
                                   std::min(count, kBurstStableCount), kBurstStableCount);
                 },
                 Interrupted);
-            if (!still)
+            if (!still) {
+                if (!Interrupted())
+                    results.Fail(label + ": no page lay still for " + std::to_string(options.timeoutSeconds) + " s");
                 break;
+            }
             progress.Show(label + ": capturing", kBurstStableCount, kBurstStableCount);
             progress.Finish();
         } else if (watch) {

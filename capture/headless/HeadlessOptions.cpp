@@ -39,7 +39,9 @@ const CommandEntry kCommands[] = {
      "  --resolution WxH        picture size the camera offers\n"
      "  --count N               pictures to take (default 1)\n"
      "  --burst                 take each picture once a document has lain still; change\n"
-     "                          the page between pictures\n"},
+     "                          the page between pictures\n"
+     "  --timeout SECONDS       with --burst: give up when no page lies still this long\n"
+     "                          (default: wait until interrupted)\n"},
     {C::Process, "process", "process FILE... [OPTIONS]",
      "run picture files through the capture chain as camera frames", ""},
     {C::MergePdf, "merge-pdf", "merge-pdf FILE... -o OUT", "write picture files as one PDF (inputs are kept)",
@@ -163,6 +165,14 @@ const std::vector<OptionEntry>& Options()
          [](const std::string& v, HeadlessOptions& o) { return IntIn("mode", v, 0, 9999, o.mode); }},
         {"burst", false, {C::Capture},
          [](const std::string&, HeadlessOptions& o) { o.burst = true; return std::string(); }},
+        {"timeout", true, {C::Capture},
+         [](const std::string& v, HeadlessOptions& o) {
+             std::optional<int> seconds;
+             std::string e = IntIn("timeout", v, 1, 86400, seconds);
+             if (e.empty())
+                 o.timeoutSeconds = *seconds;
+             return e;
+         }},
         {"merge", true, {C::Capture, C::Process},
          [](const std::string& v, HeadlessOptions& o) {
              if (!OneOf(v, {"pdf", "tif"}))
@@ -212,6 +222,8 @@ std::string CheckCombination(const HeadlessOptions& o)
             return std::string(CommandName(o.command)) + " takes no file arguments ('" + o.files[0] + "')";
         if (o.merge && o.type && *o.type != *o.merge)
             return "--merge " + *o.merge + " contradicts --type " + *o.type;
+        if (o.timeoutSeconds > 0 && !o.burst)
+            return "--timeout applies to --burst only";
         return {};
     case C::Process:
         if (!files)

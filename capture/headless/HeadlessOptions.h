@@ -45,6 +45,7 @@ struct HeadlessOptions {
     std::optional<int> autoCrop;  // 1 on, 0 off
     std::optional<int> mode;      // scan-mode index
     bool burst = false;
+    int timeoutSeconds = 0;  // with --burst: longest wait for a still page, 0 = no limit
     std::optional<std::string> merge;  // pdf tif
     // file arguments and -o
     std::vector<std::string> files;

@@ -44,6 +44,9 @@ TEST(HeadlessOptions, BadUsageIsStatusTwoWithOneLineNamingTheProblem)
         {"capture --merge png", "--merge"},
         {"capture --merge pdf --type tif", "contradicts"},
         {"capture --burst=1", "takes no value"},
+        {"capture --burst --timeout 0", "--timeout"},
+        {"capture --burst --timeout 2.5", "--timeout"},
+        {"capture --timeout 10", "--burst only"},
         {"capture extra.jpg", "no file arguments"},
         {"devices --count 2", "does not apply to devices"},
         {"merge-pdf a.jpg", "-o OUT"},
@@ -66,7 +69,7 @@ TEST(HeadlessOptions, CaptureOptionsInBothSpellings)
 {
     const ParsedCommandLine p = ParseHeadlessCommandLine(
         Split("capture --device 1 --resolution=1600x1200 --count 3 --folder /srv/out --type pdf --color bw "
-              "--name custom:INV --rotate=3 --auto-crop off --mode 2 --burst --merge pdf --save-settings"));
+              "--name custom:INV --rotate=3 --auto-crop off --mode 2 --burst --timeout=90 --merge pdf --save-settings"));
     ASSERT_EQ(p.status, 0) << p.error;
     const HeadlessOptions& o = p.options;
     EXPECT_EQ(o.command, HeadlessCommand::Capture);
@@ -82,6 +85,7 @@ TEST(HeadlessOptions, CaptureOptionsInBothSpellings)
     EXPECT_EQ(o.autoCrop, 0);
     EXPECT_EQ(o.mode, 2);
     EXPECT_TRUE(o.burst);
+    EXPECT_EQ(o.timeoutSeconds, 90);
     EXPECT_EQ(o.merge, "pdf");
     EXPECT_TRUE(o.saveSettings);
 }

@@ -153,6 +153,18 @@ TEST_F(PellcapdeskProgram, InterruptedBurstLeavesNoPages)
     EXPECT_NE(o.err.back().find("interrupted"), std::string::npos);
 }
 
+TEST_F(PellcapdeskProgram, BurstGivesUpWhenNoPageLiesStillInTime)
+{
+    // The demo page needs about two and a half seconds of stillness.
+    const Outcome o = Run({"capture", "--burst", "--timeout", "1", "--count", "2", "--merge", "pdf", "--resolution",
+                           "640x480", "--folder", out.Text()});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.out.empty());
+    EXPECT_TRUE(Entries(out).empty());
+    ASSERT_FALSE(o.err.empty());
+    EXPECT_NE(o.err.back().find("page 1 of 2: no page lay still for 1 s"), std::string::npos) << o.err.back();
+}
+
 TEST_F(PellcapdeskProgram, ProcessTreatsPictureFilesAsFrames)
 {
     const std::string a = Picture("a.png"), b = Picture("b.bmp");
