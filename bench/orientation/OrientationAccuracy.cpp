@@ -1,7 +1,8 @@
 // Orientation accuracy and speed of KESTRA_GetImageOrientation against Tesseract's own
 // orientation detection (`tesseract … --psm 0`), on rendered pages.
 //
-// Usage: orientation_accuracy [pages=48] [seed=2026] [first page=0] [page width=1000] [page height=1400]
+// Usage: orientation_accuracy [pages=48] [seed=2026] [first page=0] [page width=1000]
+//                             [page height=1400] [noise level=1] [largest skew in degrees=0.75]
 
 #include "analysis/PellOCR_Win32.h"
 #include "bench/pages/PageGenerator.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
     const int first = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
     const int pageWidth = argc > 4 ? std::max(100, std::atoi(argv[4])) : 1000;
     const int pageHeight = argc > 5 ? std::max(100, std::atoi(argv[5])) : 1400;
+    const double noiseLevel = argc > 6 ? std::max(0.0, std::atof(argv[6])) : 1.0;
+    const double maxSkew = argc > 7 ? std::max(0.0, std::atof(argv[7])) : 0.75;
     const bool haveTesseract = std::system("tesseract --version >/dev/null 2>&1") == 0;
 
     const auto dir = std::filesystem::temp_directory_path() / ("pell_orientation_" + std::to_string(getpid()));
@@ -82,6 +85,8 @@ int main(int argc, char** argv)
         request.quarterTurnsCcw = i % 4;
         request.width = pageWidth;
         request.height = pageHeight;
+        request.noiseLevel = noiseLevel;
+        request.maxSkewDegrees = maxSkew;
         const pell::GeneratedPage page = pell::GeneratePage(request);
 
         const std::vector<unsigned char> rows = pell::PaddedRows(page.bgr);
