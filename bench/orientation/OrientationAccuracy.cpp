@@ -69,20 +69,12 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
 
     KESTRA_Initialize();
-    const int sizes[] = {24, 30, 40};
     int oursRight = 0, theirsRight = 0;
     std::vector<double> oursMs, theirsMs;
     std::printf("%-4s %-8s %-22s %4s %5s %6s %9s %6s %9s\n", "page", "script", "font", "px", "turn", "ours", "ours ms",
                 "tess", "tess ms");
     for (int i = first; i < first + pages; ++i) {
-        pell::PageRequest request;
-        request.seed = seed + uint32_t(i) * 7919u;
-        request.script = (i / 4) % 2 == 0 ? pell::PageScript::Chinese : pell::PageScript::English;
-        const auto fonts = request.script == pell::PageScript::Chinese ? pell::ChineseFontFamilies()
-                                                                       : pell::EnglishFontFamilies();
-        request.fontFamily = fonts[(i / 8) % fonts.size()];
-        request.pixelSize = sizes[(i / 2) % 3];
-        request.quarterTurnsCcw = i % 4;
+        pell::PageRequest request = pell::OrientationRunPage(seed, i);
         request.width = pageWidth;
         request.height = pageHeight;
         request.noiseLevel = noiseLevel;

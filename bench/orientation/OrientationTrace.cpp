@@ -42,18 +42,10 @@ int main(int argc, char** argv)
     const int limit = argc > 2 ? std::atoi(argv[2]) : 60;
     const uint32_t seed = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 2026u;
 
-    // The same page choice as orientation_accuracy.
+    // The same pages as orientation_accuracy's.
     const auto requestOf = [seed](int index) {
-        const int sizes[] = {24, 30, 40};
-        pell::PageRequest request;
-        request.seed = seed + uint32_t(index) * 7919u;
-        request.script = (index / 4) % 2 == 0 ? pell::PageScript::Chinese : pell::PageScript::English;
-        const auto fonts =
-            request.script == pell::PageScript::Chinese ? pell::ChineseFontFamilies() : pell::EnglishFontFamilies();
-        request.fontFamily = fonts[(index / 8) % fonts.size()];
-        request.pixelSize = sizes[(index / 2) % 3];
-        request.quarterTurnsCcw = index % 4;
-        // PELL_TRACE_SIZE=<width>x<height>: pages of another size, as orientation_accuracy's.
+        pell::PageRequest request = pell::OrientationRunPage(seed, index);
+        // PELL_TRACE_SIZE=<width>x<height>: pages of another size.
         if (const char* size = std::getenv("PELL_TRACE_SIZE"))
             std::sscanf(size, "%dx%d", &request.width, &request.height);
         return request;

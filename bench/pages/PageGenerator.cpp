@@ -133,6 +133,20 @@ std::vector<unsigned char> PaddedRows(const cv::Mat& picture)
     return rows;
 }
 
+PageRequest OrientationRunPage(uint32_t seed, int index)
+{
+    const int sizes[] = {24, 30, 40};
+    PageRequest request;
+    request.seed = seed + uint32_t(index) * 7919u;
+    request.script = (index / 4) % 2 == 0 ? PageScript::Chinese : PageScript::English;
+    const std::vector<QString> fonts =
+        request.script == PageScript::Chinese ? ChineseFontFamilies() : EnglishFontFamilies();
+    request.fontFamily = fonts[size_t(index / 8) % fonts.size()];
+    request.pixelSize = sizes[(index / 2) % 3];
+    request.quarterTurnsCcw = index % 4;
+    return request;
+}
+
 GeneratedPage GeneratePage(const PageRequest& request)
 {
     std::mt19937 rng(request.seed);

@@ -40,6 +40,10 @@ std::vector<QString> EnglishFontFamilies();
 
 GeneratedPage GeneratePage(const PageRequest& request);
 
+// Page `index` of an orientation run from `seed`: the script changes every four pages,
+// the font every eight, the size (24, 30, 40 px) every two, the turn every page.
+PageRequest OrientationRunPage(uint32_t seed, int index);
+
 // Copies a QImage (any format) into a BGR cv::Mat row by row, honouring its stride.
 cv::Mat BgrFromQImage(const QImage& image);
 

@@ -38,6 +38,8 @@ CTesseractReader::CTesseractReader(const std::string& languages) : api_(std::mak
     if (ready_) {
         api_->SetPageSegMode(tesseract::PSM_SINGLE_CHAR);
         api_->SetVariable("debug_file", "/dev/null");
+        // Glyphs come dark on light: the second look at an inverted image is wasted.
+        api_->SetVariable("tessedit_do_invert", "0");
     }
 }
 
