@@ -1,7 +1,7 @@
 #include "cardtool/CardixApp.h"
 
 #include "cardtool/CardixDlg.h"
-#include "cardtool/core/CommandLine.h"
+#include "platform/text/JoinedArguments.h"
 #include "platform/fs/ModulePath.h"
 
 namespace pell::cardtool {
@@ -14,7 +14,7 @@ CCardixApp::CCardixApp(int& argc, char** argv) : QApplication(argc, argv), argc_
 
 int CCardixApp::Run()
 {
-    CCardixDlg dialog(JoinCommandLine(argc_, argv_), RunningProgramPath().parent_path());
+    CCardixDlg dialog(JoinArguments(argc_, argv_), RunningProgramPath().parent_path());
     if (!dialog.Initialise())
         return 0;
     dialog.exec();

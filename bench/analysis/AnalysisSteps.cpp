@@ -9,6 +9,7 @@
 #include "analysis/layout/LayoutAnalysis.h"
 #include "analysis/threshold/Threshold.h"
 #include "bench/pages/PageGenerator.h"
+#include "bench/support/MedianTiming.h"
 
 #include <QGuiApplication>
 
@@ -20,21 +21,7 @@
 #include <random>
 #include <vector>
 
-namespace {
-
-double MedianMs(int runs, const std::function<void()>& step)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        step();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-}  // namespace
+using pell::bench::MedianMs;
 
 int main(int argc, char** argv)
 {

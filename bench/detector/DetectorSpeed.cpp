@@ -6,6 +6,7 @@
 #include "bench/scenes/DeskScene.h"
 #include "outside/detector/BottomUpFrame.h"
 #include "outside/detector/CropMutiRect.h"
+#include "bench/support/MedianTiming.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -20,17 +21,13 @@ using namespace pell;
 
 namespace {
 
+using pell::bench::Median;
+
 double ThreadCpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

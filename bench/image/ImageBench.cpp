@@ -12,6 +12,8 @@
 #include "capture/image/watermark/WaterMarkSettings.h"
 #include "capture/settings/UIConfig.h"
 
+#include "bench/support/MedianTiming.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -30,20 +32,10 @@ using namespace pell;
 
 namespace {
 
+using pell::bench::MedianMs;
+
 constexpr int kWidth = 2592;
 constexpr int kHeight = 1944;
-
-double MedianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
 
 // A document page on a desk: paper with text lines, a photo block, a red seal, noise.
 CPicture DeskFrame()

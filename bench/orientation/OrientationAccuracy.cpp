@@ -6,6 +6,7 @@
 
 #include "analysis/PellOCR_Win32.h"
 #include "bench/pages/PageGenerator.h"
+#include "bench/support/MedianTiming.h"
 
 #include <QGuiApplication>
 
@@ -21,15 +22,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using pell::bench::Median;
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using Clock = std::chrono::steady_clock;
 
 // Tesseract's "Rotate:" (degrees the page must turn clockwise) as quarter turns, -1 if none.
 int TesseractTurns(const std::filesystem::path& png)

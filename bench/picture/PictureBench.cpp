@@ -11,6 +11,8 @@
 #include "capture/image/merge/MultiPageDocuments.h"
 #include "platform/picture/Picture.h"
 
+#include "bench/support/MedianTiming.h"
+
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <opencv2/core.hpp>
@@ -27,22 +29,10 @@
 
 namespace {
 
+using pell::bench::MedianMs;
+
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-double MedianMs(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        const auto start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void DrawCode(cv::Mat& page, ZXing::BarcodeFormat format, const std::string& text, cv::Rect where)
 {

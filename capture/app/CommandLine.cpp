@@ -9,17 +9,6 @@
 
 namespace pell {
 
-std::string JoinArguments(int argc, const char* const* argv)
-{
-    std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            tail += ' ';
-        tail += argv[i];
-    }
-    return tail;
-}
-
 std::vector<std::string> SplitCommandLine(std::string_view tail)
 {
     std::vector<std::string> fields;

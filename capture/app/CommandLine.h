@@ -1,6 +1,8 @@
 #pragma once
 // The capture program's command line: "<language>;<storage folder>".
 
+#include "platform/text/JoinedArguments.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,9 +11,6 @@ namespace pell {
 
 class CAppContext;
 class CUIConfig;
-
-// The command-line tail as one text: argv[1…] joined with single blanks.
-std::string JoinArguments(int argc, const char* const* argv);
 
 // Splits at each ";" from left to right. Splitting stops when the remaining text
 // starts with ";": that text, ";" included, is the last field. There is always at

@@ -1,10 +1,9 @@
 #include "outside/camera/ZorControlIo.h"
 
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "platform/v4l2/DeviceIo.h"
 
-#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace pell {
 
@@ -20,11 +19,7 @@ int CZorSystemIo::Close(int fd)
 
 int CZorSystemIo::Ioctl(int fd, unsigned long request, void* arg)
 {
-    int result;
-    do {
-        result = ::ioctl(fd, request, arg);
-    } while (result < 0 && errno == EINTR);
-    return result;
+    return RetryingIoctl(fd, request, arg);
 }
 
 }  // namespace pell

@@ -19,13 +19,18 @@ int CKernelDeviceIo::Close(int fd)
     return ::close(fd);
 }
 
-int CKernelDeviceIo::Ioctl(int fd, unsigned long request, void* arg)
+int RetryingIoctl(int fd, unsigned long request, void* arg)
 {
     int r;
     do {
         r = ::ioctl(fd, request, arg);
     } while (r == -1 && errno == EINTR);
     return r;
+}
+
+int CKernelDeviceIo::Ioctl(int fd, unsigned long request, void* arg)
+{
+    return RetryingIoctl(fd, request, arg);
 }
 
 void* CKernelDeviceIo::Mmap(size_t length, int prot, int flags, int fd, off_t offset)

@@ -26,6 +26,9 @@ public:
     virtual int Poll(pollfd* fds, nfds_t count, int timeoutMs) = 0;
 };
 
+// ioctl(2), called again when a signal interrupts it.
+int RetryingIoctl(int fd, unsigned long request, void* arg);
+
 class CKernelDeviceIo final : public IDeviceIo {
 public:
     int Open(const std::string& path, int flags) override;

@@ -33,12 +33,6 @@ TEST(CommandLine, Splitting)
         EXPECT_EQ(SplitCommandLine(c.tail), c.fields) << '"' << c.tail << '"';
 }
 
-TEST(CommandLine, ArgumentsJoinWithSingleBlanks)
-{
-    const char* argv[] = {"PellCapdesk", "English;/srv/My", "Scans", ""};
-    EXPECT_EQ(JoinArguments(4, argv), "English;/srv/My Scans ");
-    EXPECT_EQ(JoinArguments(1, argv), "");
-}
 
 // Points the documents folder at a folder of the test for its lifetime.
 class ScopedHome {

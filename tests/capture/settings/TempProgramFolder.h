@@ -3,13 +3,10 @@
 // files; removed with everything in it when the object goes away.
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -17,22 +14,11 @@ namespace pell::test {
 
 class TempProgramFolder {
 public:
-    TempProgramFolder()
+    TempProgramFolder() : folder_("pell_program"), root_(folder_.Path())
     {
-        std::string tmpl = (std::filesystem::path(testing::TempDir()) / "pell_program_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        root_ = tmpl;
         std::filesystem::create_directories(root_ / "cfg");
         std::filesystem::create_directories(root_ / "lang");
     }
-    ~TempProgramFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    TempProgramFolder(const TempProgramFolder&) = delete;
-    TempProgramFolder& operator=(const TempProgramFolder&) = delete;
 
     const std::filesystem::path& Root() const { return root_; }
     // The program folder as the application context expects it: with a trailing "/".
@@ -51,7 +37,8 @@ public:
     bool Exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
 
 private:
-    std::filesystem::path root_;
+    TempFolder folder_;
+    const std::filesystem::path& root_;
 };
 
 // "<?xml …?>" declaration, then the root element around `body`.

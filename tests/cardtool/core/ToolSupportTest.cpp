@@ -1,4 +1,3 @@
-#include "cardtool/core/CommandLine.h"
 #include "cardtool/core/SingleInstanceLock.h"
 #include "tests/support/TempFolder.h"
 
@@ -10,16 +9,6 @@
 
 namespace pell::cardtool {
 namespace {
-
-TEST(CommandLine, ArgumentsJoinIntoOnePath)
-{
-    const char* none[] = {"Cardix"};
-    const char* one[] = {"Cardix", "/home/a/pic.jpg"};
-    const char* split[] = {"Cardix", "/home/a/My", "Pictures/pic", "1.jpg"};
-    EXPECT_EQ(JoinCommandLine(1, none), "");
-    EXPECT_EQ(JoinCommandLine(2, one), "/home/a/pic.jpg");
-    EXPECT_EQ(JoinCommandLine(4, split), "/home/a/My Pictures/pic 1.jpg");
-}
 
 class SingleInstanceLockTest : public testing::Test {
 protected:
