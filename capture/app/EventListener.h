@@ -6,9 +6,7 @@
 // 40001 document-area tracker, 40002 crop frame. The two parameters are untyped;
 // each event defines what they point to, valid for the duration of the call only.
 
-#include <algorithm>
-#include <mutex>
-#include <vector>
+#include "capture/app/BorrowedList.h"
 
 namespace pell {
 
@@ -24,48 +22,23 @@ public:
 class CEventSource {
 public:
     // 0 when the listener is null or already registered, else 1.
-    int AddListener(IEventListener* listener)
-    {
-        std::lock_guard lock(mutex_);
-        if (!listener || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
-            return 0;
-        listeners_.push_back(listener);
-        return 1;
-    }
+    int AddListener(IEventListener* listener) { return listeners_.Add(listener); }
     // 0 when the listener was not registered, else 1.
-    int RemoveListener(IEventListener* listener)
-    {
-        std::lock_guard lock(mutex_);
-        auto it = std::find(listeners_.begin(), listeners_.end(), listener);
-        if (it == listeners_.end())
-            return 0;
-        listeners_.erase(it);
-        return 1;
-    }
+    int RemoveListener(IEventListener* listener) { return listeners_.Remove(listener); }
     // Forgets every listener.
-    void RemoveAll()
-    {
-        std::lock_guard lock(mutex_);
-        listeners_.clear();
-    }
+    void RemoveAll() { listeners_.Clear(); }
     // Calls every listener in registration order; returns the last listener's result
     // (0 when there is none).
     int Fire(int eventId, void* param1 = nullptr, void* param2 = nullptr) const
     {
-        std::vector<IEventListener*> copy;
-        {
-            std::lock_guard lock(mutex_);
-            copy = listeners_;
-        }
         int result = 0;
-        for (IEventListener* l : copy)
+        for (IEventListener* l : listeners_.Snapshot())
             result = l->OnEvent(eventId, param1, param2);
         return result;
     }
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<IEventListener*> listeners_;
+    CBorrowedList<IEventListener> listeners_;
 };
 
 }  // namespace pell

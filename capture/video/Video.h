@@ -11,7 +11,7 @@
 // each Snap.
 
 #include "capture/app/AppContext.h"
-#include "capture/video/BorrowedList.h"
+#include "capture/app/BorrowedList.h"
 #include "capture/video/CaptureDevice.h"
 #include "capture/video/DeviceList.h"
 #include "capture/video/DisplayPainter.h"

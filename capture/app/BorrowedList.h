@@ -20,12 +20,15 @@ public:
         items_.push_back(item);
         return 1;
     }
-    void Remove(T* item)
+    // 0 when the object was not listed; else removed, 1.
+    int Remove(T* item)
     {
         std::lock_guard lock(mutex_);
         auto it = std::find(items_.begin(), items_.end(), item);
-        if (it != items_.end())
-            items_.erase(it);
+        if (it == items_.end())
+            return 0;
+        items_.erase(it);
+        return 1;
     }
     void Clear()
     {
