@@ -108,9 +108,9 @@ CRecogEngine::GlyphReadings& CRecogEngine::Entry(const cv::Mat& ink, int& turnOf
 CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolReading reading)
 {
     VerifiedReading verified{std::move(reading)};
+    verified.symbols = DecodeUtf8(verified.reading.utf8).size();
     // A word is compared letter by letter, not squeezed into one character's square.
-    const cv::Size field = DecodeUtf8(verified.reading.utf8).size() >= 2 ? WordShapeField(ink)
-                                                                        : cv::Size(kShapeSide, kShapeSide);
+    const cv::Size field = verified.symbols >= 2 ? WordShapeField(ink) : cv::Size(kShapeSide, kShapeSide);
     double likeness = 0.0;
     const cv::Mat* closest = nullptr;
     if (!verified.reading.utf8.empty()) {
@@ -144,7 +144,7 @@ const CRecogEngine::VerifiedReading& CRecogEngine::ReadingAt(GlyphReadings& entr
         // word they may verify well.
         if (wordReader_ && slot->score < kVerifiedReading && MayBeLetters(slot->reading, turned)) {
             VerifiedReading word = Verify(turned, wordReader_(turned));
-            if (DecodeUtf8(word.reading.utf8).size() >= 2 && word.score > slot->score)
+            if (word.symbols >= 2 && word.score > slot->score)
                 slot = std::move(word);
         }
     }
@@ -180,7 +180,7 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     // carries no orientation.
     float confidence = std::min(verified.score, kUprightMargin);
     const double aspect = double(glyph.ink.cols) / glyph.ink.rows;
-    const double symbols = double(std::max<size_t>(1, DecodeUtf8(upright.utf8).size()));
+    const double symbols = double(std::max<size_t>(1, verified.symbols));
     // Nor does a piece of a larger shape: a stroke of a character whose other strokes
     // run out of the crop, which may read as a letter at any turn.
     const bool piece = glyph.inkLeftOut > kPieceOfLargerShape * glyph.inkKept;
@@ -192,7 +192,7 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
             const VerifiedReading& turned = ReadingAt(entry, base + turn);
             // A word stood on end is a bar and reads as one (l, i, |); a symbol that
             // says nothing of its own turn does not compete with the word.
-            const bool barOfWord = turn != 2 && symbols >= 2 && DecodeUtf8(turned.reading.utf8).size() == 1 &&
+            const bool barOfWord = turn != 2 && symbols >= 2 && turned.symbols == 1 &&
                                    TextReadsValidWhenTurned(turned.reading.utf8);
             const float c = barOfWord ? 0.0f : turned.score;
             result.turnedConfidence[turn - 1] = c;

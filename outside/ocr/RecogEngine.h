@@ -58,6 +58,7 @@ private:
         SymbolReading reading;
         float score = 0.0f;      // reading confidence × shape likeness, 0…1
         float specificity = 0.0f; // likeness to the reference as drawn minus the best to its turns
+        size_t symbols = 0;       // symbols in the reading's text
     };
     struct GlyphReadings {
         cv::Mat ink;
