@@ -69,8 +69,9 @@ TEST_F(CaptureOutput, EveryFileTypeAndColourTypeGivesTheFileTheSettingsDescribe)
             EXPECT_EQ(written.GetXDPI(), 200);
             EXPECT_EQ(written.GetYDPI(), 200);
         }
-        if (c.compression >= 0)
+        if (c.compression >= 0) {
             EXPECT_EQ(TiffCompression(path), c.compression);
+        }
     }
 }
 

@@ -65,8 +65,9 @@ TEST_F(ChainRules, MergeLayoutTable)
     for (const Case& c : cases) {
         const auto plan = PlanMerge(c.position, c.layout, c.w1, c.h1, c.w2, c.h2, 7, 9);
         ASSERT_EQ(plan.has_value(), c.expected.has_value()) << c.position << "/" << c.layout;
-        if (plan)
+        if (plan) {
             EXPECT_EQ(*plan, *c.expected) << c.position << "/" << c.layout;
+        }
     }
 }
 
