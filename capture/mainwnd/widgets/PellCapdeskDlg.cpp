@@ -5,7 +5,7 @@
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
-#include "capture/mainwnd/CapturePartsRelease.h"
+#include "capture/session/CapturePartsRelease.h"
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/MainLayout.h"

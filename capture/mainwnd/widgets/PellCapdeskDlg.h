@@ -10,7 +10,7 @@
 
 #include "capture/app/EventListener.h"
 #include "capture/image/tracker/AreaDetectResult.h"
-#include "capture/mainwnd/CaptureController.h"
+#include "capture/session/CaptureController.h"
 #include "capture/mainwnd/WorkerThreads.h"
 
 #include <QWidget>

@@ -13,7 +13,7 @@
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/StatusTexts.h"
-#include "capture/mainwnd/StillFrameHandOver.h"
+#include "capture/session/StillFrameHandOver.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/StartDevice.h"
