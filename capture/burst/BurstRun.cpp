@@ -1,5 +1,6 @@
 #include "capture/burst/BurstRun.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pell {
@@ -11,6 +12,21 @@ BurstStep BurstStepFor(int stableCount)
     if (stableCount == kBurstStableCount)
         return {kBurstStableCount, BurstStatus::Capturing, true};
     return {0, BurstStatus::ChangePaper, false};
+}
+
+std::string LimitedPictureCount(const std::string& typed)
+{
+    constexpr long long kLargest = 999999;
+    size_t digits = 0;
+    while (digits < typed.size() && typed[digits] >= '0' && typed[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits != typed.size())
+        return typed;
+    // Leading zeros do not make a number larger.
+    const size_t first = std::min(typed.find_first_not_of('0'), typed.size());
+    if (typed.size() - first > 6 || (typed.size() - first == 6 && std::stoll(typed.substr(first)) > kLargest))
+        return std::to_string(kLargest);
+    return typed;
 }
 
 void CBurstRun::Start()

@@ -34,6 +34,10 @@ struct BurstStep {
 // The reaction to a cycle with `stableCount` consecutive stable cycles.
 BurstStep BurstStepFor(int stableCount);
 
+// The number of pictures wanted as typed: a value above 999999 becomes "999999";
+// anything else stays as typed.
+std::string LimitedPictureCount(const std::string& typed);
+
 enum class BurstState { Stopped, Running, Paused };
 
 class CBurstRun {

@@ -25,6 +25,16 @@ TEST(BurstStep, StableCountDecidesTheReaction)
         EXPECT_EQ(BurstStepFor(c.stableCount), c.step) << c.stableCount;
 }
 
+TEST(BurstRun, NumberBoxKeepsSixDigits)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"99", "99"}, {"999999", "999999"}, {"1000000", "999999"}, {"1234567", "999999"},
+        {"0000012", "0000012"}, {"", ""}, {"12a", "12a"},
+    };
+    for (const auto& [typed, shown] : cases)
+        EXPECT_EQ(LimitedPictureCount(typed), shown) << typed;
+}
+
 // Feeds the counts and returns the reactions (a stopped or paused run gives none).
 std::vector<std::optional<BurstStep>> Feed(CBurstRun& run, const std::vector<int>& counts)
 {
