@@ -32,10 +32,12 @@ namespace pell {
 class CAppContext;
 class CUIConfig;
 class CBitmapButton;
+struct WaterMarkSettings;
 class CHotplugMonitor;
 class CImageEffectAreaDetect;
 class CFileList;
 class CPreview;
+class CSettingsPanel;
 class IImageControl;
 class IVideo;
 
@@ -49,6 +51,9 @@ struct MainWindowParts {
     // The document-area tracker behind the automatic crop; none: no document is
     // followed and the automatic crop never finds a stable one.
     std::function<std::unique_ptr<CImageEffectAreaDetect>()> MakeAreaTracker;
+    // The process-wide watermark record the advanced page switches (borrowed);
+    // none: the switch is disabled.
+    WaterMarkSettings* Watermark = nullptr;
 };
 
 class CPellCapdeskDlg : public QWidget, public IEventListener {
@@ -99,6 +104,7 @@ public:
     const CCaptureController& Capture() const { return capture_; }
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
+    CSettingsPanel* Settings() const { return settings_.get(); }
 
 signals:
     // A message box was opened (its text); tests and callers watch failures.
@@ -170,6 +176,7 @@ private:
     std::unique_ptr<IVideo> video_;
     std::unique_ptr<IImageControl> image_;
     std::unique_ptr<CImageEffectAreaDetect> tracker_;
+    std::unique_ptr<CSettingsPanel> settings_;
     AreaDetectResult skewResult_;
     CWorkerThreads workers_;
 
