@@ -10,7 +10,7 @@
 
 #include "capture/app/EventListener.h"
 #include "capture/image/tracker/AreaDetectResult.h"
-#include "capture/mainwnd/CaptureController.h"
+#include "capture/session/CaptureController.h"
 #include "capture/mainwnd/WorkerThreads.h"
 
 #include <QWidget>
@@ -33,6 +33,7 @@ class CAppContext;
 class CUIConfig;
 class CBitmapButton;
 struct WaterMarkSettings;
+class CCallerLink;
 class CHotplugMonitor;
 class CImageEffectAreaDetect;
 class CFileList;
@@ -67,7 +68,9 @@ public:
     // The start-up steps: controls, engine, image control, first layout.
     void Start();
 
-    // The event dispatcher; any thread.
+    // The event dispatcher; any thread. A merged file (a burst's collection, a merge
+    // of the selection) joins the list and reaches an external caller through
+    // OnEvent(IMAGE_EVENT_MERGED, &path, nullptr).
     int OnEvent(int eventId, void* param1, void* param2) override;
 
     // Commands (GUI thread).
@@ -105,6 +108,9 @@ public:
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
     CSettingsPanel* Settings() const { return settings_.get(); }
+    // The link with a program that drives this one; its mode may keep the window hidden.
+    CCallerLink* CallerLink() const { return callerLink_.get(); }
+    bool HiddenForCaller() const;
 
 signals:
     // A message box was opened (its text); tests and callers watch failures.
@@ -120,6 +126,7 @@ protected:
 private:
     // Start-up pieces.
     void CreateControls();
+    void StartCallerLink();
     void ApplyTexts();
     int StartVideo();
     void StartImageControl();
@@ -179,6 +186,7 @@ private:
     std::unique_ptr<CSettingsPanel> settings_;
     AreaDetectResult skewResult_;
     CWorkerThreads workers_;
+    std::unique_ptr<CCallerLink> callerLink_;
 
     std::map<int, QWidget*> controls_;
     QTabWidget* tab_ = nullptr;
