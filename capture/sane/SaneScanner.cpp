@@ -169,19 +169,23 @@ void CSaneScanner::SignalData(bool ready)
 
 SANE_Status CSaneScanner::EnsureStream()
 {
-    if (streaming_)
-        return SANE_STATUS_GOOD;
     CAppContext& context = session_->Context();
     IVideo& video = session_->Video();
-    IImageControl& image = session_->Image();
-    watch_ = std::make_unique<CDocumentWatch>(context, video, image);
-    grab_ = std::make_unique<CStillGrab>(video, image);
-    video.SetResolution(frameWidth_, frameHeight_, context.VideoType);
-    video.StartVideo();
-    streaming_ = true;
+    if (!streaming_) {
+        IImageControl& image = session_->Image();
+        watch_ = std::make_unique<CDocumentWatch>(context, video, image);
+        grab_ = std::make_unique<CStillGrab>(video, image);
+        video.SetResolution(frameWidth_, frameHeight_, context.VideoType);
+        video.StartVideo();
+        streaming_ = true;
+    }
+    // A scan cancelled before the first frame came waits for it again.
     if (!WaitForFirstFrame(video, kFirstFrameTimeout, [this] { return Cancelled(); }))
         return Cancelled() ? SANE_STATUS_CANCELLED : SANE_STATUS_IO_ERROR;
-    ApplyStoredProperties(context, video);
+    if (!propertiesApplied_) {
+        ApplyStoredProperties(context, video);
+        propertiesApplied_ = true;
+    }
     return SANE_STATUS_GOOD;
 }
 

@@ -68,6 +68,7 @@ private:
     int frameWidth_;
     int frameHeight_;
     bool streaming_ = false;
+    bool propertiesApplied_ = false;
     long pagesTaken_ = 0;
     ScanSettings applied_{};
     bool controlsApplied_ = false;
