@@ -261,6 +261,7 @@ void CPellCapdeskDlg::CreateControls()
     connect(button(ctl::BarcodeCapture), &QToolButton::clicked, this, &CPellCapdeskDlg::OnBarcodeCapture);
     connect(button(ctl::PdfCapture), &QToolButton::clicked, this, &CPellCapdeskDlg::OnPdfCapture);
     connect(button(ctl::IdCardRecognition), &QToolButton::clicked, this, &CPellCapdeskDlg::OnIdCardRecognition);
+    connect(button(ctl::Burst), &QToolButton::clicked, this, &CPellCapdeskDlg::OnBurst);
     connect(button(ctl::ZoomOut), &QToolButton::clicked, this, &CPellCapdeskDlg::OnZoomOut);
     connect(button(ctl::ZoomIn), &QToolButton::clicked, this, &CPellCapdeskDlg::OnZoomIn);
     connect(button(ctl::RotateCounterClockwise), &QToolButton::clicked, this, [this] { OnRotate(true); });
@@ -273,9 +274,9 @@ void CPellCapdeskDlg::CreateControls()
     connect(chooseFolder, &QPushButton::clicked, this, &CPellCapdeskDlg::OnChooseStorageFolder);
     connect(exit, &QPushButton::clicked, this, &CPellCapdeskDlg::OnExit);
 
-    // Burst capture, the two-sided ID card, the crop frame and the full-window view
-    // come with their own windows; until those exist their buttons stay disabled.
-    for (int id : {ctl::Burst, ctl::IdDocCapture, ctl::CropOff, ctl::CropOn, ctl::FullWindow})
+    // The two-sided ID card, the crop frame and the full-window view come with their
+    // own windows; until those exist their buttons stay disabled.
+    for (int id : {ctl::IdDocCapture, ctl::CropOff, ctl::CropOn, ctl::FullWindow})
         controls_[id]->setEnabled(false);
     if (!ctx_.SupportPDF)
         controls_[ctl::PdfCapture]->setEnabled(false);

@@ -74,6 +74,9 @@ public:
     void OnBarcodeCapture();
     void OnPdfCapture();
     void OnIdCardRecognition();
+    // Burst capture: the burst dialog over the preview, modal, with pages collected
+    // for one document while it is open.
+    void OnBurst();
     void OnEnterKey();
     void OnOpenCurrentFolder();
     void OnChooseStorageFolder();

@@ -7,6 +7,7 @@
 #include "capture/app/Log.h"
 #include "capture/caller/widgets/CallerLink.h"
 #include "capture/dialogs/barcode/DialogBarcode.h"
+#include "capture/dialogs/burst/Dialog_Shot.h"
 #include "capture/dialogs/namerule/Dialog_NameRule.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
@@ -123,6 +124,18 @@ void CPellCapdeskDlg::OnIdCardRecognition()
     // No overrides and no busy flag; the snap runs off the GUI thread all the same,
     // because the engine may process and save the picture on the calling thread.
     workers_.Start([this] { video_->Snap(); });
+}
+
+void CPellCapdeskDlg::OnBurst()
+{
+    if (!video_)
+        return;
+    CDialog_Shot dialog(ctx_, texts_, this);
+    dialog.SetPosition(preview_->mapToGlobal(QPoint(0, 0)));
+    dialog.SetParts(video_.get(), image_.get(), tracker_.get());
+    ctx_.PdfCollect = 1;
+    dialog.exec();
+    ctx_.PdfCollect = 0;
 }
 
 void CPellCapdeskDlg::OnEnterKey()
@@ -309,7 +322,7 @@ void CPellCapdeskDlg::OnCaptureDone(const std::string* failedPath)
 
 void CPellCapdeskDlg::SetCaptureButtonsEnabled(bool enabled)
 {
-    for (int id : {ctl::Capture, ctl::BwCapture, ctl::BarcodeCapture, ctl::IdCardRecognition})
+    for (int id : {ctl::Capture, ctl::BwCapture, ctl::BarcodeCapture, ctl::IdCardRecognition, ctl::Burst})
         controls_[id]->setEnabled(enabled);
     controls_[ctl::PdfCapture]->setEnabled(enabled && ctx_.SupportPDF);
 }

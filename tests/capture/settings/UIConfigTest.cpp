@@ -19,8 +19,9 @@ TEST(UIConfig, BuiltInTexts)
         EXPECT_TRUE(keys.insert(e.Key).second) << "twice: " << e.Key;
         EXPECT_FALSE(e.Text.empty()) << e.Key;
     }
-    // With the keyless stamp colour name the table has 161 entries.
-    EXPECT_EQ(keys.size(), 160u);
+    // With the keyless stamp colour name the table has 162 entries (the burst
+    // dialog's merge failure is one of ours).
+    EXPECT_EQ(keys.size(), 161u);
 
     TempProgramFolder dir;  // no language files at all
     CUIConfig ui(dir.Folder());
