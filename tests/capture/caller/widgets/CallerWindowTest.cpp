@@ -68,6 +68,7 @@ TEST_F(CallerWindowTest, ShownModeReportsEachFileAndHoldsTheCaptureButtonsUntilE
 
     EXPECT_EQ(Command("--enable"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Control(ctl::Capture)->isEnabled(); }, 10000));
+    EXPECT_TRUE(Control(ctl::Burst)->isEnabled());
     QTest::mouseClick(Control(ctl::Capture), Qt::LeftButton);
     ASSERT_TRUE(WaitForEntries(2));
     ASSERT_TRUE(WaitForCallerLines(2));
