@@ -58,6 +58,7 @@ TEST_F(CallerWindowTest, ShownModeReportsEachFileAndHoldsTheCaptureButtonsUntilE
     EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::Tool));
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window_->testAttribute(Qt::WA_QuitOnClose));  // closing it still ends the program
 
     QTest::mouseClick(Control(ctl::Capture), Qt::LeftButton);
     ASSERT_TRUE(WaitForEntries(1));
