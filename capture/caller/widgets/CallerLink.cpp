@@ -174,6 +174,9 @@ void CCallerLink::CloseWnd()
 
 void CCallerLink::SetWindowFlag(Qt::WindowType flag)
 {
+    // A change of flags makes a new native window: only when the flag is new.
+    if (window_.windowFlags().testFlag(flag))
+        return;
     window_.setWindowFlag(flag, true);
     // Qt lets no tool window end the program when it closes; this one is the main window.
     window_.setAttribute(Qt::WA_QuitOnClose, true);
