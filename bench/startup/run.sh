@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the fixed start-up cost of the command-line program: time and peak memory of
 # `pellcapdesk devices` and of `process` on a 64 × 48 picture, with text orientation
-# off and on (medians of 9 runs each), and how many shared objects it loads.
+# off and on, and of `barcodes` on a 640 × 480 photo next to zbarimg (medians of 9
+# runs each), and how many shared objects the program loads.
 # Usage: bench/startup/run.sh [build folder]   (default: build)
 set -euo pipefail
 build=${1:-build}
@@ -44,5 +45,12 @@ for variant in off on; do
   printf 'text orientation %-3s  devices: %s   process 64x48: %s\n' "$variant" \
     "$(measure "$exe" devices)" "$(measure "$exe" process "$dir/tiny.png" --folder "$dir/out")"
 done
+# A 640 × 480 copy of the picture benchmark's barcode page.
+"$build/bench/pell_picture_bench" "$dir/pictures" >/dev/null
+convert "$dir/pictures/page.jpg" -resize 640x480 "$dir/codes.jpg"
+if command -v zbarimg >/dev/null; then
+  printf 'barcodes 640x480:  ours %s   zbarimg %s\n' "$(measure "$build/bin/pellcapdesk" barcodes "$dir/codes.jpg")" \
+    "$(measure zbarimg -q "$dir/codes.jpg")"
+fi
 printf 'shared objects loaded by pellcapdesk: %s (ldd)\n' "$(ldd "$build/bin/pellcapdesk" | wc -l)"
 echo "goal: <= 60 ms and <= 30 MB with text orientation off"

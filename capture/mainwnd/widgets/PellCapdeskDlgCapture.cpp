@@ -5,6 +5,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/caller/widgets/CallerLink.h"
 #include "capture/dialogs/barcode/DialogBarcode.h"
 #include "capture/dialogs/namerule/Dialog_NameRule.h"
 #include "capture/files/signing/TransFunction.h"
@@ -190,8 +191,11 @@ int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
             OnFileSaved(*static_cast<const std::string*>(param1), static_cast<const int*>(param2));
         break;
     case IMAGE_EVENT_MERGED:
-        if (param1)
+        if (param1) {
             fileList_->AddFile(*static_cast<const std::string*>(param1));
+            if (callerLink_)
+                callerLink_->ReportFile(*static_cast<const std::string*>(param1));
+        }
         break;
     case IMAGE_EVENT_CAPTURE_DONE:
         OnCaptureDone(static_cast<const std::string*>(param1));
@@ -252,6 +256,8 @@ void CPellCapdeskDlg::OnFileSaved(const std::string& path, const int* secondCame
     if (a.Sign && signing_)
         signing_->SignFile(path);  // a failed signing is not reported; the status pane shows it
     fileList_->AddFile(path);
+    if (callerLink_)
+        callerLink_->ReportFile(path);
     if (a.StartCardTool)
         StartCardTool(a.FollowUpPath, a.RemoveFollowUp);
     else if (a.RemoveFollowUp) {
