@@ -22,6 +22,7 @@
 #include "capture/video/DemoCamera.h"
 #include "capture/video/Video.h"
 #include "capture/video/VideoDeviceTable.h"
+#include "platform/cvthreads/OpenCvThreads.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,7 +87,11 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const int windowWidth = argc > 4 ? std::atoi(argv[3]) : 1000;
     const int windowHeight = argc > 4 ? std::atoi(argv[4]) : 700;
-    setenv("OMP_THREAD_LIMIT", "1", 0);  // as scripts/run starts the program
+    // As the program starts: one OpenMP thread (scripts/run), OpenCV's pool only for
+    // the threads that profit from it.
+    setenv("OMP_THREAD_LIMIT", "1", 0);
+    if (!std::getenv("PELL_BENCH_PLAIN_OPENCV"))
+        pell::InstallOpenCvThreadPolicy();
     QApplication app(argc, argv);
 
     // A fresh installation folder: a copy of the shipped data with its own storage

@@ -1,6 +1,7 @@
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
 
 #include "capture/image/tracker/DocumentStability.h"
+#include "platform/cvthreads/OpenCvThreads.h"
 
 #include <atomic>
 #include <cstring>
@@ -65,6 +66,9 @@ int CImageEffectAreaDetect::PutImage(const uint8_t* pixels, int width, int heigh
         return 1;
     const size_t bytes = FrameBytes(width, height);
     std::lock_guard guard(frameLock_);
+    // Early in the pause the copy would be replaced before any cycle reads it.
+    if (std::chrono::steady_clock::now() < copyFrom_)
+        return 1;
     incoming_.resize(bytes);
     std::memcpy(incoming_.data(), pixels, bytes);
     incomingWidth_ = width;
@@ -86,6 +90,7 @@ void CImageEffectAreaDetect::ForgetFrame()
     incoming_.clear();
     incomingWidth_ = incomingHeight_ = 0;
     newFrame_ = false;
+    copyFrom_ = {};
 }
 
 int CImageEffectAreaDetect::StartTracking()
@@ -159,6 +164,8 @@ void CImageEffectAreaDetect::Pause()
 
 void CImageEffectAreaDetect::ThreadMain()
 {
+    // A detection every 200 ms is too little work to wake OpenCV's worker pool for.
+    CInlineOpenCvLoops inlineLoops;
     {
         std::lock_guard guard(stateLock_);
         stableCounter_ = 0;
@@ -171,6 +178,12 @@ void CImageEffectAreaDetect::ThreadMain()
             Pause();
         if (!ShouldRun())
             break;
+        {
+            // Frames are copied again only near the end of the pause: the cycle then
+            // reads a frame at most kFreshness old.
+            std::lock_guard guard(frameLock_);
+            copyFrom_ = std::chrono::steady_clock::now() + kPause - kFreshness;
+        }
         Pause();
     }
     std::lock_guard guard(stateLock_);

@@ -7,7 +7,8 @@
 //
 // Frames arrive through PutImage on the capture engine's streaming thread and are
 // copied under a lock into the tracker's own buffer, so the engine may reuse its
-// buffer at once. The keep-running flag is shared by every tracker of the process:
+// buffer at once; during the first part of the pause, when a copy would be
+// replaced before a cycle reads it, frames are not copied. The keep-running flag is shared by every tracker of the process:
 // stopping one stops every tracker loop. Listeners run on the tracker thread. The
 // part of the picture detection is limited to is handed in by the GUI thread
 // (SetEffectArea) whenever the crop frame changes, never read from the shared
@@ -31,6 +32,8 @@ namespace pell {
 class CImageEffectAreaDetect : public IPutImage {
 public:
     static constexpr std::chrono::milliseconds kPause{200};
+    // How old the frame a cycle reads may be at most, while frames keep arriving.
+    static constexpr std::chrono::milliseconds kFreshness{100};
 
     // Starts with the effect area of `context` (TrackerEffectArea).
     explicit CImageEffectAreaDetect(const CAppContext& context);
@@ -84,6 +87,8 @@ private:
     int incomingWidth_ = 0;
     int incomingHeight_ = 0;
     bool newFrame_ = false;
+    // Frames arriving before this moment are not copied (the worker is pausing).
+    std::chrono::steady_clock::time_point copyFrom_{};
 
     // Used by the tracker thread only: the frame of the current cycle.
     std::vector<uint8_t> working_;

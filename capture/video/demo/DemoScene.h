@@ -14,7 +14,8 @@
 // The page and the desk are drawn once; a frame only copies the desk scaled to
 // its size and zoom (kept for the last two), places the page with one affine warp
 // and applies a lookup table (and a blur when out of focus), which keeps
-// 2592 × 1944 well inside 15 frames per second on one core.
+// 2592 × 1944 well inside 15 frames per second on one core. While the page lies
+// still a frame is a copy of the one before.
 // A scene keeps these caches unguarded: one scene per streaming thread.
 
 #include "capture/video/demo/DemoFrameLayout.h"
