@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Accuracy of the card-recognition library on generated card photographs.
+# Accuracy of the card-recognition library on generated card photographs and on the
+# cut-outs of them that the capture program saves with automatic crop on.
 # Usage: bench/card_accuracy.sh [cards=200] [seed=1]
 # Builds what is needed, then prints how many sides, ID numbers, names and the other
 # fields came back exactly right.

@@ -1,9 +1,16 @@
-// Accuracy of the card SDK on generated card photographs: renders random cards
-// (front and back alternately) on the shipped backgrounds, photographs them onto a
-// desk, reads each through libUnisDll32.so exactly as the ID card tool does, and
-// prints how many fields came back exactly right.
-// Usage: card_accuracy [cards=100] [seed=1] [folder to keep the photos in]
+// Accuracy of the card SDK on generated cards: renders random cards (front and back
+// alternately) on the shipped backgrounds and reads each through libUnisDll32.so
+// exactly as the ID card tool does, in three forms side by side:
+//   photo    the card photographed onto a desk;
+//   capture  that photograph as the capture program saves it with automatic crop on
+//            (brought to 2592 × 1944, cut out by the document detector, straightened);
+//   margin   the flat card cut out with −2 … 3 % of desk around it, 1100 … 1850 pixels
+//            wide, upside down one time in four.
+// Prints how many fields came back exactly right in each form, and the proportions of
+// the cut-outs.
+// Usage: card_accuracy [cards=100] [seed=1] [folder to keep the pictures in]
 
+#include "bench/cardgen/CardCutOut.h"
 #include "bench/cardgen/CardPhotograph.h"
 #include "bench/cardgen/CardRenderer.h"
 #include "bench/cardgen/RandomCard.h"
@@ -13,7 +20,10 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,11 +43,25 @@ struct Tally {
     double Percent() const { return total ? 100.0 * right / total : 0; }
 };
 
-void Print(const char* what, const Tally& t, double goal)
+struct FormTally {
+    Tally side, id, name, sex, nation, birth, address, authority, validity;
+    double seconds = 0;
+    int read = 0;
+};
+
+constexpr std::array<const char*, 3> kForms = {"photo", "capture", "margin"};
+
+void PrintRow(const char* what, const std::array<FormTally, 3>& forms, Tally FormTally::*field, double goal)
 {
-    std::printf("%-22s %4d / %-4d %6.1f %%", what, t.right, t.total, t.Percent());
+    std::printf("%-18s", what);
+    bool met = true;
+    for (const FormTally& f : forms) {
+        const Tally& t = f.*field;
+        std::printf("  %4d / %-4d %5.1f %%", t.right, t.total, t.Percent());
+        met = met && t.Percent() >= goal;
+    }
     if (goal > 0)
-        std::printf("   (goal %.0f %%: %s)", goal, t.Percent() >= goal ? "met" : "NOT met");
+        std::printf("   (goal %.0f %%: %s)", goal, met ? "met" : "NOT met");
     std::printf("\n");
 }
 
@@ -64,8 +88,9 @@ int main(int argc, char** argv)
 
     pell::cardgen::CRandomCard random(seed);
     pell::cardgen::CCardRenderer renderer(tool / "img");
-    Tally side, id, name, sex, nation, birth, address, authority, validity;
-    double seconds = 0;
+    std::array<FormTally, 3> forms;
+    std::vector<double> aspects;  // long side / short side of the capture cut-outs
+    int noCut = 0;
     for (int i = 0; i < count; ++i) {
         const pell::cardgen::CardIdentity c = random.Next();
         const bool front = i % 2 == 0;
@@ -74,49 +99,80 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "backgrounds missing in %s\n", (tool / "img").c_str());
             return 1;
         }
-        const std::filesystem::path photo = work / ("card" + std::to_string(i) + ".jpg");
-        pell::WriteJpegFile(photo, pell::cardgen::Photograph(card, random.Rng()), 92);
+        const cv::Mat photo = pell::cardgen::Photograph(card, random.Rng());
+        const cv::Mat captured = pell::cardgen::CutOutLikeCapture(photo, cv::Size(2592, 1944));
+        const pell::cardgen::CutOutOptions cutOptions = pell::cardgen::RandomCutOut(random.Rng());
+        const std::array<cv::Mat, 3> pictures = {photo, captured,
+                                                 pell::cardgen::CutOutWithMargin(card, random.Rng(), cutOptions)};
+        if (captured.empty())
+            ++noCut;
+        else
+            aspects.push_back(double(std::max(captured.cols, captured.rows)) / std::min(captured.cols, captured.rows));
 
-        std::vector<char> record(pell::cardsdk::kRecordBytes, 0);
-        const auto start = std::chrono::steady_clock::now();
-        const int ok = sdk.RecogniseAll(photo.string(), record.data(), (work / "headPic.bmp").string());
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        pell::cardtool::CardData read;
-        if (ok == 1)
-            pell::cardtool::DecodeCardRecord(record.data(), read);
-        side.Add(ok == 1 && read.front == front);
-        if (front) {
-            id.Add(ok == 1 && read.idNumber == c.idNumber);
-            name.Add(ok == 1 && read.name == c.name);
-            sex.Add(ok == 1 && read.sex == c.sex);
-            nation.Add(ok == 1 && read.nation == c.nation);
-            birth.Add(ok == 1 && read.year == std::to_string(c.birthYear) && read.month == std::to_string(c.birthMonth) &&
-                      read.day == std::to_string(c.birthDay));
-            address.Add(ok == 1 && read.address == c.address);
-            if (read.idNumber != c.idNumber || read.name != c.name)
-                std::printf("card %3d front: id %s → %s, name %s → %s\n", i, c.idNumber.c_str(), read.idNumber.c_str(),
-                            c.name.c_str(), read.name.c_str());
-        } else {
-            authority.Add(ok == 1 && read.authority == c.authority);
-            validity.Add(ok == 1 && read.validity == c.validFrom + "--" + c.validTo);
+        for (size_t f = 0; f < kForms.size(); ++f) {
+            FormTally& t = forms[f];
+            const std::filesystem::path file = work / ("card" + std::to_string(i) + (f ? std::string("_") + kForms[f] : "") + ".jpg");
+            if (!pictures[f].empty())
+                pell::WriteJpegFile(file, pictures[f], 92);
+            std::vector<char> record(pell::cardsdk::kRecordBytes, 0);
+            const auto start = std::chrono::steady_clock::now();
+            const int ok = pictures[f].empty()
+                               ? 0
+                               : sdk.RecogniseAll(file.string(), record.data(), (work / "headPic.bmp").string());
+            t.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++t.read;
+            pell::cardtool::CardData read;
+            if (ok == 1)
+                pell::cardtool::DecodeCardRecord(record.data(), read);
+            t.side.Add(ok == 1 && read.front == front);
+            if (front) {
+                t.id.Add(ok == 1 && read.idNumber == c.idNumber);
+                t.name.Add(ok == 1 && read.name == c.name);
+                t.sex.Add(ok == 1 && read.sex == c.sex);
+                t.nation.Add(ok == 1 && read.nation == c.nation);
+                t.birth.Add(ok == 1 && read.year == std::to_string(c.birthYear) &&
+                            read.month == std::to_string(c.birthMonth) && read.day == std::to_string(c.birthDay));
+                t.address.Add(ok == 1 && read.address == c.address);
+                if (ok != 1 || read.idNumber != c.idNumber || read.name != c.name)
+                    std::printf("card %3d %-7s front: id %s → %s, name %s → %s\n", i, kForms[f], c.idNumber.c_str(),
+                                read.idNumber.c_str(), c.name.c_str(), read.name.c_str());
+            } else {
+                t.authority.Add(ok == 1 && read.authority == c.authority);
+                t.validity.Add(ok == 1 && read.validity == c.validFrom + "--" + c.validTo);
+                if (ok != 1)
+                    std::printf("card %3d %-7s back: not read\n", i, kForms[f]);
+            }
+            if (ok == 1 && read.front != front)
+                std::printf("card %3d %-7s: side read as %s\n", i, kForms[f], read.front ? "front" : "back");
+            if (!keep)
+                std::filesystem::remove(file);
         }
-        if (read.front != front)
-            std::printf("card %3d: side read as %s\n", i, read.front ? "front" : "back");
-        if (!keep)
-            std::filesystem::remove(photo);
     }
     if (!keep)
         std::filesystem::remove_all(work);
 
-    std::printf("\n%d generated cards, seed %u, %.2f s per card\n", count, seed, count ? seconds / count : 0);
-    Print("side decided", side, 99);
-    Print("ID number", id, 95);
-    Print("name", name, 90);
-    Print("sex", sex, 0);
-    Print("nationality", nation, 0);
-    Print("birth date", birth, 0);
-    Print("address", address, 0);
-    Print("issuing authority", authority, 0);
-    Print("validity", validity, 0);
+    std::printf("\n%d generated cards, seed %u; seconds per card:", count, seed);
+    for (size_t f = 0; f < kForms.size(); ++f)
+        std::printf(" %s %.2f", kForms[f], forms[f].read ? forms[f].seconds / forms[f].read : 0);
+    std::printf("\n");
+    if (!aspects.empty()) {
+        std::sort(aspects.begin(), aspects.end());
+        std::printf("capture cut-outs: %zu made, %d photographs without a document; long : short side %.3f … %.3f "
+                    "(median %.3f; the card is 1.585)\n",
+                    aspects.size(), noCut, aspects.front(), aspects.back(), aspects[aspects.size() / 2]);
+    }
+    std::printf("\n%-18s", "");
+    for (const char* f : kForms)
+        std::printf("  %-20s", f);
+    std::printf("\n");
+    PrintRow("side decided", forms, &FormTally::side, 99);
+    PrintRow("ID number", forms, &FormTally::id, 95);
+    PrintRow("name", forms, &FormTally::name, 90);
+    PrintRow("sex", forms, &FormTally::sex, 0);
+    PrintRow("nationality", forms, &FormTally::nation, 0);
+    PrintRow("birth date", forms, &FormTally::birth, 0);
+    PrintRow("address", forms, &FormTally::address, 0);
+    PrintRow("issuing authority", forms, &FormTally::authority, 0);
+    PrintRow("validity", forms, &FormTally::validity, 0);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "capture/headless/CaptureRun.h"
 
 #include "capture/image/IImageControl.h"
-#include "capture/mainwnd/StillFrameHandOver.h"
+#include "capture/session/StillFrameHandOver.h"
 #include "capture/video/IVideo.h"
 
 #include <filesystem>

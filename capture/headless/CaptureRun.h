@@ -9,7 +9,7 @@
 // state they change is guarded by one mutex.
 
 #include "capture/app/EventListener.h"
-#include "capture/mainwnd/CaptureController.h"
+#include "capture/session/CaptureController.h"
 
 #include <chrono>
 #include <condition_variable>

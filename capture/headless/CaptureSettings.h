@@ -5,7 +5,7 @@
 // become the one-capture overrides of the capture command.
 
 #include "capture/headless/HeadlessOptions.h"
-#include "capture/mainwnd/CaptureController.h"
+#include "capture/session/CaptureController.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "capture/headless/HeadlessSession.h"
 
-#include "capture/mainwnd/CapturePartsRelease.h"
+#include "capture/session/CapturePartsRelease.h"
 #include "capture/video/Video.h"
 
 namespace pell {

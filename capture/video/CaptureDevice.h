@@ -7,6 +7,7 @@
 // streams and changes its format at the same time because the engine stops the
 // stream first.
 
+#include "capture/video/CameraControl.h"
 #include "capture/video/IVideo.h"
 
 #include <cstdint>
@@ -57,6 +58,11 @@ public:
     // Flags 1 switch the automatic mode on (where there is one); otherwise the
     // automatic mode is switched off and the value set. 1/0.
     virtual int SetControl(int propertyId, int value, int flags) = 0;
+
+    // Every control the camera offers, by the camera's own ids, with current values.
+    virtual std::vector<CameraControl> ListControls() { return {}; }
+    // Sets one of them (a button: performs it); 0 when the camera refuses.
+    virtual int SetControlValue(uint32_t /*controlId*/, int /*value*/) { return 0; }
 };
 
 // Padded row length of a 24-bit frame.

@@ -2,7 +2,10 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/video/demo/DemoFolderPlayer.h"
+#include "capture/video/V4l2ControlMap.h"
 #include "capture/video/demo/DemoScene.h"
+
+#include <linux/videodev2.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -21,26 +25,36 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDemoSizes[][2] = {{640, 480}, {1280, 960}, {1600, 1200}, {2592, 1944}};
 
-struct DemoControlSlot {
-    int propertyId;
+// The demo camera's controls by their V4L2 ids, as a UVC document camera lists them.
+struct DemoControlSpec {
+    uint32_t id;
     const char* name;
+    CameraControlType type;
     DemoControlRange range;
-    int DemoControls::*field;
-    bool hasAuto;
+    std::vector<CameraMenuItem> menu;
 };
 
-const DemoControlSlot kSlots[] = {
-    {VIDEO_PROP_BRIGHTNESS, "Brightness", kDemoBrightness, &DemoControls::brightness, false},
-    {VIDEO_PROP_CONTRAST, "Contrast", kDemoContrast, &DemoControls::contrast, false},
-    {VIDEO_PROP_ZOOM, "Zoom, Absolute", kDemoZoom, &DemoControls::zoom, false},
-    {VIDEO_PROP_EXPOSURE, "Exposure, Absolute", kDemoExposure, &DemoControls::exposure, true},
-    {VIDEO_PROP_FOCUS, "Focus, Absolute", kDemoFocus, &DemoControls::focus, true},
-};
-
-const DemoControlSlot* SlotOf(int propertyId)
+const std::vector<DemoControlSpec>& DemoControlSpecs()
 {
-    for (const DemoControlSlot& s : kSlots)
-        if (s.propertyId == propertyId)
+    static const std::vector<DemoControlSpec> specs = {
+        {V4L2_CID_BRIGHTNESS, "Brightness", CameraControlType::Integer, kDemoBrightness, {}},
+        {V4L2_CID_CONTRAST, "Contrast", CameraControlType::Integer, kDemoContrast, {}},
+        {V4L2_CID_SATURATION, "Saturation", CameraControlType::Integer, kDemoSaturation, {}},
+        {V4L2_CID_EXPOSURE_AUTO, "Auto Exposure", CameraControlType::Menu,
+         {V4L2_EXPOSURE_AUTO, V4L2_EXPOSURE_APERTURE_PRIORITY, 1, V4L2_EXPOSURE_APERTURE_PRIORITY},
+         {{V4L2_EXPOSURE_MANUAL, "Manual Mode"}, {V4L2_EXPOSURE_APERTURE_PRIORITY, "Aperture Priority Mode"}}},
+        {V4L2_CID_EXPOSURE_ABSOLUTE, "Exposure Time, Absolute", CameraControlType::Integer, kDemoExposure, {}},
+        {V4L2_CID_FOCUS_ABSOLUTE, "Focus, Absolute", CameraControlType::Integer, kDemoFocus, {}},
+        {V4L2_CID_FOCUS_AUTO, "Focus, Automatic Continuous", CameraControlType::Boolean, {0, 1, 1, 0}, {}},
+        {V4L2_CID_ZOOM_ABSOLUTE, "Zoom, Absolute", CameraControlType::Integer, kDemoZoom, {}},
+    };
+    return specs;
+}
+
+const DemoControlSpec* SpecOf(uint32_t id)
+{
+    for (const DemoControlSpec& s : DemoControlSpecs())
+        if (s.id == id)
             return &s;
     return nullptr;
 }
@@ -49,25 +63,66 @@ const DemoControlSlot* SlotOf(int propertyId)
 
 struct CDemoCameraProvider::State {
     std::mutex mutex;
-    DemoControls controls;
-    bool exposureAuto = true;
-    bool focusAuto = false;
+    std::map<uint32_t, int> values;  // by control id
     IntRect meteringWindow;
     int openDevices = 0;
     const Clock::time_point start = Clock::now();
 
-    bool& AutoFlag(int propertyId) { return propertyId == VIDEO_PROP_EXPOSURE ? exposureAuto : focusAuto; }
+    State()
+    {
+        for (const DemoControlSpec& s : DemoControlSpecs())
+            values[s.id] = s.range.defaultValue;
+    }
+
+    // Callers hold the mutex.
+    bool ExposureAuto() const { return values.at(V4L2_CID_EXPOSURE_AUTO) != V4L2_EXPOSURE_MANUAL; }
+    bool FocusAuto() const { return values.at(V4L2_CID_FOCUS_AUTO) != 0; }
 
     // What the scene is rendered with: automatic modes settle on the right value.
     DemoControls Effective()
     {
         std::lock_guard lock(mutex);
-        DemoControls c = controls;
-        if (exposureAuto)
-            c.exposure = kDemoExposure.defaultValue;
-        if (focusAuto)
-            c.focus = kDemoFocus.defaultValue;
+        DemoControls c;
+        c.brightness = values.at(V4L2_CID_BRIGHTNESS);
+        c.contrast = values.at(V4L2_CID_CONTRAST);
+        c.saturation = values.at(V4L2_CID_SATURATION);
+        c.exposure = ExposureAuto() ? kDemoExposure.defaultValue : values.at(V4L2_CID_EXPOSURE_ABSOLUTE);
+        c.zoom = values.at(V4L2_CID_ZOOM_ABSOLUTE);
+        c.focus = FocusAuto() ? kDemoFocus.defaultValue : values.at(V4L2_CID_FOCUS_ABSOLUTE);
         return c;
+    }
+
+    // A value the control takes: inside its range and, for a menu, one of its items.
+    static bool Accepts(const DemoControlSpec& spec, int value)
+    {
+        if (value < spec.range.minimum || value > spec.range.maximum)
+            return false;
+        if (spec.type != CameraControlType::Menu)
+            return true;
+        for (const CameraMenuItem& m : spec.menu)
+            if (m.value == value)
+                return true;
+        return false;
+    }
+
+    bool Write(uint32_t id, int value)
+    {
+        const DemoControlSpec* spec = SpecOf(id);
+        std::lock_guard lock(mutex);
+        if (!spec || !Accepts(*spec, value))
+            return false;
+        values[id] = value;
+        return true;
+    }
+
+    bool Read(uint32_t id, int& value)
+    {
+        std::lock_guard lock(mutex);
+        auto it = values.find(id);
+        if (it == values.end())
+            return false;
+        value = it->second;
+        return true;
     }
 };
 
@@ -75,7 +130,7 @@ namespace {
 
 using State = CDemoCameraProvider::State;
 
-class CDemoCaptureDevice final : public ICaptureDevice {
+class CDemoCaptureDevice final : public ICaptureDevice, private IControlAccess {
 public:
     CDemoCaptureDevice(std::shared_ptr<State> state, std::string folder)
         : state_(std::move(state)), folder_(std::move(folder))
@@ -160,48 +215,65 @@ public:
 
     int QueryControl(int propertyId, ControlRange& range) override
     {
-        const DemoControlSlot* slot = SlotOf(propertyId);
-        if (!slot)
-            return 0;
-        range.name = slot->name;
-        range.minimum = slot->range.minimum;
-        range.maximum = slot->range.maximum;
-        range.step = slot->range.step;
-        range.defaultValue = slot->range.defaultValue;
-        range.capsFlags = VIDEO_FLAG_MANUAL | (slot->hasAuto ? VIDEO_FLAG_AUTO : 0);
-        return 1;
+        return QueryPropertyControl(*this, propertyId, range);
     }
-
     int GetControl(int propertyId, int& value, int& flags) override
     {
-        const DemoControlSlot* slot = SlotOf(propertyId);
-        if (!slot)
-            return 0;
-        std::lock_guard lock(state_->mutex);
-        value = state_->controls.*(slot->field);
-        flags = slot->hasAuto && state_->AutoFlag(propertyId) ? VIDEO_FLAG_AUTO : VIDEO_FLAG_MANUAL;
-        return 1;
+        return ReadPropertyControl(*this, propertyId, value, flags);
     }
-
     int SetControl(int propertyId, int value, int flags) override
     {
-        const DemoControlSlot* slot = SlotOf(propertyId);
-        if (!slot)
-            return 0;
-        std::lock_guard lock(state_->mutex);
-        if (slot->hasAuto && (flags & VIDEO_FLAG_AUTO)) {
-            state_->AutoFlag(propertyId) = true;
-            return 1;
-        }
-        if (value < slot->range.minimum || value > slot->range.maximum)
-            return 0;
-        if (slot->hasAuto)
-            state_->AutoFlag(propertyId) = false;
-        state_->controls.*(slot->field) = value;
-        return 1;
+        return WritePropertyControl(*this, propertyId, value, flags);
     }
 
+    std::vector<CameraControl> ListControls() override
+    {
+        std::vector<CameraControl> controls;
+        std::lock_guard lock(state_->mutex);
+        for (const DemoControlSpec& s : DemoControlSpecs()) {
+            CameraControl c;
+            c.id = s.id;
+            c.name = s.name;
+            c.type = s.type;
+            c.minimum = s.range.minimum;
+            c.maximum = s.range.maximum;
+            c.step = s.range.step;
+            c.defaultValue = s.range.defaultValue;
+            c.value = state_->values.at(s.id);
+            c.menu = s.menu;
+            // As UVC cameras do: a value that the automatic mode overrides does nothing.
+            c.inactive = (s.id == V4L2_CID_EXPOSURE_ABSOLUTE && state_->ExposureAuto()) ||
+                         (s.id == V4L2_CID_FOCUS_ABSOLUTE && state_->FocusAuto());
+            controls.push_back(std::move(c));
+        }
+        return controls;
+    }
+
+    int SetControlValue(uint32_t controlId, int value) override { return state_->Write(controlId, value) ? 1 : 0; }
+
 private:
+    bool DescribeControl(uint32_t id, ControlRange* range) override
+    {
+        const DemoControlSpec* spec = SpecOf(id);
+        if (!spec)
+            return false;
+        if (range) {
+            range->name = spec->name;
+            range->minimum = spec->range.minimum;
+            range->maximum = spec->range.maximum;
+            range->step = spec->range.step;
+            range->defaultValue = spec->range.defaultValue;
+        }
+        return true;
+    }
+    bool ReadControl(uint32_t id, int& value) override { return state_->Read(id, value); }
+    bool WriteControl(uint32_t id, int value) override { return state_->Write(id, value); }
+    bool HasMenuItem(uint32_t id, int index) override
+    {
+        const DemoControlSpec* spec = SpecOf(id);
+        return spec && spec->type == CameraControlType::Menu && State::Accepts(*spec, index);
+    }
+
     static constexpr Clock::duration kInterval = std::chrono::microseconds(1000000 / kDemoFramesPerSecond);
 
     std::shared_ptr<State> state_;
@@ -241,16 +313,16 @@ public:
     int HoldExposure(int hold) override
     {
         std::lock_guard lock(state_->mutex);
-        if (hold && state_->exposureAuto)
-            state_->controls.exposure = kDemoExposure.defaultValue;  // the value automatic exposure settled on
-        state_->exposureAuto = hold == 0;
+        if (hold && state_->ExposureAuto())
+            state_->values[V4L2_CID_EXPOSURE_ABSOLUTE] = kDemoExposure.defaultValue;  // where automatic exposure settled
+        state_->values[V4L2_CID_EXPOSURE_AUTO] = hold ? V4L2_EXPOSURE_MANUAL : V4L2_EXPOSURE_APERTURE_PRIORITY;
         return 1;
     }
 
     int ConfirmExposureHold(int hold) override
     {
         std::lock_guard lock(state_->mutex);
-        return state_->exposureAuto == (hold == 0) ? 1 : 0;
+        return state_->ExposureAuto() == (hold == 0) ? 1 : 0;
     }
 
     int QueryState() override

@@ -2,9 +2,10 @@
 // The built-in demo camera "Demo Document Camera": a device of the camera table
 // that renders a desk with a printed page (or, in its second variant, plays the
 // pictures of a folder) at 15 frames per second, with the sizes 640 × 480,
-// 1280 × 960, 1600 × 1200 and 2592 × 1944 in MJPG and YUY2 and the controls
-// brightness, contrast, exposure (with an automatic mode), zoom and focus (with
-// an automatic mode). Its maker's device object holds the exposure and keeps the
+// 1280 × 960, 1600 × 1200 and 2592 × 1944 in MJPG and YUY2 and the controls a UVC
+// camera lists, by their V4L2 ids: brightness, contrast, saturation, the automatic
+// exposure menu, exposure time, focus, the automatic focus switch and zoom; each
+// changes the picture. Its maker's device object holds the exposure and keeps the
 // metering window like a real document camera's.
 //
 // It joins the table when no other camera is there, or always on request

@@ -17,6 +17,7 @@
 // touch widgets must post to the GUI thread.
 
 #include "capture/app/EventListener.h"
+#include "capture/video/CameraControl.h"
 
 #include <cstdint>
 #include <string>
@@ -228,6 +229,11 @@ public:
     virtual std::vector<CameraControlInfo> GetCameraControls() = 0;
     // Every compression and size the open device offers, in its own order.
     virtual std::vector<VideoFormatInfo> GetVideoFormats() = 0;
+    // Every control the open camera offers, by the camera's own ids, with current
+    // values; empty without a camera. Not limited to the property ids above.
+    virtual std::vector<CameraControl> GetDeviceControls() = 0;
+    // Sets one of them (a button: performs it); 1 done, 0 refused or no camera.
+    virtual int SetDeviceControl(uint32_t controlId, int value) = 0;
     // A stable copy of the last frame; 0 when there is none.
     virtual int CopyLastFrame(std::vector<uint8_t>& pixels, int& width, int& height) const = 0;
 };

@@ -1,6 +1,7 @@
 #include "capture/video/V4l2CaptureDevice.h"
 
 #include "capture/video/V4l2ControlMap.h"
+#include "platform/v4l2/ControlList.h"
 
 #include <linux/videodev2.h>
 #include <sys/mman.h>
@@ -15,6 +16,21 @@ namespace pell {
 namespace {
 
 constexpr uint32_t kBufferCount = 4;
+
+CameraControlType ControlTypeOf(uint32_t v4l2Type)
+{
+    switch (v4l2Type) {
+    case V4L2_CTRL_TYPE_BOOLEAN:
+        return CameraControlType::Boolean;
+    case V4L2_CTRL_TYPE_MENU:
+    case V4L2_CTRL_TYPE_INTEGER_MENU:
+        return CameraControlType::Menu;
+    case V4L2_CTRL_TYPE_BUTTON:
+        return CameraControlType::Button;
+    default:
+        return CameraControlType::Integer;
+    }
+}
 
 int VideoTypeOfFourcc(uint32_t fourcc)
 {
@@ -283,7 +299,7 @@ FrameStatus CV4l2CaptureDevice::ReadFrame(int timeoutMs, uint8_t* destination, i
     return status;
 }
 
-bool CV4l2CaptureDevice::ControlExists(uint32_t id, ControlRange* range)
+bool CV4l2CaptureDevice::DescribeControl(uint32_t id, ControlRange* range)
 {
     v4l2_queryctrl q{};
     q.id = id;
@@ -314,63 +330,55 @@ bool CV4l2CaptureDevice::WriteControl(uint32_t id, int value)
     return io_.Ioctl(fd_, VIDIOC_S_CTRL, &c) == 0;
 }
 
-// The automatic exposure mode the camera offers: UVC cameras mostly have aperture
-// priority only, others full automatic.
-int CV4l2CaptureDevice::AutoModeValue(uint32_t exposureMenu)
+bool CV4l2CaptureDevice::HasMenuItem(uint32_t id, int index)
 {
-    for (int mode : {int(V4L2_EXPOSURE_APERTURE_PRIORITY), int(V4L2_EXPOSURE_AUTO), int(V4L2_EXPOSURE_SHUTTER_PRIORITY)}) {
-        v4l2_querymenu m{};
-        m.id = exposureMenu;
-        m.index = uint32_t(mode);
-        if (io_.Ioctl(fd_, VIDIOC_QUERYMENU, &m) == 0)
-            return mode;
-    }
-    return -1;
+    v4l2_querymenu m{};
+    m.id = id;
+    m.index = uint32_t(index);
+    return index >= 0 && io_.Ioctl(fd_, VIDIOC_QUERYMENU, &m) == 0;
 }
 
 int CV4l2CaptureDevice::QueryControl(int propertyId, ControlRange& range)
 {
-    const V4l2ControlBinding* binding = V4l2BindingForProperty(propertyId);
-    if (!binding)
-        return 0;
-    if (!ControlExists(binding->valueControl, &range))
-        return 0;
-    range.capsFlags = VIDEO_FLAG_MANUAL;
-    if (binding->autoKind != AutoKind::None && ControlExists(binding->autoControl))
-        range.capsFlags |= VIDEO_FLAG_AUTO;
-    return 1;
+    return QueryPropertyControl(*this, propertyId, range);
 }
 
 int CV4l2CaptureDevice::GetControl(int propertyId, int& value, int& flags)
 {
-    const V4l2ControlBinding* binding = V4l2BindingForProperty(propertyId);
-    if (!binding || !ReadControl(binding->valueControl, value))
-        return 0;
-    flags = VIDEO_FLAG_MANUAL;
-    int mode = 0;
-    if (binding->autoKind != AutoKind::None && ReadControl(binding->autoControl, mode)) {
-        const bool automatic = binding->autoKind == AutoKind::Boolean ? mode != 0 : mode != V4L2_EXPOSURE_MANUAL;
-        flags = automatic ? VIDEO_FLAG_AUTO : VIDEO_FLAG_MANUAL;
-    }
-    return 1;
+    return ReadPropertyControl(*this, propertyId, value, flags);
 }
 
 int CV4l2CaptureDevice::SetControl(int propertyId, int value, int flags)
 {
-    const V4l2ControlBinding* binding = V4l2BindingForProperty(propertyId);
-    if (!binding)
-        return 0;
-    const bool hasAuto = binding->autoKind != AutoKind::None && ControlExists(binding->autoControl);
-    if (hasAuto && (flags & VIDEO_FLAG_AUTO)) {
-        const int on = binding->autoKind == AutoKind::Boolean ? 1 : AutoModeValue(binding->autoControl);
-        return on >= 0 && WriteControl(binding->autoControl, on) ? 1 : 0;
+    return WritePropertyControl(*this, propertyId, value, flags);
+}
+
+std::vector<CameraControl> CV4l2CaptureDevice::ListControls()
+{
+    std::vector<CameraControl> controls;
+    for (V4l2ControlEntry& e : ListV4l2Controls(io_, fd_)) {
+        CameraControl c;
+        c.id = e.id;
+        c.name = std::move(e.name);
+        c.type = ControlTypeOf(e.type);
+        c.minimum = e.minimum;
+        c.maximum = e.maximum;
+        c.step = e.step;
+        c.defaultValue = e.defaultValue;
+        c.value = e.value;
+        for (V4l2MenuEntry& m : e.menu)
+            c.menu.push_back({m.index, std::move(m.name)});
+        // A grabbed control is held by someone else (a running stream, another program).
+        c.readOnly = (e.flags & (V4L2_CTRL_FLAG_READ_ONLY | V4L2_CTRL_FLAG_GRABBED)) != 0;
+        c.inactive = (e.flags & V4L2_CTRL_FLAG_INACTIVE) != 0;
+        controls.push_back(std::move(c));
     }
-    if (hasAuto) {
-        const int off = binding->autoKind == AutoKind::Boolean ? 0 : int(V4L2_EXPOSURE_MANUAL);
-        if (!WriteControl(binding->autoControl, off))
-            return 0;
-    }
-    return WriteControl(binding->valueControl, value) ? 1 : 0;
+    return controls;
+}
+
+int CV4l2CaptureDevice::SetControlValue(uint32_t controlId, int value)
+{
+    return WriteControl(controlId, value) ? 1 : 0;
 }
 
 }  // namespace pell

@@ -7,6 +7,7 @@
 
 #include "capture/video/CaptureDevice.h"
 #include "capture/video/FrameConverter.h"
+#include "capture/video/V4l2ControlMap.h"
 #include "platform/v4l2/DeviceIo.h"
 
 #include <linux/videodev2.h>
@@ -16,7 +17,7 @@
 
 namespace pell {
 
-class CV4l2CaptureDevice final : public ICaptureDevice {
+class CV4l2CaptureDevice final : public ICaptureDevice, private IControlAccess {
 public:
     // Opens the node; null when it cannot be opened or is no streaming capture node.
     // Streaming state belongs to the thread that streams; the control calls and
@@ -35,6 +36,8 @@ public:
     int QueryControl(int propertyId, ControlRange& range) override;
     int GetControl(int propertyId, int& value, int& flags) override;
     int SetControl(int propertyId, int value, int flags) override;
+    std::vector<CameraControl> ListControls() override;
+    int SetControlValue(uint32_t controlId, int value) override;
 
 private:
     struct MappedBuffer {
@@ -47,10 +50,10 @@ private:
     // Takes over the current format for streaming and decoding.
     void RefreshFormat();
     uint32_t MotionJpegFourcc();
-    bool ControlExists(uint32_t id, ControlRange* range = nullptr);
-    bool ReadControl(uint32_t id, int& value);
-    bool WriteControl(uint32_t id, int value);
-    int AutoModeValue(uint32_t exposureMenu);
+    bool DescribeControl(uint32_t id, ControlRange* range) override;
+    bool ReadControl(uint32_t id, int& value) override;
+    bool WriteControl(uint32_t id, int value) override;
+    bool HasMenuItem(uint32_t id, int index) override;
 
     IDeviceIo& io_;
     int fd_ = -1;

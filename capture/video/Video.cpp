@@ -576,6 +576,16 @@ std::vector<VideoFormatInfo> CVideo::GetVideoFormats()
     return device_ ? device_->EnumFormats() : std::vector<VideoFormatInfo>();
 }
 
+std::vector<CameraControl> CVideo::GetDeviceControls()
+{
+    return device_ ? device_->ListControls() : std::vector<CameraControl>();
+}
+
+int CVideo::SetDeviceControl(uint32_t controlId, int value)
+{
+    return device_ ? device_->SetControlValue(controlId, value) : 0;
+}
+
 // --- Accessors --------------------------------------------------------------
 
 std::vector<std::string> CVideo::GetDeviceNames() const

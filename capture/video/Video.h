@@ -82,6 +82,8 @@ public:
     int EnumDevices() override;
     std::vector<CameraControlInfo> GetCameraControls() override;
     std::vector<VideoFormatInfo> GetVideoFormats() override;
+    std::vector<CameraControl> GetDeviceControls() override;
+    int SetDeviceControl(uint32_t controlId, int value) override;
     int CopyLastFrame(std::vector<uint8_t>& pixels, int& width, int& height) const override;
 
     // How long OnDeviceChange lets a new camera settle before enumerating (200 ms).

@@ -13,6 +13,10 @@ namespace {
 
 constexpr double kCardAspect = kCardWidthMm / kCardHeightMm;
 constexpr int kWorkingSide = 900;  // detection runs on a picture of about this size
+// Straightened cut-outs of photographed cards keep the card's proportions within
+// ±6 % (perspective and corner error of the detector); a thin margin or a cut a little
+// inside the edges adds about as much. ±16 % still tells a card from a 4 : 3 frame.
+constexpr double kWholePictureAspectTolerance = 0.15;
 
 double Distance(cv::Point2f a, cv::Point2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -148,16 +152,33 @@ std::optional<Quad> FindCardQuad(const cv::Mat& bgr)
     return q;
 }
 
-cv::Mat LocateCard(const cv::Mat& bgr)
+bool HasCardProportions(int width, int height)
 {
+    if (width <= 0 || height <= 0)
+        return false;
+    const double aspect = double(std::max(width, height)) / std::min(width, height);
+    return std::abs(std::log(aspect / kCardAspect)) <= kWholePictureAspectTolerance;
+}
+
+std::vector<Quad> CardPlacements(const cv::Mat& bgr)
+{
+    std::vector<Quad> placements;
     if (bgr.empty())
-        return {};
-    const float w = float(bgr.cols), h = float(bgr.rows);
-    Quad q{cv::Point2f(0, 0), cv::Point2f(w, 0), cv::Point2f(w, h), cv::Point2f(0, h)};
+        return placements;
     if (auto found = FindCardQuad(bgr))
-        q = *found;
-    else if (h > w)  // a standing picture of the card alone
-        q = {cv::Point2f(0, h), cv::Point2f(0, 0), cv::Point2f(w, 0), cv::Point2f(w, h)};
+        placements.push_back(*found);
+    if (HasCardProportions(bgr.cols, bgr.rows)) {
+        const float w = float(bgr.cols), h = float(bgr.rows);
+        if (h > w)  // a standing picture of the card alone: its left edge becomes the top
+            placements.push_back({cv::Point2f(0, h), cv::Point2f(0, 0), cv::Point2f(w, 0), cv::Point2f(w, h)});
+        else
+            placements.push_back({cv::Point2f(0, 0), cv::Point2f(w, 0), cv::Point2f(w, h), cv::Point2f(0, h)});
+    }
+    return placements;
+}
+
+cv::Mat WarpCard(const cv::Mat& bgr, const Quad& q)
+{
     const Quad target{cv::Point2f(0, 0), cv::Point2f(kCardWidthPx, 0), cv::Point2f(kCardWidthPx, kCardHeightPx),
                       cv::Point2f(0, kCardHeightPx)};
     const cv::Mat m = cv::getPerspectiveTransform(q.data(), target.data());
@@ -165,6 +186,12 @@ cv::Mat LocateCard(const cv::Mat& bgr)
     cv::warpPerspective(bgr, card, m, cv::Size(kCardWidthPx, kCardHeightPx), cv::INTER_CUBIC,
                         cv::BORDER_REPLICATE);
     return card;
+}
+
+cv::Mat LocateCard(const cv::Mat& bgr)
+{
+    const std::vector<Quad> placements = CardPlacements(bgr);
+    return placements.empty() ? cv::Mat() : WarpCard(bgr, placements.front());
 }
 
 }  // namespace pell::cardsdk

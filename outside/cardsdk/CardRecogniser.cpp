@@ -180,25 +180,43 @@ int CCardRecogniser::DecideSide(const cv::Mat& cardGrey)
     return front > back ? 1 : 0;
 }
 
+int CCardRecogniser::DecideSideEitherWay(cv::Mat& card, cv::Mat& grey)
+{
+    const int side = DecideSide(grey);
+    if (side >= 0)
+        return side;
+    cv::Mat turned, turnedGrey;
+    cv::rotate(card, turned, cv::ROTATE_180);
+    cv::cvtColor(turned, turnedGrey, cv::COLOR_BGR2GRAY);
+    const int turnedSide = DecideSide(turnedGrey);
+    if (turnedSide >= 0) {
+        card = turned;
+        grey = turnedGrey;
+    }
+    return turnedSide;
+}
+
 bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
 {
     out = CardReading();
-    cv::Mat card = LocateCard(bgr);
-    if (card.empty())
+    const std::vector<Quad> placements = CardPlacements(bgr);
+    if (placements.empty())
         return false;
-    cv::Mat grey;
-    cv::cvtColor(card, grey, cv::COLOR_BGR2GRAY);
-    int side = DecideSide(grey);
-    if (side < 0) {
-        cv::Mat turned, turnedGrey;
-        cv::rotate(card, turned, cv::ROTATE_180);
-        cv::cvtColor(turned, turnedGrey, cv::COLOR_BGR2GRAY);
-        const int turnedSide = DecideSide(turnedGrey);
-        if (turnedSide >= 0) {
-            card = turned;
-            grey = turnedGrey;
-            side = turnedSide;
+    // The first placement whose side labels can be read is the card; when none can,
+    // the most likely one is read all the same.
+    cv::Mat card, grey;
+    int side = -1;
+    for (const Quad& placement : placements) {
+        cv::Mat candidate = WarpCard(bgr, placement), candidateGrey;
+        cv::cvtColor(candidate, candidateGrey, cv::COLOR_BGR2GRAY);
+        const int candidateSide = DecideSideEitherWay(candidate, candidateGrey);
+        if (card.empty() || candidateSide >= 0) {
+            card = candidate;
+            grey = candidateGrey;
+            side = candidateSide;
         }
+        if (side >= 0)
+            break;
     }
     if (side < 0) {
         // No label could be read: an ID number where the front carries it decides.

@@ -34,6 +34,9 @@ public:
     int DecideSide(const cv::Mat& cardGrey);
 
 private:
+    // DecideSide on the card as it lies and, when that tells nothing, turned half
+    // round (the card and its grey copy are then turned too).
+    int DecideSideEitherWay(cv::Mat& card, cv::Mat& grey);
     void ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out);
     void ReadBack(const cv::Mat& grey, CardReading& out);
 

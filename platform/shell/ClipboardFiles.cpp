@@ -4,11 +4,11 @@
 
 namespace pell {
 
-std::string FileUri(const std::string& absolutePath)
+std::string PercentEncodedPath(const std::string& path)
 {
     static const char hex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (unsigned char c : absolutePath) {
+    std::string uri;
+    for (unsigned char c : path) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
             uri += char(c);
         else {
@@ -18,6 +18,11 @@ std::string FileUri(const std::string& absolutePath)
         }
     }
     return uri;
+}
+
+std::string FileUri(const std::string& absolutePath)
+{
+    return "file://" + PercentEncodedPath(absolutePath);
 }
 
 std::string UriList(const std::vector<std::string>& paths)

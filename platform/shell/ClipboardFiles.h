@@ -8,8 +8,9 @@
 
 namespace pell {
 
-// "file://" URI of an absolute path, every byte outside the unreserved set and
-// "/" percent-encoded.
+// The path with every byte outside the unreserved set and "/" percent-encoded.
+std::string PercentEncodedPath(const std::string& path);
+// "file://" URI of an absolute path, encoded as above.
 std::string FileUri(const std::string& absolutePath);
 // One URI per line, each ended by CR LF.
 std::string UriList(const std::vector<std::string>& paths);

@@ -250,7 +250,12 @@ int CFileList::DeleteToRecycleBin()
     QStringList paths;
     for (int i : rows)
         paths << Q(model_.FullPath(i));
-    MoveFilesToTrash(paths);
+    QStringList failures;
+    MoveFilesToTrash(paths, &failures);
+    if (!failures.isEmpty())
+        QMessageBox::warning(this, QString(),
+                             tr("These files could not be moved to the trash and were left where they are:") +
+                                 QStringLiteral("\n") + failures.join(QLatin1Char('\n')));
     std::vector<bool> selected = SelectionFlags();
     ApplyRemovals(model_.RemoveVanished(selected));
     return 1;

@@ -2,10 +2,11 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/caller/widgets/CallerLink.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
-#include "capture/mainwnd/CapturePartsRelease.h"
+#include "capture/session/CapturePartsRelease.h"
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/MainLayout.h"
@@ -103,6 +104,7 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     ReleaseCaptureParts(video_, image_.get());
     tracker_.reset();  // no engine is left to hand it frames
     image_.reset();
+    callerLink_.reset();  // no part is left to report a file
 }
 
 QWidget* CPellCapdeskDlg::Control(int id) const
@@ -133,12 +135,15 @@ void CPellCapdeskDlg::Start()
         });
     setWindowIcon(QIcon(Q(ctx_.ProgramFolder + "icons/app.svg")));
     WriteLog("SetTwainViewWindow");
+    StartCallerLink();
     WriteLog("InitTwainControl");
+    callerLink_->InitTwainControl();
     WriteLog("InitialWindow");
     if (parts_.MakeAreaTracker)
         tracker_ = parts_.MakeAreaTracker();
     WriteLog("InitialVideo");
-    StartVideo();
+    if (!StartVideo())
+        callerLink_->EndCapture();
     if (tracker_)
         tracker_->AddListener(this);
     if (ctx_.AdjustSkew)
@@ -148,6 +153,7 @@ void CPellCapdeskDlg::Start()
     WriteLog("InitialImage");
     StartImageControl();
     WriteLog("TwainControlInitOver");
+    callerLink_->TwainControlInitOver();
     WriteLog("ReBuildWindow");
     qApp->installEventFilter(this);
     QMetaObject::invokeMethod(this, &CPellCapdeskDlg::ApplyLayout, Qt::QueuedConnection);
@@ -403,8 +409,31 @@ void CPellCapdeskDlg::closeEvent(QCloseEvent* event)
             video_->CloseCapture();  // its stop event stops the tracker
         if (tracker_)
             tracker_->StopTracking();  // also without an engine
+        if (callerLink_)
+            callerLink_->EndCapture();
     }
     event->accept();
+}
+
+void CPellCapdeskDlg::StartCallerLink()
+{
+    CallerWindowHooks hooks;
+    hooks.HasEngine = [this] { return video_ != nullptr; };
+    hooks.HasPreviewFrame = [this] {
+        int w = 0, h = 0, bytes = 0;
+        return video_ && video_->GetLastFrame(w, h, bytes) != nullptr;
+    };
+    hooks.Capture = [this] { OnCapture(); };
+    hooks.Close = [this] { OnExit(); };
+    hooks.CaptureButton = controls_[ctl::Capture];
+    hooks.BurstButton = controls_[ctl::Burst];
+    callerLink_ = std::make_unique<CCallerLink>(ctx_, *this, std::move(hooks));
+    callerLink_->SetTwainViewWindow();
+}
+
+bool CPellCapdeskDlg::HiddenForCaller() const
+{
+    return callerLink_ && callerLink_->WindowHidden();
 }
 
 void CPellCapdeskDlg::OnExit()

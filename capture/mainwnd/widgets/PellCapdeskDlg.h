@@ -10,7 +10,7 @@
 
 #include "capture/app/EventListener.h"
 #include "capture/image/tracker/AreaDetectResult.h"
-#include "capture/mainwnd/CaptureController.h"
+#include "capture/session/CaptureController.h"
 #include "capture/mainwnd/WorkerThreads.h"
 
 #include <QWidget>
@@ -32,6 +32,7 @@ namespace pell {
 class CAppContext;
 class CUIConfig;
 class CBitmapButton;
+class CCallerLink;
 class CHotplugMonitor;
 class CImageEffectAreaDetect;
 class CFileList;
@@ -62,7 +63,9 @@ public:
     // The start-up steps: controls, engine, image control, first layout.
     void Start();
 
-    // The event dispatcher; any thread.
+    // The event dispatcher; any thread. A merged file (a burst's collection, a merge
+    // of the selection) joins the list and reaches an external caller through
+    // OnEvent(IMAGE_EVENT_MERGED, &path, nullptr).
     int OnEvent(int eventId, void* param1, void* param2) override;
 
     // Commands (GUI thread).
@@ -99,6 +102,9 @@ public:
     const CCaptureController& Capture() const { return capture_; }
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
+    // The link with a program that drives this one; its mode may keep the window hidden.
+    CCallerLink* CallerLink() const { return callerLink_.get(); }
+    bool HiddenForCaller() const;
 
 signals:
     // A message box was opened (its text); tests and callers watch failures.
@@ -114,6 +120,7 @@ protected:
 private:
     // Start-up pieces.
     void CreateControls();
+    void StartCallerLink();
     void ApplyTexts();
     int StartVideo();
     void StartImageControl();
@@ -172,6 +179,7 @@ private:
     std::unique_ptr<CImageEffectAreaDetect> tracker_;
     AreaDetectResult skewResult_;
     CWorkerThreads workers_;
+    std::unique_ptr<CCallerLink> callerLink_;
 
     std::map<int, QWidget*> controls_;
     QTabWidget* tab_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/caller/widgets/CallerLink.h"
 #include "capture/dialogs/barcode/DialogBarcode.h"
 #include "capture/dialogs/namerule/Dialog_NameRule.h"
 #include "capture/files/widgets/FileList.h"
@@ -13,7 +14,7 @@
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/StatusTexts.h"
-#include "capture/mainwnd/StillFrameHandOver.h"
+#include "capture/session/StillFrameHandOver.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/StartDevice.h"
@@ -189,8 +190,11 @@ int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
             OnFileSaved(*static_cast<const std::string*>(param1), static_cast<const int*>(param2));
         break;
     case IMAGE_EVENT_MERGED:
-        if (param1)
+        if (param1) {
             fileList_->AddFile(*static_cast<const std::string*>(param1));
+            if (callerLink_)
+                callerLink_->ReportFile(*static_cast<const std::string*>(param1));
+        }
         break;
     case IMAGE_EVENT_CAPTURE_DONE:
         OnCaptureDone(static_cast<const std::string*>(param1));
@@ -249,6 +253,8 @@ void CPellCapdeskDlg::OnFileSaved(const std::string& path, const int* secondCame
     if (!a.AddToList)
         return;
     fileList_->AddFile(path);
+    if (callerLink_)
+        callerLink_->ReportFile(path);
     if (a.StartCardTool)
         StartCardTool(a.FollowUpPath, a.RemoveFollowUp);
     else if (a.RemoveFollowUp) {

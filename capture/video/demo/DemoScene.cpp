@@ -151,6 +151,7 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
     DemoControls controls;
     controls.brightness = Clamp(requested.brightness, kDemoBrightness);
     controls.contrast = Clamp(requested.contrast, kDemoContrast);
+    controls.saturation = Clamp(requested.saturation, kDemoSaturation);
     controls.exposure = Clamp(requested.exposure, kDemoExposure);
     controls.zoom = Clamp(requested.zoom, kDemoZoom);
     controls.focus = Clamp(requested.focus, kDemoFocus);
@@ -208,6 +209,15 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
     if (defocus > 0) {
         const int kernel = 1 + 2 * std::max(1, static_cast<int>(std::lround(defocus * width / 3200.0)));
         cv::blur(frame, frame, {kernel, kernel});
+    }
+
+    // Saturation: each pixel moved away from (or towards) its own grey level.
+    if (controls.saturation != kDemoSaturation.defaultValue) {
+        const double gain = controls.saturation / double(kDemoSaturation.defaultValue);
+        cv::Mat grey, grey3;
+        cv::cvtColor(frame, grey, cv::COLOR_BGR2GRAY);
+        cv::cvtColor(grey, grey3, cv::COLOR_GRAY2BGR);
+        cv::addWeighted(frame, gain, grey3, 1.0 - gain, 0.0, frame);
     }
 
     s.PrepareLut(controls);

@@ -37,11 +37,13 @@ struct DemoControlRange {
 };
 
 // Brightness: added to every level. Contrast: 50 leaves the picture as it is.
+// Saturation: 50 leaves the colours as they are, 0 is grey, 100 twice as vivid.
 // Exposure: 50 is the right exposure, each 25 steps double or halve the light.
 // Zoom: magnification in percent (100 = the whole desk, 400 = a quarter of its
 // width). Focus: sharp at kDemoFocus.defaultValue, blurrier the further away.
 inline constexpr DemoControlRange kDemoBrightness{-64, 64, 1, 0};
 inline constexpr DemoControlRange kDemoContrast{0, 100, 1, 50};
+inline constexpr DemoControlRange kDemoSaturation{0, 100, 1, 50};
 inline constexpr DemoControlRange kDemoExposure{0, 100, 1, 50};
 inline constexpr DemoControlRange kDemoZoom{100, 400, 1, 100};
 inline constexpr DemoControlRange kDemoFocus{0, 100, 1, 50};
@@ -52,6 +54,7 @@ struct DemoControls {
     int exposure = kDemoExposure.defaultValue;
     int zoom = kDemoZoom.defaultValue;
     int focus = kDemoFocus.defaultValue;
+    int saturation = kDemoSaturation.defaultValue;
 };
 
 // Texts of the barcodes printed on the page.

@@ -1,13 +1,13 @@
 #include "platform/shell/qt/DesktopFiles.h"
 
 #include "platform/shell/ClipboardFiles.h"
+#include "platform/shell/Trash.h"
 #include "platform/shell/qt/FilePropertiesDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -37,12 +37,16 @@ void SetClipboardFiles(const QStringList& paths)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-int MoveFilesToTrash(const QStringList& paths)
+int MoveFilesToTrash(const QStringList& paths, QStringList* failures)
 {
     int moved = 0;
-    for (const QString& p : paths)
-        if (QFile::moveToTrash(p))
+    for (const QString& p : paths) {
+        const TrashOutcome outcome = MoveToTrash(p.toStdString());
+        if (outcome.moved)
             ++moved;
+        else if (failures)
+            failures->append(QString::fromStdString(outcome.error));
+    }
     return moved;
 }
 

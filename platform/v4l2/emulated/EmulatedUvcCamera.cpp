@@ -592,32 +592,45 @@ int CEmulatedUvcCamera::IoctlLocked(Handle& h, unsigned long request, void* arg)
         q->maximum = c->maximum;
         q->step = c->step;
         q->default_value = c->defaultValue;
+        q->flags = c->flags;
         return 0;
     }
     case VIDIOC_QUERYMENU: {
         auto* m = static_cast<v4l2_querymenu*>(arg);
         const EmulatedControl* c = findControl(m->id);
-        if (!c || c->type != V4L2_CTRL_TYPE_MENU)
+        if (!c || (c->type != V4L2_CTRL_TYPE_MENU && c->type != V4L2_CTRL_TYPE_INTEGER_MENU))
             return Fail(EINVAL);
         auto it = c->menu.find(int(m->index));
         if (it == c->menu.end())
             return Fail(EINVAL);
-        CopyName(m->name, sizeof m->name, it->second);
+        if (c->type == V4L2_CTRL_TYPE_INTEGER_MENU)
+            m->value = std::stoll(it->second);
+        else
+            CopyName(m->name, sizeof m->name, it->second);
         return 0;
     }
     case VIDIOC_G_CTRL:
     case VIDIOC_S_CTRL: {
         auto* v = static_cast<v4l2_control*>(arg);
         EmulatedControl* c = findControl(v->id);
-        if (!c)
+        if (!c || (c->flags & V4L2_CTRL_FLAG_DISABLED))
             return Fail(EINVAL);
         if (request == VIDIOC_G_CTRL) {
+            if (c->flags & V4L2_CTRL_FLAG_WRITE_ONLY)
+                return Fail(EACCES);
             v->value = c->value;
+            return 0;
+        }
+        if (c->flags & V4L2_CTRL_FLAG_READ_ONLY)
+            return Fail(EACCES);
+        if (c->type == V4L2_CTRL_TYPE_BUTTON) {
+            ++c->value;  // counts the presses
             return 0;
         }
         if (v->value < c->minimum || v->value > c->maximum)
             return Fail(ERANGE);
-        if (c->type == V4L2_CTRL_TYPE_MENU && !c->menu.count(v->value))
+        const bool menu = c->type == V4L2_CTRL_TYPE_MENU || c->type == V4L2_CTRL_TYPE_INTEGER_MENU;
+        if (menu && !c->menu.count(v->value))
             return Fail(EINVAL);
         c->value = v->value;
         return 0;

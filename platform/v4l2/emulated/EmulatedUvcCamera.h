@@ -48,7 +48,10 @@ struct EmulatedControl {
     int defaultValue = 0;
     int value = 0;
     // Menu items (index → name) for V4L2_CTRL_TYPE_MENU; missing indexes are holes.
+    // For V4L2_CTRL_TYPE_INTEGER_MENU the name is the item's number.
     std::map<int, std::string> menu;
+    uint32_t flags = 0;  // V4L2_CTRL_FLAG_* reported by VIDIOC_QUERYCTRL and obeyed by G/S_CTRL
+    // A button (V4L2_CTRL_TYPE_BUTTON) counts its presses in `value`.
 };
 
 struct EmulatedCameraSpec {

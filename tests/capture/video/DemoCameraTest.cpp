@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <fstream>
 #include <numeric>
 
@@ -128,6 +129,79 @@ TEST_F(DemoEngine, RunsThroughTheWholeEngine)
     sink.Last(w, h, bytes);
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(v.GetCurResolutionIndex(), 1);
+}
+
+// The demo camera lists its controls the way a UVC camera does, and what is set
+// through that list is what the picture and the engine's properties show.
+TEST_F(DemoEngine, ControlListDrivesThePictureAndTheProperties)
+{
+    CVideo& v = DemoVideo();
+    v.EnumDevices();
+    v.AddPutImage(&sink);
+    ASSERT_EQ(v.InitCapture(), 1);
+    ASSERT_EQ(v.SetCurDev(0), 1);
+    v.SetResolution(640, 480, VIDEO_TYPE_YUY2);
+    ASSERT_EQ(v.StartVideo(), 1);
+
+    const std::vector<CameraControl> controls = v.GetDeviceControls();
+    auto find = [&](uint32_t id) -> const CameraControl* {
+        for (const CameraControl& c : controls)
+            if (c.id == id)
+                return &c;
+        return nullptr;
+    };
+    for (uint32_t id : {V4L2_CID_BRIGHTNESS, V4L2_CID_CONTRAST, V4L2_CID_SATURATION, V4L2_CID_EXPOSURE_ABSOLUTE,
+                        V4L2_CID_FOCUS_ABSOLUTE, V4L2_CID_ZOOM_ABSOLUTE})
+        ASSERT_TRUE(find(id) && find(id)->type == CameraControlType::Integer) << id;
+    ASSERT_TRUE(find(V4L2_CID_FOCUS_AUTO));
+    EXPECT_EQ(find(V4L2_CID_FOCUS_AUTO)->type, CameraControlType::Boolean);
+    const CameraControl* exposureMode = find(V4L2_CID_EXPOSURE_AUTO);
+    ASSERT_TRUE(exposureMode);
+    EXPECT_EQ(exposureMode->type, CameraControlType::Menu);
+    EXPECT_EQ(exposureMode->value, V4L2_EXPOSURE_APERTURE_PRIORITY);
+    EXPECT_EQ(exposureMode->menu.size(), 2u);
+    EXPECT_TRUE(find(V4L2_CID_EXPOSURE_ABSOLUTE)->inactive);  // automatic exposure overrides it
+    EXPECT_FALSE(find(V4L2_CID_FOCUS_ABSOLUTE)->inactive);
+
+    ASSERT_TRUE(sink.WaitFrames(2));
+    int w, h, bytes;
+    const double normal = MeanLevel(sink.Last(w, h, bytes));
+    ASSERT_EQ(v.SetDeviceControl(V4L2_CID_BRIGHTNESS, -50), 1);
+    int seen = sink.Frames();
+    ASSERT_TRUE(sink.WaitFrames(seen + 2));
+    EXPECT_LT(MeanLevel(sink.Last(w, h, bytes)), normal - 20);
+    int mn, mx, st, value = -1, flags;
+    ASSERT_EQ(v.GetPropertyRange(VIDEO_PROP_BRIGHTNESS, mn, mx, st, value, flags), 1);
+    EXPECT_EQ(value, -50);
+
+    // Saturation 0 leaves a grey picture: blue, green and red alike.
+    ASSERT_EQ(v.SetDeviceControl(V4L2_CID_SATURATION, 0), 1);
+    seen = sink.Frames();
+    ASSERT_TRUE(sink.WaitFrames(seen + 2));
+    const std::vector<uint8_t> grey = sink.Last(w, h, bytes);
+    int spread = 0;
+    for (size_t i = 0; i + 2 < grey.size(); i += 3)
+        spread = std::max({spread, std::abs(grey[i] - grey[i + 1]), std::abs(grey[i + 1] - grey[i + 2])});
+    EXPECT_LE(spread, 2);
+    value = -1;
+    ASSERT_EQ(v.GetPropertyRange(VIDEO_PROP_SATURATION, mn, mx, st, value, flags), 1);
+    EXPECT_EQ(value, 0);
+
+    // The exposure menu to manual: the property reads manual, the time counts.
+    ASSERT_EQ(v.SetDeviceControl(V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_MANUAL), 1);
+    value = -1;
+    ASSERT_EQ(v.GetPropertyRange(VIDEO_PROP_EXPOSURE, mn, mx, st, value, flags), 1);
+    EXPECT_EQ(flags, VIDEO_FLAG_MANUAL);
+    for (const CameraControl& c : v.GetDeviceControls()) {
+        if (c.id == V4L2_CID_EXPOSURE_ABSOLUTE) {
+            EXPECT_FALSE(c.inactive);
+        }
+    }
+    // Values outside a control's range or menu are refused.
+    EXPECT_EQ(v.SetDeviceControl(V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_SHUTTER_PRIORITY), 0);
+    EXPECT_EQ(v.SetDeviceControl(V4L2_CID_BRIGHTNESS, 65), 0);
+    EXPECT_EQ(v.SetDeviceControl(V4L2_CID_GAIN, 1), 0);
+    v.StopVideo();
 }
 
 TEST_F(DemoEngine, ACameraThatArrivesReplacesTheDemoCameraAndBack)

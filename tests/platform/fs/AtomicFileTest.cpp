@@ -62,5 +62,18 @@ TEST_F(AtomicFileTest, MissingFolderFails)
     EXPECT_FALSE(WriteFileAtomically(dir_ / "no" / "such" / "file", "x"));
 }
 
+TEST_F(AtomicFileTest, CreatingWritesTheWholeFileWithItsModeAndNeverReplaces)
+{
+    const auto file = dir_ / "key";
+    ASSERT_TRUE(CreateFileAtomically(file, "secret", 0600));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(CreateFileAtomically(file, "other", 0600));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(ReadFileBytes(file), "secret");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
 }  // namespace
 }  // namespace pell

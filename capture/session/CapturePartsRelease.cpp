@@ -1,4 +1,4 @@
-#include "capture/mainwnd/CapturePartsRelease.h"
+#include "capture/session/CapturePartsRelease.h"
 
 #include "capture/image/IImageControl.h"
 #include "capture/video/IVideo.h"

@@ -1,4 +1,4 @@
-#include "capture/mainwnd/StillFrameHandOver.h"
+#include "capture/session/StillFrameHandOver.h"
 
 #include "capture/image/IImageControl.h"
 #include "capture/video/IVideo.h"

@@ -1,4 +1,4 @@
-#include "capture/mainwnd/CaptureController.h"
+#include "capture/session/CaptureController.h"
 
 #include "capture/app/AppContext.h"
 
