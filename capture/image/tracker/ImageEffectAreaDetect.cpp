@@ -66,8 +66,9 @@ int CImageEffectAreaDetect::PutImage(const uint8_t* pixels, int width, int heigh
         return 1;
     const size_t bytes = FrameBytes(width, height);
     std::lock_guard guard(frameLock_);
-    // Early in the pause the copy would be replaced before any cycle reads it.
-    if (std::chrono::steady_clock::now() < copyFrom_)
+    // Early in the pause the copy would be replaced before any cycle reads it; the
+    // first frame is always kept.
+    if (incomingWidth_ > 0 && std::chrono::steady_clock::now() < copyFrom_)
         return 1;
     incoming_.resize(bytes);
     std::memcpy(incoming_.data(), pixels, bytes);

@@ -128,21 +128,6 @@ const cv::Mat& CDemoScene::Page() const
     return impl_->page;
 }
 
-namespace {
-
-bool SamePose(const DemoPagePose& a, const DemoPagePose& b)
-{
-    return a.centerX == b.centerX && a.centerY == b.centerY && a.angleDegrees == b.angleDegrees;
-}
-
-bool SameControls(const DemoControls& a, const DemoControls& b)
-{
-    return a.brightness == b.brightness && a.contrast == b.contrast && a.exposure == b.exposure &&
-           a.zoom == b.zoom && a.focus == b.focus;
-}
-
-}  // namespace
-
 bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int height, double seconds,
                         const DemoControls& requested)
 {
@@ -159,8 +144,8 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
     Impl& s = *impl_;
     const DemoPagePose pose = DemoPoseAt(seconds);
     cv::Mat frame = DemoFrameView(buffer, width, height);
-    if (s.lastFrame.cols == width && s.lastFrame.rows == height && SamePose(pose, s.lastPose) &&
-        SameControls(controls, s.lastControls)) {
+    if (s.lastFrame.cols == width && s.lastFrame.rows == height && pose == s.lastPose &&
+        controls == s.lastControls) {
         s.lastFrame.copyTo(frame);
         ZeroDemoRowPadding(buffer, width, height);
         return true;

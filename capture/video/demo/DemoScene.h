@@ -55,6 +55,7 @@ struct DemoControls {
     int zoom = kDemoZoom.defaultValue;
     int focus = kDemoFocus.defaultValue;
     int saturation = kDemoSaturation.defaultValue;
+    bool operator==(const DemoControls&) const = default;
 };
 
 // Texts of the barcodes printed on the page.
@@ -75,6 +76,7 @@ struct DemoPagePose {
     double centerX = 0.5;
     double centerY = 0.5;
     double angleDegrees = 0;
+    bool operator==(const DemoPagePose&) const = default;
 };
 
 // The page pose at `seconds` (any value; the motion repeats).
