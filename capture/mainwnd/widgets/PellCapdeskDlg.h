@@ -33,12 +33,14 @@ namespace pell {
 class CAppContext;
 class CUIConfig;
 class CBitmapButton;
+struct WaterMarkSettings;
 class CCallerLink;
 class CHotplugMonitor;
 class CImageEffectAreaDetect;
 class CFileList;
 class CPreview;
 class Dialog_CardCapture;
+class CSettingsPanel;
 class IImageControl;
 class IVideo;
 
@@ -52,6 +54,9 @@ struct MainWindowParts {
     // The document-area tracker behind the automatic crop; none: no document is
     // followed and the automatic crop never finds a stable one.
     std::function<std::unique_ptr<CImageEffectAreaDetect>()> MakeAreaTracker;
+    // The process-wide watermark record the advanced page switches (borrowed);
+    // none: the switch is disabled.
+    WaterMarkSettings* Watermark = nullptr;
 };
 
 class CPellCapdeskDlg : public QWidget, public IEventListener {
@@ -114,6 +119,7 @@ public:
     const CTwoSidedSequence& TwoSided() const { return twoSided_; }
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
+    CSettingsPanel* Settings() const { return settings_.get(); }
     // The link with a program that drives this one; its mode may keep the window hidden.
     CCallerLink* CallerLink() const { return callerLink_.get(); }
     bool HiddenForCaller() const;
@@ -192,6 +198,7 @@ private:
     std::unique_ptr<IVideo> video_;
     std::unique_ptr<IImageControl> image_;
     std::unique_ptr<CImageEffectAreaDetect> tracker_;
+    std::unique_ptr<CSettingsPanel> settings_;
     AreaDetectResult skewResult_;
     CWorkerThreads workers_;
     CTwoSidedSequence twoSided_;

@@ -5,6 +5,9 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/settings/widgets/SettingsPanel.h"
+#include "capture/dialogs/settings/SettingsPageLayout.h"
+#include "capture/dialogs/settings/widgets/Table_General.h"
 #include "capture/caller/widgets/CallerLink.h"
 #include "capture/dialogs/barcode/DialogBarcode.h"
 #include "capture/dialogs/burst/Dialog_Shot.h"
@@ -23,6 +26,7 @@
 #include "capture/video/IVideo.h"
 #include "platform/shell/ProcessLauncher.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
@@ -40,6 +44,7 @@ QString Q(const std::string& s)
 
 int CPellCapdeskDlg::StartVideo()
 {
+    settings_->AttachVideo(nullptr);
     video_.reset();
     WriteLog("CreateVideo");
     if (parts_.MakeVideo)
@@ -51,6 +56,7 @@ int CPellCapdeskDlg::StartVideo()
     }
     video_->EnumDevices();
     video_->AddListener(this);
+    settings_->AttachVideo(video_.get());
     video_->AddPutImage(preview_);
     if (tracker_)
         video_->AddPutImage(tracker_.get());
@@ -74,6 +80,7 @@ void CPellCapdeskDlg::StartImageControl()
     if (!image_)
         return;
     image_->AddListener(this);
+    settings_->AttachImageControl(image_.get());
     if (tracker_)
         tracker_->SetImageControl(image_.get());
     image_->Initialize();
@@ -131,6 +138,11 @@ void CPellCapdeskDlg::OnBurst()
 {
     if (!video_)
         return;
+    // The colour chosen on the general page holds for the whole run.
+    if (settings_ && image_)
+        if (auto* colour = qobject_cast<QComboBox*>(settings_->General()->Control(gen::ColourCombo));
+            colour && colour->currentIndex() >= 0)
+            image_->SetColorTypeIndex(colour->currentIndex());
     CDialog_Shot dialog(ctx_, texts_, this);
     dialog.SetPosition(preview_->mapToGlobal(QPoint(0, 0)));
     dialog.SetParts(video_.get(), image_.get(), tracker_.get());
@@ -444,6 +456,8 @@ void CPellCapdeskDlg::OnFirstFrame()
         video_->GetPreviewSize(w, h);
         video_->SetExposureWindow(2 * w / 5, 2 * h / 5, 3 * w / 5, 3 * h / 5);
     }
+    if (video_ && ctx_.AdjustImageOnBegining)
+        settings_->General()->StartFixedExposure();
 }
 
 void CPellCapdeskDlg::SetAutoCropDisplay(bool on)

@@ -78,6 +78,11 @@ TEST(UIConfig, LanguageFileOverlay)
          "<adjustVideoWarning>Warning</adjustVideoWarning>\n<waterMarkFont>Font</waterMarkFont>\n"
          "<waterMarkStatic>late</waterMarkStatic>\n<black>Black</black>\n",
          {{"waterMarkStatic", "late"}, {"waterMarkFont", "字体"}, {"black", "Black"}}},
+        {"later texts are found wherever they stand and hide nothing",
+         "<scanModeButton>Scan modes</scanModeButton>\n<captureButton>Take picture</captureButton>\n"
+         "<exitButton>Exit</exitButton>\n<errorTitle>Error</errorTitle>\n",
+         {{"scanModeButton", "Scan modes"}, {"captureButton", "Take picture"}, {"exitButton", "Exit"},
+          {"errorTitle", "Error"}, {"zoomInButton", "放大"}}},
         {"texts are taken as they stand",
          "<shootButton> </shootButton>\n<dpiString> dpi </dpiString>\n<imageSetStatic></imageSetStatic>\n",
          {{"shootButton", " "}, {"dpiString", " dpi "}, {"imageSetStatic", ""}}},
