@@ -135,6 +135,7 @@ void CPellCapdeskDlg::Start()
     CreateControls();
     signing_ = std::make_unique<CTransFunctionKestra>(ctx_.ProgramFolder);
     fileList_->SetSigningAvailable(signing_->IsAvailable());
+    settings_->Advance()->SetTransFunction(signing_.get());
     ApplyTexts();
     // Camera arrivals and removals reach the engine on the GUI thread.
     if (parts_.MakeHotplugMonitor)
