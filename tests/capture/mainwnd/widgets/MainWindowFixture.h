@@ -46,6 +46,8 @@ protected:
             fs::copy(fs::path(PELL_SOURCE_DIR) / "data" / item, program_.Path() / item, fs::copy_options::recursive);
         // The image control binds the detector from its program folder.
         fs::create_symlink(fs::path(PELL_INSTALL_DIR) / "libCropMutiRect.so", program_.Path() / "libCropMutiRect.so");
+        // The file-signing object loads the image-check library from there too.
+        fs::create_symlink(fs::path(PELL_INSTALL_DIR) / "libZorImageCheck.so", program_.Path() / "libZorImageCheck.so");
         fs::create_directories(program_.Path() / "store");
         ctx_ = std::make_unique<CAppContext>(program_.Text() + "/");
         ctx_->FilePath = program_.File("store");
@@ -64,8 +66,10 @@ protected:
 
     void StartWindow()
     {
+        demo_ = std::make_unique<CDemoCameraProvider>(demoPolicy_);
+        devices_ = std::make_unique<CVideoDeviceTable>(std::vector<ICameraProvider*>{demo_.get()}, nullptr);
         MainWindowParts parts;
-        parts.MakeVideo = [this] { return std::make_unique<CVideo>(*ctx_, devices_); };
+        parts.MakeVideo = [this] { return std::make_unique<CVideo>(*ctx_, *devices_); };
         parts.MakeImageControl = [this] { return std::make_unique<CImageControl>(*ctx_, *texts_, watermark_); };
         parts.MakeAreaTracker = [this] { return std::make_unique<CImageEffectAreaDetect>(*ctx_); };
         parts.Watermark = &watermark_;
@@ -104,8 +108,10 @@ protected:
     std::unique_ptr<CAppContext> ctx_;
     std::unique_ptr<CUIConfig> texts_;
     WaterMarkSettings watermark_;
-    CDemoCameraProvider demo_{DemoCameraPolicy{DemoCameraPolicy::Presence::Always, {}}};
-    CVideoDeviceTable devices_{{&demo_}, nullptr};
+    // The demo desk, or the pictures of a folder when a test names one before StartWindow.
+    DemoCameraPolicy demoPolicy_{DemoCameraPolicy::Presence::Always, {}};
+    std::unique_ptr<CDemoCameraProvider> demo_;
+    std::unique_ptr<CVideoDeviceTable> devices_;
     std::unique_ptr<CPellCapdeskDlg> window_;
     QStringList messages_;
 };
