@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,34 @@ std::string Content(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+[[maybe_unused]] std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+// scanimage is not built with the sanitizer a sanitized build of the backend needs:
+// its run-time library is loaded first so that the backend can run inside it.
+std::string SanitizerPreload()
+{
+#if defined(__SANITIZE_THREAD__)
+    return "LD_PRELOAD=" + Quote(Output("gcc -print-file-name=libtsan.so")) + " ";
+#elif defined(__SANITIZE_ADDRESS__)
+    // scanimage's own allocations are not this project's to check.
+    return "LD_PRELOAD=" + Quote(Output("gcc -print-file-name=libasan.so")) + " ASAN_OPTIONS=detect_leaks=0 ";
+#else
+    return {};
+#endif
 }
 
 bool HaveScanimage()
@@ -72,7 +101,7 @@ protected:
     {
         std::string command = "cd " + Quote(io.Text()) + " && SANE_CONFIG_DIR=" + Quote(kSaneFolder) +
                               " LD_LIBRARY_PATH=" + Quote(kSaneFolder) + " PELLCAPDESK_DEMO_CAMERA=1 " + demoFolder +
-                              prefix + program;
+                              (program == "scanimage" ? SanitizerPreload() : std::string()) + prefix + program;
         for (const std::string& a : args)
             command += " " + Quote(a);
         command += " >" + Quote(io.File("out.txt")) + " 2>" + Quote(io.File("err.txt")) + " </dev/null";
@@ -221,6 +250,35 @@ TEST_F(Scanimage, AnInterruptedScanLeavesTheCameraFreeForTheNext)
         CPicture page;
         EXPECT_TRUE(page.Load(io / "after.png"));
     }
+}
+
+// The user's registration: scanimage without any variable of the test sees the
+// camera once the written environment is loaded, and nothing after its removal.
+TEST_F(Scanimage, InstallScriptRegistersTheBackendForTheUserWithoutRoot)
+{
+    const std::string script = Quote(std::string(PELL_SOURCE_DIR) + "/scripts/install-sane");
+    const std::string env = "HOME=" + Quote(io.Text()) + " XDG_CONFIG_HOME=" + Quote(io.File("config")) +
+                            " PELL_BUILD_DIR=" + Quote(fs::path(PELL_INSTALL_DIR).parent_path().string()) + " ";
+    auto shell = [&](const std::string& command) {
+        const int raw = std::system(("cd " + Quote(io.Text()) + " && env -u SANE_CONFIG_DIR -u LD_LIBRARY_PATH " +
+                                     "PELLCAPDESK_DEMO_CAMERA=1 " + SanitizerPreload() + env + "bash -c " + Quote(command) + " >" +
+                                     Quote(io.File("out.txt")) + " 2>&1 </dev/null")
+                                        .c_str());
+        out = Content(io / "out.txt");
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    ASSERT_EQ(shell(script), 0) << out;
+    EXPECT_NE(out.find("sudo tee /etc/sane.d/dll.d/pellcapdesk"), std::string::npos) << out;
+    const fs::path environment = io / "config/environment.d/60-pellcapdesk-sane.conf";
+    ASSERT_TRUE(fs::exists(environment));
+    EXPECT_NE(Content(environment).find("SANE_CONFIG_DIR="), std::string::npos);
+
+    ASSERT_EQ(shell(". config/pellcapdesk/sane.d/env.sh && scanimage -L"), 0) << out;
+    EXPECT_NE(out.find("device `pellcapdesk:0'"), std::string::npos) << out;
+
+    ASSERT_EQ(shell(script + " --remove"), 0) << out;
+    EXPECT_FALSE(fs::exists(environment));
+    EXPECT_FALSE(fs::exists(io / "config/pellcapdesk/sane.d"));
 }
 
 }  // namespace
