@@ -232,6 +232,51 @@ TEST_F(SaneLibrary, CancelEndsAWaitingStartAndLeavesTheCameraUsable)
     b.close(h);
 }
 
+std::string Content(const std::string& file)
+{
+    std::string text;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The page of a scan area in mm at 100 dpi, and the preview, which ignores the area;
+// the settings files stay as they were.
+TEST_F(SaneLibrary, TheScanAreaCutsThePageAndThePreviewShowsTheWholeFrame)
+{
+    const std::string cfg = std::string(PELL_INSTALL_DIR) + "/cfg/";
+    const std::string settings = Content(cfg + "lastSetting.xml"), modes = Content(cfg + "captureMode.xml");
+    SANE_Handle h = nullptr;
+    ASSERT_EQ(b.open("0", &h), SANE_STATUS_GOOD);
+    QuickPage(h);
+    const SANE_Option_Descriptor* x = b.descriptor(h, Option(h, SANE_NAME_SCAN_BR_X));
+    const double frameWidthMm = SANE_UNFIX(x->constraint.range->max);
+    SetWord(h, SANE_NAME_SCAN_TL_X, SANE_FIX(20.0));
+    SetWord(h, SANE_NAME_SCAN_TL_Y, SANE_FIX(10.0));
+    SetWord(h, SANE_NAME_SCAN_BR_X, SANE_FIX(70.8));
+    SetWord(h, SANE_NAME_SCAN_BR_Y, SANE_FIX(35.4));
+    ASSERT_EQ(b.start(h), SANE_STATUS_GOOD);
+    SANE_Parameters p{};
+    ASSERT_EQ(b.parameters(h, &p), SANE_STATUS_GOOD);
+    // 50.8 mm × 25.4 mm at 100 dpi, within the rounding of the camera's pixels.
+    EXPECT_NEAR(p.pixels_per_line, 200, 3);
+    EXPECT_NEAR(p.lines, 100, 3);
+    b.cancel(h);
+
+    SetWord(h, SANE_NAME_PREVIEW, SANE_TRUE);
+    ASSERT_EQ(b.start(h), SANE_STATUS_GOOD);
+    ASSERT_EQ(b.parameters(h, &p), SANE_STATUS_GOOD);
+    EXPECT_NEAR(p.pixels_per_line, frameWidthMm / 25.4 * 100, 3) << "the lowest resolution, the whole frame";
+    b.cancel(h);
+    b.close(h);
+    EXPECT_EQ(Content(cfg + "lastSetting.xml"), settings);
+    EXPECT_EQ(Content(cfg + "captureMode.xml"), modes);
+}
+
 std::string Output(const std::string& command)
 {
     std::string out;
