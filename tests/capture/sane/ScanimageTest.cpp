@@ -2,6 +2,8 @@
 // build's SANE configuration folder (bin/sane: dll.conf and the backend library).
 
 #include "platform/picture/Picture.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,32 +24,24 @@ namespace fs = std::filesystem;
 
 const std::string kSaneFolder = std::string(PELL_INSTALL_DIR) + "/sane";
 
+using test::HaveTool;
+using test::RunShellCommand;
+
 std::string Quote(const std::string& s)
 {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
+    return test::ShellQuoted(s);
 }
 
 std::string Content(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadFileBytes(file);
 }
 
-[[maybe_unused]] std::string Output(const std::string& command)
+// The first line a command prints.
+[[maybe_unused]] std::string FirstLine(const std::string& command)
 {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
+    const std::string out = RunShellCommand(command).output;
+    return out.substr(0, out.find('\n'));
 }
 
 // scanimage is not built with the sanitizer a sanitized build of the backend needs:
@@ -55,18 +49,13 @@ std::string Content(const fs::path& file)
 std::string SanitizerPreload()
 {
 #if defined(__SANITIZE_THREAD__)
-    return "LD_PRELOAD=" + Quote(Output("gcc -print-file-name=libtsan.so")) + " ";
+    return "LD_PRELOAD=" + Quote(FirstLine("gcc -print-file-name=libtsan.so")) + " ";
 #elif defined(__SANITIZE_ADDRESS__)
     // scanimage's own allocations are not this project's to check.
-    return "LD_PRELOAD=" + Quote(Output("gcc -print-file-name=libasan.so")) + " ASAN_OPTIONS=detect_leaks=0 ";
+    return "LD_PRELOAD=" + Quote(FirstLine("gcc -print-file-name=libasan.so")) + " ASAN_OPTIONS=detect_leaks=0 ";
 #else
     return {};
 #endif
-}
-
-bool HaveScanimage()
-{
-    return std::system("command -v scanimage >/dev/null 2>&1") == 0;
 }
 
 // A desk as the demo camera's folder variant shows it: a portrait page with lines
@@ -91,7 +80,7 @@ class Scanimage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HaveScanimage())
+        if (!HaveTool("scanimage"))
             GTEST_SKIP() << "scanimage (sane-utils) is not installed";
     }
 
