@@ -120,6 +120,9 @@ CSaneScanner::CSaneScanner(std::unique_ptr<CCaptureSession> session, int frameWi
         limits.scanModes.push_back(m.ModeName);
     const std::vector<CameraControlInfo> controls = video.GetCameraControls();
     limits.brightness = RangeOf(controls, VIDEO_PROP_BRIGHTNESS);
+    // The stored brightness is what the stream starts with (ApplyStoredProperties).
+    if (context.Brightness >= limits.brightness.minimum && context.Brightness <= limits.brightness.maximum)
+        limits.brightness.value = context.Brightness;
     limits.exposure = RangeOf(controls, VIDEO_PROP_EXPOSURE);
 
     ScanSettings initial;
