@@ -57,7 +57,14 @@ constexpr bool kSanitized = false;
 std::string SanitizerPreload()
 {
 #if defined(__SANITIZE_THREAD__)
-    return "LD_PRELOAD=" + Quote(FirstLine("gcc -print-file-name=libtsan.so")) + " ";
+    // scanimage unloads the backend at its end; ThreadSanitizer stops a process when
+    // a library its suppressions match by caller goes, so those stay loaded.
+    std::string preload = FirstLine("gcc -print-file-name=libtsan.so");
+    const std::string needed = RunShellCommand("ldd " + Quote(kSaneFolder + "/libsane-pellcapdesk.so.1")).output;
+    for (const char* library : {"libgomp.so.1", "libtbb.so.12"})
+        if (needed.find(library) != std::string::npos)
+            preload += std::string(" ") + library;
+    return "LD_PRELOAD=" + Quote(preload) + " ";
 #elif defined(__SANITIZE_ADDRESS__)
     // scanimage's own allocations are not this project's to check.
     return "LD_PRELOAD=" + Quote(FirstLine("gcc -print-file-name=libasan.so")) + " ASAN_OPTIONS=detect_leaks=0 ";
