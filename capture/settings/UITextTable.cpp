@@ -166,6 +166,20 @@ constexpr UITextEntry kEntries[] = {
     {"checkSignaOKMsgTitle", "此图像为原始拍摄图像"},
     {"checkSignaFailedDialogTitle", "非原始图像"},
     {"checkSignaFailedMsgTitle", "此图像非原始拍摄图像"},
+    // Camera property sheets, the video-control panel, the scan-mode and watermark dialogs.
+    {"highSpeedButton", "高速"},
+    {"highQualityButton", "高质"},
+    {"cameraDefaultValue", "默认值"},
+    {"cameraResetButton", "恢复"},
+    {"cameraResetAllButton", "全部恢复默认"},
+    {"cameraNoControls", "此摄像头没有可调整的设置"},
+    {"scanModeDialog", "扫描模式"},
+    {"scanModeDetectColor", "自动颜色检测"},
+    {"scanModeBrightBalance", "亮度均匀"},
+    {"scanModeBackClean", "背景淡化"},
+    {"scanModeText", "文字增强"},
+    {"scanModeDenoise", "去噪"},
+    {"waterMarkPreview", "预览"},
 };
 
 }  // namespace

@@ -160,4 +160,17 @@
 <checkSignaOKMsgTitle>This image is unaltered as captured</checkSignaOKMsgTitle>
 <checkSignaFailedDialogTitle>Altered image</checkSignaFailedDialogTitle>
 <checkSignaFailedMsgTitle>This image is not as captured</checkSignaFailedMsgTitle>
+<highSpeedButton>High speed</highSpeedButton>
+<highQualityButton>High quality</highQualityButton>
+<cameraDefaultValue>Default</cameraDefaultValue>
+<cameraResetButton>Reset</cameraResetButton>
+<cameraResetAllButton>Reset all</cameraResetAllButton>
+<cameraNoControls>This camera has no settings to adjust</cameraNoControls>
+<scanModeDialog>Scan modes</scanModeDialog>
+<scanModeDetectColor>Automatic colour detection</scanModeDetectColor>
+<scanModeBrightBalance>Even brightness</scanModeBrightBalance>
+<scanModeBackClean>Background fade</scanModeBackClean>
+<scanModeText>Text enhancement</scanModeText>
+<scanModeDenoise>Denoise</scanModeDenoise>
+<waterMarkPreview>Preview</waterMarkPreview>
 </Setting>
