@@ -143,8 +143,10 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
             const bool still = watch->WaitForStill(
                 kBurstStableCount, true, timeout,
                 [&](int count) {
-                    progress.Show(label + (count > kBurstStableCount ? ": change the page" : ": waiting for a still page"),
-                                  std::min(count, kBurstStableCount), kBurstStableCount);
+                    const BurstStep step = BurstStepFor(count);
+                    progress.Show(label + (step.status == BurstStatus::ChangePaper ? ": change the page"
+                                                                                   : ": waiting for a still page"),
+                                  step.progress, kBurstStableCount);
                 },
                 Interrupted);
             if (!still) {

@@ -7,6 +7,7 @@
 // thread; the waiter runs on the program's main thread.
 
 #include "capture/app/EventListener.h"
+#include "capture/burst/BurstRun.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
 #include "capture/video/IVideo.h"
 
@@ -16,9 +17,6 @@
 #include <mutex>
 
 namespace pell {
-
-// Stable tracker cycles after which a burst capture takes the page.
-inline constexpr int kBurstStableCount = 12;
 
 class CDocumentWatch final : public IPutImage, public IEventListener {
 public:

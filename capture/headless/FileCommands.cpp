@@ -33,35 +33,23 @@ bool LoadPicture(const std::string& file, CPicture& picture)
     return true;
 }
 
-bool IsJpegFile(const std::string& file)
+// A regular file whose first bytes are those of a picture format; nothing is decoded.
+bool CheckPictureFile(const std::string& file)
 {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        ReportError("cannot read " + file + ": no such file");
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
-    unsigned char magic[3] = {};
-    return in.read(reinterpret_cast<char*>(magic), 3) && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
+    uint8_t head[16] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (DetectPictureFormat(head, size_t(in.gcount())) == PictureFormat::Unknown) {
+        ReportError("cannot read picture " + file);
+        return false;
+    }
+    return true;
 }
-
-// A folder of working copies, removed with its content at the end.
-class CScratchFolder {
-public:
-    CScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "pellcapdesk-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~CScratchFolder()
-    {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // The output must be creatable: its folder exists and it is not a folder itself.
 bool CheckOutput(const std::string& output)
@@ -95,38 +83,18 @@ int RunMergePdf(const HeadlessOptions& options)
 {
     if (!CheckOutput(options.output))
         return 1;
-    // The PDF writer takes JPEG pages and removes them once placed, so it works on
-    // copies: JPEG files byte for byte, other pictures encoded as JPEG.
-    CScratchFolder scratch;
-    if (scratch.Path().empty()) {
-        ReportError("cannot create a temporary folder");
+    // Every input must exist and look like a picture before the output is touched;
+    // the pictures themselves are read once, while the document is written.
+    for (const std::string& file : options.files)
+        if (!CheckPictureFile(file))
+            return 1;
+    const PdfOfPicturesResult result = WritePdfOfPictures(options.files, options.output);
+    if (!result.written) {
+        ReportError(result.failedFile == options.output ? "cannot write " + options.output
+                                                        : "cannot read picture " + result.failedFile);
         return 1;
     }
-    std::vector<std::string> pages;
-    for (size_t i = 0; i < options.files.size(); ++i) {
-        const std::string& file = options.files[i];
-        CPicture picture;
-        if (!LoadPicture(file, picture))
-            return 1;
-        const std::string page = scratch.Path() + "/p" + std::to_string(i) + ".jpg";
-        std::error_code ec;
-        bool copied = false;
-        if (IsJpegFile(file))
-            copied = fs::copy_file(file, page, ec);
-        else
-            copied = (picture.GetBpp() == 24 || picture.IncreaseBpp(24)) && picture.Save(page, PictureFormat::Jpg);
-        if (!copied) {
-            ReportError("cannot prepare " + file + " as a PDF page");
-            return 1;
-        }
-        pages.push_back(page);
-    }
-    const std::string written = WriteMultiPagePdf(pages, options.output);
-    if (written.empty()) {
-        ReportError("cannot write " + options.output);
-        return 1;
-    }
-    std::cout << written << std::endl;
+    std::cout << options.output << std::endl;
     return 0;
 }
 

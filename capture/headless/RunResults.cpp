@@ -1,5 +1,6 @@
 #include "capture/headless/RunResults.h"
 
+#include "capture/burst/CollectedPages.h"
 #include "capture/headless/Commands.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/merge/MultiPageDocuments.h"
@@ -8,21 +9,6 @@
 #include <iostream>
 
 namespace pell {
-
-std::string MergeRunFiles(IImageControl& image, const std::string& type, const std::vector<std::string>& files)
-{
-    if (files.empty())
-        return {};
-    if (type == "pdf")
-        return image.MergeToPdf(files);
-    const std::string merged = image.MergeToTiff(files);
-    if (!merged.empty())
-        for (const std::string& f : files) {
-            std::error_code ec;
-            std::filesystem::remove(f, ec);
-        }
-    return merged;
-}
 
 bool CRunResults::Add(const ShotResult& shot, const std::string& subject)
 {
@@ -53,7 +39,7 @@ int CRunResults::Finish(IImageControl& image)
         }
         return status_;
     }
-    const std::string merged = MergeRunFiles(image, *merge_, written_);
+    const std::string merged = MergeCollectedPages(image, *merge_, written_).merged;
     if (merged.empty()) {
         ReportError("cannot write the merged " + *merge_ + " document");
         return 1;

@@ -34,8 +34,4 @@ private:
     int status_ = 0;
 };
 
-// The merged document of `files` ("pdf" or "tif"); empty when it could not be
-// written (the single files are then kept).
-std::string MergeRunFiles(IImageControl& image, const std::string& type, const std::vector<std::string>& files);
-
 }  // namespace pell

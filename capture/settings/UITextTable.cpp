@@ -100,6 +100,7 @@ constexpr UITextEntry kEntries[] = {
     {"detectPaperString", "检测中..."},
     {"changePaperString", "请换纸"},
     {"capturingString", "拍摄中..."},
+    {"mergeFailedString", "合并失败，单张文件已保留"},
     {"captureEndString", "拍摄结束"},
     {"watingTimeStatic", "等待时间"},
     {"watingShootEnd", "等待拍摄结束"},

@@ -2,6 +2,7 @@
 // 4:2:0 chroma subsampling. The DPI tags travel in the JFIF header's density fields.
 
 #include "platform/picture/Codecs.h"
+#include "platform/picture/JpegHeader.h"
 
 #include <turbojpeg.h>
 
@@ -20,36 +21,6 @@ using TjHandle = std::unique_ptr<void, TjDeleter>;
 struct TjBufferDeleter {
     void operator()(unsigned char* buffer) const { tjFree(buffer); }
 };
-
-struct Density {
-    int x = 0;
-    int y = 0;
-};
-
-// Reads the JFIF APP0 segment, if any, before the first scan.
-Density ReadJfifDensity(const uint8_t* data, size_t size)
-{
-    size_t pos = 2;
-    while (pos + 4 <= size && data[pos] == 0xFF) {
-        const uint8_t marker = data[pos + 1];
-        const size_t length = size_t(data[pos + 2]) << 8 | data[pos + 3];
-        if (marker == 0xDA || length < 2 || pos + 2 + length > size)
-            break;
-        const uint8_t* seg = data + pos + 4;
-        if (marker == 0xE0 && length >= 16 && std::equal(seg, seg + 5, "JFIF")) {
-            const int units = seg[7];
-            const int x = seg[8] << 8 | seg[9];
-            const int y = seg[10] << 8 | seg[11];
-            if (units == 1)
-                return {x, y};
-            if (units == 2)
-                return {int(x * 2.54 + 0.5), int(y * 2.54 + 0.5)};
-            return {};
-        }
-        pos += 2 + length;
-    }
-    return {};
-}
 
 // TurboJPEG writes a JFIF APP0 segment right after the start marker; its density
 // fields are set in place.
@@ -88,9 +59,10 @@ bool DecodeJpeg(const uint8_t* data, size_t size, CPicture& picture)
                       height, grey ? TJPF_GRAY : TJPF_BGR, TJFLAG_BOTTOMUP) != 0 &&
         tjGetErrorCode(handle.get()) == TJERR_FATAL)
         return false;
-    const Density density = ReadJfifDensity(data, size);
-    made.SetXDPI(density.x);
-    made.SetYDPI(density.y);
+    JpegHeader header;
+    ReadJpegHeader(data, size, header);
+    made.SetXDPI(header.xDpi);
+    made.SetYDPI(header.yDpi);
     picture = std::move(made);
     return true;
 }

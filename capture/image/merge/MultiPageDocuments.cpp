@@ -42,13 +42,15 @@ std::string CollectedPageJpeg(const std::string& file)
     return file.substr(0, dot + 1) + "jpg";
 }
 
-std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::string& path)
+std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::string& path,
+                              IPageTextSource* textSource)
 {
     if (files.empty())
         return {};
     PdfWriter writer;
     if (!writer.Open(path))
         return {};
+    writer.SetTextSource(textSource);
     std::vector<std::string> added;
     for (const std::string& file : files) {
         const std::string jpeg = CollectedPageJpeg(file);
@@ -65,6 +67,36 @@ std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::
     for (const std::string& jpeg : added)
         RemoveRegularFile(jpeg);
     return path;
+}
+
+PdfOfPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, const std::string& path,
+                                       IPageTextSource* textSource)
+{
+    PdfOfPicturesResult result;
+    if (files.empty())
+        return result;
+    PdfWriter writer;
+    if (!writer.Open(path)) {
+        result.failedFile = path;
+        return result;
+    }
+    writer.SetTextSource(textSource);
+    for (const std::string& file : files) {
+        if (!writer.AddPicture(file)) {
+            result.failedFile = file;
+            break;
+        }
+    }
+    const bool allAdded = result.failedFile.empty();
+    if (!writer.Close() && allAdded)
+        result.failedFile = path;
+    if (!result.failedFile.empty()) {
+        RemoveRegularFile(path);
+        return result;
+    }
+    result.textPages = writer.TextPageCount();
+    result.written = true;
+    return result;
 }
 
 }  // namespace pell

@@ -5,6 +5,8 @@
 // text when no complete document could be written, in which case the single files
 // are all kept.
 
+#include "capture/image/pdf/PageText.h"
+
 #include <string>
 #include <vector>
 
@@ -23,8 +25,23 @@ std::string WriteMultiPageTiff(const std::vector<std::string>& files, const std:
 // replaced by "jpg" (so p1.pdf gives p1.jpg). Only after the document was written
 // completely are the JPEGs that became pages deleted; JPEGs that could not be added
 // stay. Empty text, with every JPEG kept, when the list is empty, the document cannot
-// be created, no page could be added or writing fails.
-std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::string& path);
+// be created, no page could be added or writing fails. With a text source, every
+// page gets an invisible layer of the text the source reads from it.
+std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::string& path,
+                              IPageTextSource* textSource = nullptr);
+
+struct PdfOfPicturesResult {
+    bool written = false;
+    std::string failedFile;  // the input that could not be placed, or `path` when writing failed
+    int textPages = 0;       // pages that carry a text layer
+};
+
+// Writes one PDF at `path` whose pages are the picture files of `files`, in order,
+// each read once and streamed to the document; the inputs are never changed. Any
+// file that cannot be placed stops the merge and no document is left. With a text
+// source, pages get their text layer as above.
+PdfOfPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, const std::string& path,
+                                       IPageTextSource* textSource = nullptr);
 
 // The JPEG a collected page was written as: `file` with everything after its last "."
 // replaced by "jpg" when its name has a "." after its first character, else `file`.

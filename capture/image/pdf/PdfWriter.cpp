@@ -1,77 +1,24 @@
 #include "capture/image/pdf/PdfWriter.h"
 
+#include "capture/image/pdf/PdfPageImage.h"
+#include "capture/image/pdf/PdfTextLayer.h"
 #include "platform/fs/RemoveFile.h"
-#include "platform/picture/Picture.h"
-
-#include <hpdf_doc.h>
-#include <turbojpeg.h>
+#include "platform/fs/UniqueFd.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <vector>
 
 namespace pell {
 
 namespace {
 
-// Quality of pages re-encoded as JPEG (BMP, PNG, GIF sources).
-constexpr int kReencodeQuality = 90;
-
-// libharu reports errors through results as well; the handler keeps it from aborting.
-void IgnoreError(HPDF_STATUS, HPDF_STATUS, void*) {}
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !bytes.empty();
-}
-
-bool JpegSize(const std::vector<uint8_t>& bytes, unsigned& width, unsigned& height)
-{
-    tjhandle handle = tjInitDecompress();
-    if (!handle)
-        return false;
-    int w = 0, h = 0, subsampling = 0, colourspace = 0;
-    const bool ok = tjDecompressHeader3(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), &w, &h,
-                                        &subsampling, &colourspace) == 0 &&
-                    w > 0 && h > 0;
-    tjDestroy(handle);
-    width = unsigned(w);
-    height = unsigned(h);
-    return ok;
-}
-
-// Rows top-down without padding (1-bit rows in whole bytes), colour samples in RGB order.
-std::vector<uint8_t> TopDownSamples(const CPicture& picture)
-{
-    const int w = picture.GetWidth(), h = picture.GetHeight();
-    const size_t lineBytes = picture.GetBpp() == 1 ? size_t(w + 7) / 8 : size_t(w) * size_t(picture.GetBpp() / 8);
-    std::vector<uint8_t> samples(lineBytes * size_t(h));
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = picture.Row(h - 1 - y);
-        uint8_t* dst = samples.data() + lineBytes * size_t(y);
-        if (picture.GetBpp() != 24) {
-            std::memcpy(dst, src, lineBytes);
-            continue;
-        }
-        for (int x = 0; x < w; ++x) {
-            dst[3 * x] = src[3 * x + 2];
-            dst[3 * x + 1] = src[3 * x + 1];
-            dst[3 * x + 2] = src[3 * x];
-        }
-    }
-    return samples;
-}
+// The largest page side PDF 1.4 readers accept, in points.
+constexpr double kMaxPageSide = 14400.0;
 
 bool AcceptedType(const std::string& path)
 {
@@ -82,118 +29,142 @@ bool AcceptedType(const std::string& path)
     return type == "bmp" || type == "jpg" || type == "tif" || type == "png" || type == "gif";
 }
 
-bool WriteAll(int fd, const uint8_t* data, size_t size)
+// The whole file in one read (regular files only).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+        return false;
+    bytes.resize(size_t(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
+            break;
+        done += size_t(n);
     }
-    return true;
+    bytes.resize(done);
+    return done > 0;
+}
+
+double PointsPerPixel(int dpi)
+{
+    return dpi > 0 ? 72.0 / dpi : 1.0;
+}
+
+std::string PdfText(const char* text)
+{
+    return std::string("(") + text + ")";
 }
 
 }  // namespace
 
-PdfWriter::PdfWriter()
-    : pdf_(HPDF_New(IgnoreError, nullptr))
-{
-}
-
 PdfWriter::~PdfWriter()
 {
     Close();
-    if (pdf_)
-        HPDF_Free(pdf_);
 }
 
 int PdfWriter::Open(const std::string& path)
 {
-    if (!pdf_ || open_)
+    if (open_)
         return 0;
-    UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file)
+    CPdfFile file;
+    if (!file.Open(path, "1.4"))
         return 0;
-    HPDF_ResetError(pdf_);
-    if (HPDF_NewDoc(pdf_) != HPDF_OK) {
+    file_ = std::move(file);
+    catalogObject_ = file_.Reserve();
+    pagesObject_ = file_.Reserve();
+    infoObject_ = file_.Reserve();
+    const bool ok =
+        file_.WriteObject(catalogObject_, "<< /Type /Catalog /Pages " + std::to_string(pagesObject_) + " 0 R >>") &&
+        file_.WriteObject(infoObject_, "<< /Creator " + PdfText("PDF Creator") + " /Author " + PdfText("Kestra") +
+                                           " /Title " + PdfText("Convert to PDF") + " /Subject " +
+                                           PdfText("PDF Creator") + " /Keywords " + PdfText("PellDoc") + " >>");
+    if (!ok) {
+        file_.Abandon();
         RemoveRegularFile(path);
         return 0;
     }
-    // Version of the file header; libharu would otherwise write 1.3.
-    pdf_->pdf_version = HPDF_VER_14;
-    HPDF_SetCompressionMode(pdf_, HPDF_COMP_IMAGE);
-    HPDF_SetInfoAttr(pdf_, HPDF_INFO_CREATOR, "PDF Creator");
-    HPDF_SetInfoAttr(pdf_, HPDF_INFO_AUTHOR, "Kestra");
-    HPDF_SetInfoAttr(pdf_, HPDF_INFO_TITLE, "Convert to PDF");
-    HPDF_SetInfoAttr(pdf_, HPDF_INFO_SUBJECT, "PDF Creator");
-    HPDF_SetInfoAttr(pdf_, HPDF_INFO_KEYWORDS, "PellDoc");
-    file_ = std::move(file);
     path_ = path;
     open_ = true;
-    pages_ = 0;
+    fontObject_ = 0;
+    textPages_ = 0;
+    pageObjects_.clear();
     return 1;
-}
-
-HPDF_Image PdfWriter::LoadImage(const std::string& path, unsigned& width, unsigned& height)
-{
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes))
-        return nullptr;
-    const PictureFormat format = DetectPictureFormat(bytes.data(), bytes.size());
-    if (format == PictureFormat::Jpg) {
-        // The JPEG data goes into the document as it is.
-        if (!JpegSize(bytes, width, height))
-            return nullptr;
-        return HPDF_LoadJpegImageFromMem(pdf_, bytes.data(), HPDF_UINT(bytes.size()));
-    }
-    CPicture picture;
-    if (!picture.Decode(bytes.data(), bytes.size()))
-        return nullptr;
-    width = unsigned(picture.GetWidth());
-    height = unsigned(picture.GetHeight());
-    if (format == PictureFormat::Tif) {
-        if (picture.GetBpp() == 1) {
-            // Whole-byte rows top-down, 1 = white; with these flags libharu's Group 4
-            // encoder gives pages that PDF readers show and extract pixel for pixel.
-            const std::vector<uint8_t> rows = TopDownSamples(picture);
-            return HPDF_Image_LoadRaw1BitImageFromMem(pdf_, rows.data(), width, height, (width + 7) / 8, HPDF_TRUE,
-                                                      HPDF_TRUE);
-        }
-        const std::vector<uint8_t> samples = TopDownSamples(picture);
-        return HPDF_LoadRawImageFromMem(pdf_, samples.data(), width, height,
-                                        picture.GetBpp() == 8 ? HPDF_CS_DEVICE_GRAY : HPDF_CS_DEVICE_RGB, 8);
-    }
-    if (picture.GetBpp() == 1 && !(picture.IncreaseBpp(24) && picture.GrayScale()))
-        return nullptr;
-    picture.SetJpegQuality(kReencodeQuality);
-    std::vector<uint8_t> jpeg;
-    if (!picture.Encode(jpeg, PictureFormat::Jpg))
-        return nullptr;
-    return HPDF_LoadJpegImageFromMem(pdf_, jpeg.data(), HPDF_UINT(jpeg.size()));
 }
 
 int PdfWriter::AddImage(const std::string& path)
 {
-    if (!open_ || !AcceptedType(path))
+    return AddPage(path, nullptr);
+}
+
+int PdfWriter::AddImage(const std::string& path, const PageText& text)
+{
+    return AddPage(path, &text);
+}
+
+int PdfWriter::AddPicture(const std::string& path)
+{
+    return AddPageOfFile(path, nullptr);
+}
+
+int PdfWriter::AddPage(const std::string& path, const PageText* givenText)
+{
+    return AcceptedType(path) ? AddPageOfFile(path, givenText) : 0;
+}
+
+int PdfWriter::AddPageOfFile(const std::string& path, const PageText* givenText)
+{
+    if (!open_)
         return 0;
-    unsigned width = 0, height = 0;
-    HPDF_Image image = LoadImage(path, width, height);
-    // A page is as many points as the picture has pixels, within PDF's page size limit.
-    if (!image || width > HPDF_MAX_PAGE_SIZE || height > HPDF_MAX_PAGE_SIZE) {
-        HPDF_ResetError(pdf_);
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes))
         return 0;
+    const bool readText = !givenText && textSource_;
+    PdfPageImage image;
+    GreyPage grey;
+    if (!MakePdfPageImage(std::move(bytes), image, readText ? &grey : nullptr))
+        return 0;
+    const double scaleX = PointsPerPixel(image.xDpi), scaleY = PointsPerPixel(image.yDpi);
+    const double width = image.width * scaleX, height = image.height * scaleY;
+    if (width > kMaxPageSide || height > kMaxPageSide)
+        return 0;
+    PageText read;
+    if (readText) {
+        read = textSource_->ReadPageText(grey.View());
+        std::vector<uint8_t>().swap(grey.pixels);
     }
-    HPDF_Page page = HPDF_AddPage(pdf_);
-    if (!page || HPDF_Page_SetWidth(page, HPDF_REAL(width)) != HPDF_OK ||
-        HPDF_Page_SetHeight(page, HPDF_REAL(height)) != HPDF_OK ||
-        HPDF_Page_DrawImage(page, image, 0, 0, HPDF_REAL(width), HPDF_REAL(height)) != HPDF_OK) {
-        HPDF_ResetError(pdf_);
-        return 0;
-    }
-    ++pages_;
+    const PageText* text = readText ? &read : givenText;
+    std::string content = "q " + PdfNumber(width) + " 0 0 " + PdfNumber(height) + " 0 0 cm /Im0 Do Q\n";
+    const std::string textOps = text ? TextLayerOperators(*text, scaleX, scaleY, height) : std::string();
+    if (!textOps.empty() && !fontObject_)
+        fontObject_ = WriteTextLayerFont(file_);
+    const bool withText = !textOps.empty() && fontObject_;
+    if (withText)
+        content += textOps;
+
+    const int imageObject = file_.Reserve();
+    const int contentObject = file_.Reserve();
+    const int pageObject = file_.Reserve();
+    std::string resources = "<< /XObject << /Im0 " + std::to_string(imageObject) + " 0 R >>";
+    if (withText)
+        resources += " /Font << " + std::string(kTextLayerFontName) + " " + std::to_string(fontObject_) + " 0 R >>";
+    resources += " /ProcSet [ /PDF /ImageB /ImageC" + std::string(withText ? " /Text" : "") + " ] >>";
+    const bool ok =
+        file_.WriteStream(imageObject, image.dictionary, image.data.data(), image.data.size()) &&
+        file_.WriteStream(contentObject, "", reinterpret_cast<const uint8_t*>(content.data()), content.size()) &&
+        file_.WriteObject(pageObject, "<< /Type /Page /Parent " + std::to_string(pagesObject_) +
+                                          " 0 R /MediaBox [ 0 0 " + PdfNumber(width) + " " + PdfNumber(height) +
+                                          " ] /Resources " + resources + " /Contents " +
+                                          std::to_string(contentObject) + " 0 R >>");
+    if (!ok)
+        return 0;  // the file is now broken: Close reports it
+    pageObjects_.push_back(pageObject);
+    if (withText)
+        ++textPages_;
     return 1;
 }
 
@@ -202,24 +173,16 @@ int PdfWriter::Close()
     if (!open_)
         return 0;
     open_ = false;
-    bool ok = HPDF_SaveToStream(pdf_) == HPDF_OK;
-    std::array<uint8_t, 1 << 16> chunk{};
-    while (ok) {
-        HPDF_UINT32 size = HPDF_UINT32(chunk.size());
-        const HPDF_STATUS status = HPDF_ReadFromStream(pdf_, chunk.data(), &size);
-        if (status != HPDF_OK && status != HPDF_STREAM_EOF) {
-            ok = false;
-            break;
-        }
-        ok = WriteAll(file_.get(), chunk.data(), size);
-        if (status == HPDF_STREAM_EOF)
-            break;
-    }
-    ok = file_.Close() && ok;
-    if (!ok)
+    std::string kids;
+    for (const int page : pageObjects_)
+        kids += std::to_string(page) + " 0 R ";
+    const bool ok = file_.WriteObject(pagesObject_, "<< /Type /Pages /Kids [ " + kids + "] /Count " +
+                                                        std::to_string(pageObjects_.size()) + " >>") &&
+                    file_.Finish(catalogObject_, infoObject_);
+    if (!ok) {
+        file_.Abandon();
         RemoveRegularFile(path_);
-    HPDF_ResetError(pdf_);
-    HPDF_FreeDoc(pdf_);
+    }
     return ok ? 1 : 0;
 }
 

@@ -1,22 +1,25 @@
 #pragma once
-// Writes one PDF document of picture pages on libharu: one page per picture, the
-// page as large in points as the picture is in pixels, the picture at the origin.
-// JPEG data is embedded as it is (never decoded), TIFF pages are embedded without loss
-// (1-bit pictures as CCITT Group 4, others Flate-compressed), BMP, PNG and GIF pages are
-// re-encoded as JPEG in memory. Every document carries the same document information
-// and declares PDF 1.4. One writer serves one document: Open, AddImage…, Close.
+// Writes one PDF document of picture pages, each page streamed to the file as it is
+// added, so that the memory needed does not grow with the number of pages. A page
+// measures the picture at its resolution (pixels × 72 / DPI points per axis; one
+// point per pixel for a picture without a resolution) and shows it whole. JPEG data
+// is embedded as it is (never decoded), TIFF pages without loss (1-bit pictures as
+// CCITT Group 4, others Flate-compressed), BMP, PNG and GIF pages are re-encoded as
+// JPEG in memory. A page may carry an invisible text layer with its recognised words.
+// Every document carries the same document information and declares PDF 1.4. One
+// writer serves one document: Open, AddImage…, Close.
 
-#include "platform/fs/UniqueFd.h"
-
-#include <hpdf.h>
+#include "capture/image/pdf/PageText.h"
+#include "capture/image/pdf/PdfFile.h"
 
 #include <string>
+#include <vector>
 
 namespace pell {
 
 class PdfWriter {
 public:
-    PdfWriter();
+    PdfWriter() = default;
     // Closes (and so writes) a document still open.
     ~PdfWriter();
     PdfWriter(const PdfWriter&) = delete;
@@ -28,26 +31,43 @@ public:
     int Open(const std::string& path);
     // Adds one page holding the picture file at `path`. Accepted are names ending in
     // "bmp", "jpg", "tif", "png" or "gif" (the last three characters, any case); the
-    // content decides how the picture is embedded. 0 when no document is open, the
-    // name is not accepted or the file cannot be read as a picture.
+    // content decides how the picture is embedded. With a text source set, the page
+    // gets the text the source reads from it. 0 when no document is open, the name is
+    // not accepted or the file cannot be read as a picture.
     int AddImage(const std::string& path);
-    // Writes the document into the file and ends it. 1 when a document was open and
-    // the whole file was written; 0 when none was open or writing failed (the
-    // incomplete file is then removed).
+    // The same, with the text of the page already recognised (pixels of the picture).
+    int AddImage(const std::string& path, const PageText& text);
+    // Adds a page holding any picture file, whatever its name (for merges of files the
+    // operator chose): the content alone decides.
+    int AddPicture(const std::string& path);
+    // Pages added from now on are given to `source` (borrowed; nullptr: none) for
+    // their text layer.
+    void SetTextSource(IPageTextSource* source) { textSource_ = source; }
+    // Writes the rest of the document into the file and ends it. 1 when a document
+    // was open and the whole file was written; 0 when none was open or writing failed
+    // (the incomplete file is then removed).
     int Close();
 
     bool IsOpen() const { return open_; }
     // Pages added with a picture since Open.
-    int PageCount() const { return pages_; }
+    int PageCount() const { return int(pageObjects_.size()); }
+    // Pages among them that carry a text layer.
+    int TextPageCount() const { return textPages_; }
 
 private:
-    HPDF_Image LoadImage(const std::string& path, unsigned& width, unsigned& height);
+    int AddPage(const std::string& path, const PageText* text);
+    int AddPageOfFile(const std::string& path, const PageText* text);
 
-    HPDF_Doc pdf_ = nullptr;
-    UniqueFd file_;
+    CPdfFile file_;
     std::string path_;
     bool open_ = false;
-    int pages_ = 0;
+    int pagesObject_ = 0;
+    int infoObject_ = 0;
+    int catalogObject_ = 0;
+    int fontObject_ = 0;
+    std::vector<int> pageObjects_;
+    int textPages_ = 0;
+    IPageTextSource* textSource_ = nullptr;
 };
 
 }  // namespace pell

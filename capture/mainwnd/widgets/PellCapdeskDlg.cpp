@@ -2,6 +2,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/caller/widgets/CallerLink.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
@@ -103,6 +104,7 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     ReleaseCaptureParts(video_, image_.get());
     tracker_.reset();  // no engine is left to hand it frames
     image_.reset();
+    callerLink_.reset();  // no part is left to report a file
 }
 
 QWidget* CPellCapdeskDlg::Control(int id) const
@@ -133,12 +135,15 @@ void CPellCapdeskDlg::Start()
         });
     setWindowIcon(QIcon(Q(ctx_.ProgramFolder + "icons/app.svg")));
     WriteLog("SetTwainViewWindow");
+    StartCallerLink();
     WriteLog("InitTwainControl");
+    callerLink_->InitTwainControl();
     WriteLog("InitialWindow");
     if (parts_.MakeAreaTracker)
         tracker_ = parts_.MakeAreaTracker();
     WriteLog("InitialVideo");
-    StartVideo();
+    if (!StartVideo())
+        callerLink_->EndCapture();
     if (tracker_)
         tracker_->AddListener(this);
     if (ctx_.AdjustSkew)
@@ -148,6 +153,7 @@ void CPellCapdeskDlg::Start()
     WriteLog("InitialImage");
     StartImageControl();
     WriteLog("TwainControlInitOver");
+    callerLink_->TwainControlInitOver();
     WriteLog("ReBuildWindow");
     qApp->installEventFilter(this);
     QMetaObject::invokeMethod(this, &CPellCapdeskDlg::ApplyLayout, Qt::QueuedConnection);
@@ -255,6 +261,7 @@ void CPellCapdeskDlg::CreateControls()
     connect(button(ctl::BarcodeCapture), &QToolButton::clicked, this, &CPellCapdeskDlg::OnBarcodeCapture);
     connect(button(ctl::PdfCapture), &QToolButton::clicked, this, &CPellCapdeskDlg::OnPdfCapture);
     connect(button(ctl::IdCardRecognition), &QToolButton::clicked, this, &CPellCapdeskDlg::OnIdCardRecognition);
+    connect(button(ctl::Burst), &QToolButton::clicked, this, &CPellCapdeskDlg::OnBurst);
     connect(button(ctl::ZoomOut), &QToolButton::clicked, this, &CPellCapdeskDlg::OnZoomOut);
     connect(button(ctl::ZoomIn), &QToolButton::clicked, this, &CPellCapdeskDlg::OnZoomIn);
     connect(button(ctl::RotateCounterClockwise), &QToolButton::clicked, this, [this] { OnRotate(true); });
@@ -267,9 +274,9 @@ void CPellCapdeskDlg::CreateControls()
     connect(chooseFolder, &QPushButton::clicked, this, &CPellCapdeskDlg::OnChooseStorageFolder);
     connect(exit, &QPushButton::clicked, this, &CPellCapdeskDlg::OnExit);
 
-    // Burst capture, the two-sided ID card, the crop frame and the full-window view
-    // come with their own windows; until those exist their buttons stay disabled.
-    for (int id : {ctl::Burst, ctl::IdDocCapture, ctl::CropOff, ctl::CropOn, ctl::FullWindow})
+    // The two-sided ID card, the crop frame and the full-window view come with their
+    // own windows; until those exist their buttons stay disabled.
+    for (int id : {ctl::IdDocCapture, ctl::CropOff, ctl::CropOn, ctl::FullWindow})
         controls_[id]->setEnabled(false);
     if (!ctx_.SupportPDF)
         controls_[ctl::PdfCapture]->setEnabled(false);
@@ -403,8 +410,31 @@ void CPellCapdeskDlg::closeEvent(QCloseEvent* event)
             video_->CloseCapture();  // its stop event stops the tracker
         if (tracker_)
             tracker_->StopTracking();  // also without an engine
+        if (callerLink_)
+            callerLink_->EndCapture();
     }
     event->accept();
+}
+
+void CPellCapdeskDlg::StartCallerLink()
+{
+    CallerWindowHooks hooks;
+    hooks.HasEngine = [this] { return video_ != nullptr; };
+    hooks.HasPreviewFrame = [this] {
+        int w = 0, h = 0, bytes = 0;
+        return video_ && video_->GetLastFrame(w, h, bytes) != nullptr;
+    };
+    hooks.Capture = [this] { OnCapture(); };
+    hooks.Close = [this] { OnExit(); };
+    hooks.CaptureButton = controls_[ctl::Capture];
+    hooks.BurstButton = controls_[ctl::Burst];
+    callerLink_ = std::make_unique<CCallerLink>(ctx_, *this, std::move(hooks));
+    callerLink_->SetTwainViewWindow();
+}
+
+bool CPellCapdeskDlg::HiddenForCaller() const
+{
+    return callerLink_ && callerLink_->WindowHidden();
 }
 
 void CPellCapdeskDlg::OnExit()

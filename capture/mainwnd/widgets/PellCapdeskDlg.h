@@ -32,6 +32,7 @@ namespace pell {
 class CAppContext;
 class CUIConfig;
 class CBitmapButton;
+class CCallerLink;
 class CHotplugMonitor;
 class CImageEffectAreaDetect;
 class CFileList;
@@ -62,7 +63,9 @@ public:
     // The start-up steps: controls, engine, image control, first layout.
     void Start();
 
-    // The event dispatcher; any thread.
+    // The event dispatcher; any thread. A merged file (a burst's collection, a merge
+    // of the selection) joins the list and reaches an external caller through
+    // OnEvent(IMAGE_EVENT_MERGED, &path, nullptr).
     int OnEvent(int eventId, void* param1, void* param2) override;
 
     // Commands (GUI thread).
@@ -71,6 +74,9 @@ public:
     void OnBarcodeCapture();
     void OnPdfCapture();
     void OnIdCardRecognition();
+    // Burst capture: the burst dialog over the preview, modal, with pages collected
+    // for one document while it is open.
+    void OnBurst();
     void OnEnterKey();
     void OnOpenCurrentFolder();
     void OnChooseStorageFolder();
@@ -99,6 +105,9 @@ public:
     const CCaptureController& Capture() const { return capture_; }
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
+    // The link with a program that drives this one; its mode may keep the window hidden.
+    CCallerLink* CallerLink() const { return callerLink_.get(); }
+    bool HiddenForCaller() const;
 
 signals:
     // A message box was opened (its text); tests and callers watch failures.
@@ -114,6 +123,7 @@ protected:
 private:
     // Start-up pieces.
     void CreateControls();
+    void StartCallerLink();
     void ApplyTexts();
     int StartVideo();
     void StartImageControl();
@@ -172,6 +182,7 @@ private:
     std::unique_ptr<CImageEffectAreaDetect> tracker_;
     AreaDetectResult skewResult_;
     CWorkerThreads workers_;
+    std::unique_ptr<CCallerLink> callerLink_;
 
     std::map<int, QWidget*> controls_;
     QTabWidget* tab_ = nullptr;

@@ -5,7 +5,9 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/caller/widgets/CallerLink.h"
 #include "capture/dialogs/barcode/DialogBarcode.h"
+#include "capture/dialogs/burst/Dialog_Shot.h"
 #include "capture/dialogs/namerule/Dialog_NameRule.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
@@ -124,6 +126,18 @@ void CPellCapdeskDlg::OnIdCardRecognition()
     workers_.Start([this] { video_->Snap(); });
 }
 
+void CPellCapdeskDlg::OnBurst()
+{
+    if (!video_)
+        return;
+    CDialog_Shot dialog(ctx_, texts_, this);
+    dialog.SetPosition(preview_->mapToGlobal(QPoint(0, 0)));
+    dialog.SetParts(video_.get(), image_.get(), tracker_.get());
+    ctx_.PdfCollect = 1;
+    dialog.exec();
+    ctx_.PdfCollect = 0;
+}
+
 void CPellCapdeskDlg::OnEnterKey()
 {
     if (video_)
@@ -189,8 +203,11 @@ int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
             OnFileSaved(*static_cast<const std::string*>(param1), static_cast<const int*>(param2));
         break;
     case IMAGE_EVENT_MERGED:
-        if (param1)
+        if (param1) {
             fileList_->AddFile(*static_cast<const std::string*>(param1));
+            if (callerLink_)
+                callerLink_->ReportFile(*static_cast<const std::string*>(param1));
+        }
         break;
     case IMAGE_EVENT_CAPTURE_DONE:
         OnCaptureDone(static_cast<const std::string*>(param1));
@@ -249,6 +266,8 @@ void CPellCapdeskDlg::OnFileSaved(const std::string& path, const int* secondCame
     if (!a.AddToList)
         return;
     fileList_->AddFile(path);
+    if (callerLink_)
+        callerLink_->ReportFile(path);
     if (a.StartCardTool)
         StartCardTool(a.FollowUpPath, a.RemoveFollowUp);
     else if (a.RemoveFollowUp) {
@@ -303,7 +322,7 @@ void CPellCapdeskDlg::OnCaptureDone(const std::string* failedPath)
 
 void CPellCapdeskDlg::SetCaptureButtonsEnabled(bool enabled)
 {
-    for (int id : {ctl::Capture, ctl::BwCapture, ctl::BarcodeCapture, ctl::IdCardRecognition})
+    for (int id : {ctl::Capture, ctl::BwCapture, ctl::BarcodeCapture, ctl::IdCardRecognition, ctl::Burst})
         controls_[id]->setEnabled(enabled);
     controls_[ctl::PdfCapture]->setEnabled(enabled && ctx_.SupportPDF);
 }

@@ -61,7 +61,8 @@ for pdf in doc.pdf one.pdf; do
   qpdf --check "$dir/$pdf" >/dev/null 2>&1 || fail "$pdf fails qpdf --check"
   expect "$pdf version" "$(pdfinfo "$dir/$pdf" | awk '/^PDF version/ { print $3 }')" "1.4"
   expect "$pdf author" "$(pdfinfo "$dir/$pdf" | awk -F': *' '/^Author/ { print $2 }')" "Kestra"
-  expect "$pdf page size" "$(pdfinfo "$dir/$pdf" | awk '/^Page size/ { print $3 "x" $5 }')" "301x203"
+  # 301 × 203 pixels at 300 × 200 DPI: 72.24 × 73.08 points.
+  expect "$pdf page size" "$(pdfinfo "$dir/$pdf" | awk '/^Page size/ { print $3 "x" $5 }')" "72.24x73.08"
 done
 expect "doc.pdf pages" "$(pdfinfo "$dir/doc.pdf" | awk '/^Pages/ { print $2 }')" "4"
 expect "doc.pdf encodings" "$(pdfimages -list "$dir/doc.pdf" | awk 'NR > 2 { printf "%s/%s ", $9, $8 }')" \

@@ -19,10 +19,10 @@ TEST(UIConfig, BuiltInTexts)
         EXPECT_TRUE(keys.insert(e.Key).second) << "twice: " << e.Key;
         EXPECT_FALSE(e.Text.empty()) << e.Key;
     }
-    // The 160 keys of the language files (161 entries with the keyless stamp colour
-    // name) come first, in their lookup order; texts added later follow them.
-    ASSERT_GE(keys.size(), 160u);
-    EXPECT_EQ(BuiltInUITexts()[159].Key, "checkSignaFailedMsgTitle");
+    // The keys of the language files come first, in their lookup order (the burst
+    // dialog's merge failure is one of ours among them); texts added since follow.
+    ASSERT_GE(keys.size(), 161u);
+    EXPECT_EQ(BuiltInUITexts()[160].Key, "checkSignaFailedMsgTitle");
 
     TempProgramFolder dir;  // no language files at all
     CUIConfig ui(dir.Folder());

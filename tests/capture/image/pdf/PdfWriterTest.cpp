@@ -5,6 +5,7 @@
 #include "capture/image/pdf/PdfWriter.h"
 #include "platform/picture/Picture.h"
 #include "tests/platform/picture/PictureFixtures.h"
+#include "tests/support/ShellCommand.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ std::string WriteSource(const TempFolder& folder, const std::string& name, int b
     return file;
 }
 
-TEST(PdfWriter, DocumentCarriesItsInformationVersionAndPageSize)
+TEST(PdfWriter, DocumentCarriesItsInformationAndVersion)
 {
     TempFolder folder;
     const std::string jpeg = WriteSource(folder, "page.jpg", 24, PictureFormat::Jpg, 41, 29);
@@ -64,8 +65,35 @@ TEST(PdfWriter, DocumentCarriesItsInformationVersionAndPageSize)
     for (const char* entry : {"/Creator (PDF Creator)", "/Author (Kestra)", "/Title (Convert to PDF)",
                               "/Subject (PDF Creator)", "/Keywords (PellDoc)"})
         EXPECT_NE(text.find(entry), std::string::npos) << entry;
-    EXPECT_NE(text.find("/MediaBox [ 0 0 41 29 ]"), std::string::npos);  // pixels taken as points, DPI ignored
     EXPECT_EQ(PageCount(text), 1);
+}
+
+TEST(PdfWriter, PageMeasuresThePictureAtItsResolution)
+{
+    struct Case {
+        const char* name;
+        PictureFormat format;
+        int bpp, width, height, xDpi, yDpi;
+        const char* mediaBox;
+    };
+    const Case cases[] = {
+        {"a.jpg", PictureFormat::Jpg, 24, 300, 150, 300, 300, "/MediaBox [ 0 0 72 36 ]"},
+        {"b.jpg", PictureFormat::Jpg, 24, 41, 29, 300, 300, "/MediaBox [ 0 0 9.84 6.96 ]"},
+        {"c.jpg", PictureFormat::Jpg, 8, 200, 100, 200, 100, "/MediaBox [ 0 0 72 72 ]"},  // each axis its own
+        {"d.jpg", PictureFormat::Jpg, 24, 41, 29, 0, 0, "/MediaBox [ 0 0 41 29 ]"},  // no resolution: pixels
+        {"e.tif", PictureFormat::Tif, 1, 600, 300, 600, 600, "/MediaBox [ 0 0 72 36 ]"},
+        {"f.png", PictureFormat::Png, 24, 150, 75, 150, 150, "/MediaBox [ 0 0 72 36 ]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        CPicture p = PatternPicture(c.width, c.height, c.bpp);
+        p.SetXDPI(c.xDpi);
+        p.SetYDPI(c.yDpi);
+        ASSERT_TRUE(p.Save(folder.File(c.name), c.format));
+        ASSERT_TRUE(WriteOnePagePdf(folder.File(c.name), folder.File("doc.pdf")));
+        EXPECT_NE(ReadText(folder.File("doc.pdf")).find(c.mediaBox), std::string::npos);
+    }
 }
 
 TEST(PdfWriter, JpegPagesArePassedThroughUnchanged)
@@ -111,6 +139,61 @@ TEST(PdfWriter, EachKindOfPageIsEmbeddedItsWay)
         EXPECT_NE(text.find(c.colourSpace), std::string::npos);
         // Nothing but the document and its source is left in the folder.
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+    }
+}
+
+// A reader shows every kind of page as its picture, and the file passes qpdf's check.
+TEST(PdfWriter, ReaderShowsEachPageAsItsPicture)
+{
+    if (!test::HaveTool("pdftoppm") || !test::HaveTool("qpdf"))
+        GTEST_SKIP() << "poppler-utils or qpdf missing";
+    struct Case {
+        const char* name;
+        int bpp;
+        PictureFormat format;
+        int tolerance;  // grey levels, for lossy pages
+    };
+    const Case cases[] = {
+        {"page.jpg", 24, PictureFormat::Jpg, 40}, {"fax.tif", 1, PictureFormat::Tif, 0},
+        {"grey.tif", 8, PictureFormat::Tif, 2},   {"colour.tif", 24, PictureFormat::Tif, 2},
+        {"bilevel.png", 1, PictureFormat::Png, 60},
+    };
+    TempFolder folder;
+    const std::string pdf = folder.File("doc.pdf");
+    std::vector<CPicture> sources;
+    {
+        PdfWriter writer;
+        ASSERT_EQ(writer.Open(pdf), 1);
+        for (const Case& c : cases) {
+            const std::string file = WriteSource(folder, c.name, c.bpp, c.format, 60, 48);
+            CPicture source;
+            ASSERT_TRUE(source.Load(file));
+            ASSERT_TRUE(source.IncreaseBpp(24) || source.GetBpp() == 24);
+            ASSERT_TRUE(source.GrayScale());
+            sources.push_back(std::move(source));
+            ASSERT_EQ(writer.AddImage(file), 1) << c.name;
+        }
+        ASSERT_EQ(writer.Close(), 1);
+    }
+    EXPECT_EQ(test::RunShellCommand("qpdf --check " + test::ShellQuoted(pdf) + " >/dev/null 2>&1").status, 0);
+    ASSERT_EQ(test::RunShellCommand("pdftoppm -r 1200 -aa no -aaVector no -gray -png " + test::ShellQuoted(pdf) + " " +
+                                    test::ShellQuoted(folder.File("page")))
+                  .status,
+              0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        CPicture shown;
+        ASSERT_TRUE(shown.Load(folder.File("page-" + std::to_string(i + 1) + ".png")));
+        ASSERT_TRUE(shown.GetBpp() == 8 || shown.GrayScale());
+        // 300 DPI pages shown at 1200 DPI: each picture pixel is 4 × 4 screen pixels.
+        EXPECT_NEAR(shown.GetWidth(), 240, 1);
+        EXPECT_NEAR(shown.GetHeight(), 192, 1);
+        int worst = 0;
+        for (int y = 1; y < 47; y += 2)
+            for (int x = 1; x < 59; x += 2)
+                worst = std::max(worst, std::abs(int(test::PixelAt(shown, 4 * x + 2, 4 * y + 2).g) -
+                                                 int(test::PixelAt(sources[i], x, y).g)));
+        EXPECT_LE(worst, cases[i].tolerance);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "capture/video/DemoCamera.h"
 #include "capture/video/Video.h"
 #include "capture/video/VideoDeviceTable.h"
+#include "tests/support/PrivateUserFolders.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
@@ -96,6 +97,8 @@ protected:
             60000);
     }
 
+    // The window listens for callers and reads the per-user store: each test has its own.
+    PrivateUserFolders user_;
     TempFolder program_;
     std::unique_ptr<CAppContext> ctx_;
     std::unique_ptr<CUIConfig> texts_;

@@ -1,0 +1,69 @@
+#include "platform/picture/JpegHeader.h"
+
+#include <algorithm>
+
+namespace pell {
+namespace {
+
+bool IsFrameMarker(uint8_t marker)
+{
+    // SOF0…SOF15 except DHT (C4), JPG (C8) and DAC (CC).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+void ReadJfifDensity(const uint8_t* seg, size_t length, JpegHeader& header)
+{
+    if (length < 14 || !std::equal(seg, seg + 5, "JFIF"))
+        return;
+    const int units = seg[7];
+    const int x = seg[8] << 8 | seg[9];
+    const int y = seg[10] << 8 | seg[11];
+    if (units == 1) {
+        header.xDpi = x;
+        header.yDpi = y;
+    } else if (units == 2) {
+        header.xDpi = int(x * 2.54 + 0.5);
+        header.yDpi = int(y * 2.54 + 0.5);
+    }
+}
+
+}  // namespace
+
+bool ReadJpegHeader(const uint8_t* data, size_t size, JpegHeader& header)
+{
+    header = {};
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    size_t pos = 2;
+    while (pos + 4 <= size) {
+        if (data[pos] != 0xFF)
+            return false;
+        const uint8_t marker = data[pos + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++pos;
+            continue;
+        }
+        const size_t length = size_t(data[pos + 2]) << 8 | data[pos + 3];
+        if (marker == 0xDA || marker == 0xD9 || length < 2 || pos + 2 + length > size)
+            return false;
+        const uint8_t* seg = data + pos + 4;
+        const size_t segLength = length - 2;
+        if (marker == 0xE0)
+            ReadJfifDensity(seg, segLength, header);
+        else if (marker == 0xEE && segLength >= 5 && std::equal(seg, seg + 5, "Adobe"))
+            header.adobe = true;
+        else if (IsFrameMarker(marker)) {
+            if (segLength < 6)
+                return false;
+            header.height = seg[1] << 8 | seg[2];
+            header.width = seg[3] << 8 | seg[4];
+            header.components = seg[5];
+            return header.width > 0 && header.height > 0 &&
+                   (header.components == 1 || header.components == 3 || header.components == 4);
+        }
+        pos += 2 + length;
+    }
+    return false;
+}
+
+}  // namespace pell

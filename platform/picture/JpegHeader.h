@@ -1,0 +1,23 @@
+#pragma once
+// What a JPEG file says about itself before its first scan: size, colour components
+// and the JFIF density. Read from the markers alone, without decoding any pixel.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pell {
+
+struct JpegHeader {
+    int width = 0;
+    int height = 0;
+    int components = 0;  // 1 grey, 3 colour, 4 CMYK
+    int xDpi = 0;        // 0 when the file gives no density in dots per inch or per centimetre
+    int yDpi = 0;
+    bool adobe = false;  // an Adobe APP14 segment (its CMYK samples are stored inverted)
+};
+
+// True when `data` starts a baseline, extended or progressive JPEG whose frame header
+// lies inside `size` bytes and gives a positive size and 1, 3 or 4 components.
+bool ReadJpegHeader(const uint8_t* data, size_t size, JpegHeader& header);
+
+}  // namespace pell
