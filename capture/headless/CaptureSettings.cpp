@@ -78,6 +78,10 @@ AppliedSettings ApplyCaptureOptions(const HeadlessOptions& options, CAppContext&
     }
     if (options.rotate)
         context.RotateMode = *options.rotate;
+    if (options.dpi) {
+        context.DPI = *options.dpi;
+        context.ResolutionShowMode = 1;
+    }
     if (options.autoCrop)
         image.SetAutoCrop(*options.autoCrop);
     return r;

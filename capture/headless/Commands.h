@@ -7,7 +7,8 @@
 
 namespace pell {
 
-class CHeadlessSession;
+class CCaptureSession;
+using CHeadlessSession = CCaptureSession;
 
 int RunDevices(const HeadlessOptions& options, CHeadlessSession& session);
 int RunCapture(const HeadlessOptions& options, CHeadlessSession& session);

@@ -26,6 +26,7 @@ constexpr const char* kRunOptions =
     "  --rotate Q              quarter turns clockwise, 0 to 3\n"
     "  --auto-crop on|off      crop to the detected document\n"
     "  --mode N                scan mode N of cfg/captureMode.xml\n"
+    "  --dpi N                 output resolution, resampled from the camera's own DPI\n"
     "  --merge pdf|tif         end with one multi-page document of every page instead\n"
     "  --save-settings         keep folder, rotation, crop, mode and name prefix as the\n"
     "                          working settings (file type, colour and naming rule apply\n"
@@ -163,6 +164,8 @@ const std::vector<OptionEntry>& Options()
          }},
         {"mode", true, {C::Capture, C::Process},
          [](const std::string& v, HeadlessOptions& o) { return IntIn("mode", v, 0, 9999, o.mode); }},
+        {"dpi", true, {C::Capture, C::Process},
+         [](const std::string& v, HeadlessOptions& o) { return IntIn("dpi", v, 1, 9600, o.dpi); }},
         {"burst", false, {C::Capture},
          [](const std::string&, HeadlessOptions& o) { o.burst = true; return std::string(); }},
         {"timeout", true, {C::Capture},

@@ -167,6 +167,42 @@ constexpr UITextEntry kEntries[] = {
     {"checkSignaOKMsgTitle", "此图像为原始拍摄图像"},
     {"checkSignaFailedDialogTitle", "非原始图像"},
     {"checkSignaFailedMsgTitle", "此图像非原始拍摄图像"},
+};
+
+constexpr UITextEntry kExtraEntries[] = {
+    // Settings pages.
+    {"scanModeButton", "扫描模式"},
+    {"turnUprightCheckBox", "自动摆正"},
+    {"adjustingStatic", "调整中"},
+    {"textDirectionCheckBox", "文字方向"},
+    {"skewTextCheckBox", "自动纠偏"},
+    {"brightnessBalanceCheckBox", "亮度均匀"},
+    {"ocrGroupStatic", "文字识别"},
+    {"errNoBatchProcessor", "没有安装批量处理程序"},
+    {"batchProcessorTitle", "批量处理"},
+    // Picture buttons of the main window (accessible names and tool tips).
+    {"bwCaptureButton", "黑白拍摄"},
+    {"barcodeCaptureButton", "条码拍摄"},
+    {"idCardButton", "身份证识别"},
+    {"pdfCaptureButton", "拍摄PDF"},
+    {"idDocButton", "证件拍摄"},
+    {"cropOffButton", "关闭裁切框"},
+    {"cropOnButton", "开启裁切框"},
+    {"rotateLeftButton", "向左旋转"},
+    {"rotateRightButton", "向右旋转"},
+    {"zoomOutButton", "缩小"},
+    {"zoomInButton", "放大"},
+    {"zoomSlider", "缩放"},
+    {"fullWindowButton", "全屏显示"},
+    {"panelButton", "设置面板"},
+    {"previewName", "视频预览"},
+    {"fileListName", "文件列表"},
+    // Other windows.
+    {"barcodeDialog", "识别结果"},
+    {"aboutMenu", "关于 Capdesk(&A)..."},
+    {"aboutTitle", "关于 Capdesk"},
+    {"versionText", "版本号:      3.1.1 版"},
+    {"errorTitle", "错误"},
     // Camera property sheets, the video-control panel, the scan-mode and watermark dialogs.
     {"highSpeedButton", "高速"},
     {"highQualityButton", "高质"},
@@ -188,6 +224,11 @@ constexpr UITextEntry kEntries[] = {
 std::span<const UITextEntry> BuiltInUITexts()
 {
     return kEntries;
+}
+
+std::span<const UITextEntry> BuiltInExtraUITexts()
+{
+    return kExtraEntries;
 }
 
 }  // namespace pell

@@ -35,6 +35,7 @@ int main(int argc, char** argv)
         return control;
     };
     parts.MakeAreaTracker = [&] { return std::make_unique<pell::CImageEffectAreaDetect>(context); };
+    parts.Watermark = &watermark;
     parts.MakeHotplugMonitor = [] { return std::make_unique<pell::CHotplugMonitor>(); };
     return app.InitInstance(pell::JoinArguments(argc, argv), std::move(parts));
 }

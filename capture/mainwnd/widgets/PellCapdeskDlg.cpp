@@ -2,6 +2,9 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/settings/widgets/SettingsPanel.h"
+#include "capture/dialogs/settings/widgets/Table_Advance.h"
+#include "capture/dialogs/settings/widgets/Table_General.h"
 #include "capture/caller/widgets/CallerLink.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
@@ -94,6 +97,9 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     qApp->removeEventFilter(this);
     if (hotplug_)
         hotplug_->Stop();
+    // The pages' procedures call the engine: they end before it goes.
+    if (settings_)
+        settings_->Detach();
     workers_.JoinAll();
     // The tracker thread calls the engine and the image control: it ends first.
     if (tracker_) {
@@ -161,16 +167,19 @@ void CPellCapdeskDlg::Start()
 
 void CPellCapdeskDlg::CreateControls()
 {
-    // Settings panel: its pages are filled by the settings pages themselves.
+    // Settings panel: the general and advanced pages, then the second camera's.
     tab_ = new QTabWidget(this);
     Tag(tab_, ctl::SettingsTab);
+    settings_ = std::make_unique<CSettingsPanel>(ctx_, texts_, parts_.Watermark, tab_);
+    settings_->setParent(nullptr);  // owned here, deleted before the engine
+    connect(settings_->General(), &CTable_General::ZoomLockRequested, this, &CPellCapdeskDlg::LockZoom);
+    connect(settings_->General(), &CTable_General::SnapRequested, this, &CPellCapdeskDlg::OnEnterKey);
+    connect(settings_->Advance(), &CTable_Advance::SnapRequested, this, &CPellCapdeskDlg::OnEnterKey);
     auto page = [this](int dialogId, const char* key) {
         auto* w = new QWidget;
         w->setObjectName(QString::number(dialogId));
         tab_->addTab(w, Q(texts_.Text(key)));
     };
-    page(131, "generalTable");
-    page(132, "advanceTable");
     if (ctx_.SupportCameraTwo)
         page(170, "cameraTwoTable");
     tab_->hide();
@@ -379,6 +388,8 @@ void CPellCapdeskDlg::UpdateCropRects()
 void CPellCapdeskDlg::OnTogglePanel()
 {
     panelShown_ = !panelShown_;
+    if (!panelShown_)
+        settings_->General()->RefillFileAndColourTypes();
     static_cast<CBitmapButton*>(controls_[ctl::PanelButton])
         ->SetPictures(Q(ctx_.ProgramFolder + (panelShown_ ? "icons/panelhide.svg" : "icons/panelshow.svg")));
     ApplyLayout();

@@ -32,11 +32,13 @@ namespace pell {
 class CAppContext;
 class CUIConfig;
 class CBitmapButton;
+struct WaterMarkSettings;
 class CCallerLink;
 class CHotplugMonitor;
 class CImageEffectAreaDetect;
 class CFileList;
 class CPreview;
+class CSettingsPanel;
 class IImageControl;
 class IVideo;
 
@@ -50,6 +52,9 @@ struct MainWindowParts {
     // The document-area tracker behind the automatic crop; none: no document is
     // followed and the automatic crop never finds a stable one.
     std::function<std::unique_ptr<CImageEffectAreaDetect>()> MakeAreaTracker;
+    // The process-wide watermark record the advanced page switches (borrowed);
+    // none: the switch is disabled.
+    WaterMarkSettings* Watermark = nullptr;
 };
 
 class CPellCapdeskDlg : public QWidget, public IEventListener {
@@ -105,6 +110,7 @@ public:
     const CCaptureController& Capture() const { return capture_; }
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
+    CSettingsPanel* Settings() const { return settings_.get(); }
     // The link with a program that drives this one; its mode may keep the window hidden.
     CCallerLink* CallerLink() const { return callerLink_.get(); }
     bool HiddenForCaller() const;
@@ -180,6 +186,7 @@ private:
     std::unique_ptr<IVideo> video_;
     std::unique_ptr<IImageControl> image_;
     std::unique_ptr<CImageEffectAreaDetect> tracker_;
+    std::unique_ptr<CSettingsPanel> settings_;
     AreaDetectResult skewResult_;
     CWorkerThreads workers_;
     std::unique_ptr<CCallerLink> callerLink_;

@@ -5,6 +5,8 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/settings/widgets/SettingsPanel.h"
+#include "capture/dialogs/settings/widgets/Table_General.h"
 #include "capture/caller/widgets/CallerLink.h"
 #include "capture/dialogs/barcode/DialogBarcode.h"
 #include "capture/dialogs/burst/Dialog_Shot.h"
@@ -39,6 +41,7 @@ QString Q(const std::string& s)
 
 int CPellCapdeskDlg::StartVideo()
 {
+    settings_->AttachVideo(nullptr);
     video_.reset();
     WriteLog("CreateVideo");
     if (parts_.MakeVideo)
@@ -50,6 +53,7 @@ int CPellCapdeskDlg::StartVideo()
     }
     video_->EnumDevices();
     video_->AddListener(this);
+    settings_->AttachVideo(video_.get());
     video_->AddPutImage(preview_);
     if (tracker_)
         video_->AddPutImage(tracker_.get());
@@ -73,6 +77,7 @@ void CPellCapdeskDlg::StartImageControl()
     if (!image_)
         return;
     image_->AddListener(this);
+    settings_->AttachImageControl(image_.get());
     if (tracker_)
         tracker_->SetImageControl(image_.get());
     image_->Initialize();
@@ -362,6 +367,8 @@ void CPellCapdeskDlg::OnFirstFrame()
         video_->GetPreviewSize(w, h);
         video_->SetExposureWindow(2 * w / 5, 2 * h / 5, 3 * w / 5, 3 * h / 5);
     }
+    if (video_ && ctx_.AdjustImageOnBegining)
+        settings_->General()->StartFixedExposure();
 }
 
 void CPellCapdeskDlg::SetAutoCropDisplay(bool on)

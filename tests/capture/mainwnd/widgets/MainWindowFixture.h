@@ -68,6 +68,7 @@ protected:
         parts.MakeVideo = [this] { return std::make_unique<CVideo>(*ctx_, devices_); };
         parts.MakeImageControl = [this] { return std::make_unique<CImageControl>(*ctx_, *texts_, watermark_); };
         parts.MakeAreaTracker = [this] { return std::make_unique<CImageEffectAreaDetect>(*ctx_); };
+        parts.Watermark = &watermark_;
         window_ = std::make_unique<CPellCapdeskDlg>(*ctx_, *texts_, std::move(parts));
         QObject::connect(window_.get(), &CPellCapdeskDlg::MessageShown,
                          [this](const QString& text) { messages_ << text; });

@@ -32,15 +32,21 @@ public:
     bool WaitForStill(int threshold, bool exact, std::chrono::milliseconds timeout,
                       const std::function<void(int)>& progress, const std::function<bool()>& stop);
 
+    // How many times a document has reached exactly `kBurstStableCount` stable
+    // cycles since the watch began: each page laid down and left still counts once,
+    // also while nobody waits.
+    long StillPages() const;
+
     int PutImage(const uint8_t* pixels, int width, int height, int byteCount) override;
     int OnEvent(int eventId, void* param1, void* param2) override;
 
 private:
     IVideo& video_;
     CImageEffectAreaDetect tracker_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable changed_;
     long cycles_ = 0;
+    long stillPages_ = 0;
     int stableCount_ = 0;
 };
 
