@@ -29,7 +29,12 @@ int Run(const pell::HeadlessOptions& o)
     default:
         break;
     }
-    pell::CHeadlessSession session(pell::CAntGhazi().GetModuleFolder() + "/", o.saveSettings);
+    const std::string programFolder = pell::CAntGhazi().GetModuleFolder() + "/";
+    if (o.command == C::Sign)
+        return pell::RunSign(o, programFolder);
+    if (o.command == C::Verify)
+        return pell::RunVerify(o, programFolder);
+    pell::CHeadlessSession session(programFolder, o.saveSettings);
     switch (o.command) {
     case C::Devices:
         return pell::RunDevices(o, session);
