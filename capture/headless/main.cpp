@@ -5,6 +5,7 @@
 #include "capture/headless/HeadlessOptions.h"
 #include "capture/headless/HeadlessSession.h"
 #include "capture/headless/Interruption.h"
+#include "platform/cvthreads/OpenCvThreads.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -51,6 +52,9 @@ int Run(const pell::HeadlessOptions& o)
 
 int main(int argc, char** argv)
 {
+    // The tracker's detections and the preview frames run their OpenCV loops on
+    // their own threads; the worker pool stays asleep for them.
+    pell::InstallOpenCvThreadPolicy();
 #if defined(__SANITIZE_THREAD__)
     // Under ThreadSanitizer OpenCV's uninstrumented worker pool makes each tracker
     // cycle so slow that a demo page never lies still for a whole burst count; its

@@ -1,6 +1,7 @@
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
 
 #include "capture/image/tracker/DocumentStability.h"
+#include "platform/cvthreads/OpenCvThreads.h"
 
 #include <atomic>
 #include <cstring>
@@ -186,6 +187,8 @@ void CImageEffectAreaDetect::Pause()
 
 void CImageEffectAreaDetect::ThreadMain()
 {
+    // A detection every 200 ms is too little work to wake OpenCV's worker pool for.
+    CInlineOpenCvLoops inlineLoops;
     {
         std::lock_guard guard(stateLock_);
         stableCounter_ = 0;
