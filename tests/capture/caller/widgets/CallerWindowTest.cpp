@@ -58,6 +58,7 @@ TEST_F(CallerWindowTest, ShownModeReportsEachFileAndHoldsTheCaptureButtonsUntilE
     EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::Tool));
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window_->testAttribute(Qt::WA_QuitOnClose));  // closing it still ends the program
 
     QTest::mouseClick(Control(ctl::Capture), Qt::LeftButton);
     ASSERT_TRUE(WaitForEntries(1));
@@ -68,6 +69,7 @@ TEST_F(CallerWindowTest, ShownModeReportsEachFileAndHoldsTheCaptureButtonsUntilE
 
     EXPECT_EQ(Command("--enable"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Control(ctl::Capture)->isEnabled(); }, 10000));
+    EXPECT_TRUE(Control(ctl::Burst)->isEnabled());
     QTest::mouseClick(Control(ctl::Capture), Qt::LeftButton);
     ASSERT_TRUE(WaitForEntries(2));
     ASSERT_TRUE(WaitForCallerLines(2));
