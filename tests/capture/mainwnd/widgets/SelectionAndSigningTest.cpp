@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -190,7 +191,13 @@ VerificationAnswer VerifyThroughTheButton(QWidget* button, const std::string& fi
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            files->selectFile(QString::fromStdString(file));
+            // The whole path in the name box: selectFile names the file relative to the
+            // folder the dialog shows, which may still be loading, and the dialog then
+            // refuses the name for good.
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QString::fromStdString(file));
+            else
+                files->selectFile(QString::fromStdString(file));
             QMetaObject::invokeMethod(files, "accept");
         } else if (auto* result = qobject_cast<CDialogMSG*>(modal)) {
             answer = {result->windowTitle(), result->Message(), result->MessageColour()};
