@@ -409,8 +409,11 @@ void CPellCapdeskDlg::ShowBarcodes(std::vector<std::string> texts)
 
 void CPellCapdeskDlg::OnCaptureDone(const std::string* failedPath)
 {
-    const std::string message =
+    std::string message =
         capture_.OnCaptureDone(failedPath ? failedPath->c_str() : nullptr, texts_.Text("errSaveImage"));
+    // A page that could not be made at all says why.
+    if (message.empty() && image_)
+        message = image_->GetLastFailure();
     OnGui([this, message] {
         if (!message.empty())
             ShowMessage(Q(message));

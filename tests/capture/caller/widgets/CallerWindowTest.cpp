@@ -102,6 +102,21 @@ TEST_F(CallerWindowTest, CollectingModeHandsOverTheRunsFilesInOrderAtExit)
     EXPECT_EQ(ReadFileListFile(program_.File("FileList.xml")), ctx_->SessionFiles);
 }
 
+TEST_F(CallerWindowTest, ACameraThatDoesNotStartEndsTheCaptureAtOnce)
+{
+    ASSERT_TRUE(StartCaller(2)) << caller_->Errors();
+    MainWindowParts parts;  // no engine
+    parts.MakeImageControl = [this] { return std::make_unique<CImageControl>(*ctx_, *texts_, watermark_); };
+    window_ = std::make_unique<CPellCapdeskDlg>(*ctx_, *texts_, std::move(parts));
+    window_->Start();
+    // The caller hears at once: an empty list of files, then the end.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caller_->Exited().has_value(); }, 60000));
+    EXPECT_EQ(*caller_->Exited(), 0) << caller_->Errors();
+    EXPECT_TRUE(caller_->OutLines().empty());
+    EXPECT_TRUE(fs::is_regular_file(program_.File("FileList.xml")));
+    EXPECT_TRUE(ReadFileListFile(program_.File("FileList.xml")).empty());
+}
+
 TEST_F(CallerWindowTest, WithoutACallerTheWindowIsTheOperatorsOwn)
 {
     StartWindow();
