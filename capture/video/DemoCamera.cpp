@@ -3,6 +3,7 @@
 #include "capture/app/AppContext.h"
 #include "capture/video/demo/DemoFolderPlayer.h"
 #include "capture/video/V4l2ControlMap.h"
+#include "capture/video/demo/DemoCounterScene.h"
 #include "capture/video/demo/DemoScene.h"
 
 #include <linux/videodev2.h>
@@ -23,7 +24,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDemoSizes[][2] = {{640, 480}, {1280, 960}, {1600, 1200}, {2592, 1944}};
+// The document camera, and the counter camera of the second instance.
+enum class DemoKind { Document, Counter };
+
+struct DemoSize {
+    int width, height;
+};
+
+const std::vector<DemoSize>& DemoSizes(DemoKind kind)
+{
+    static const std::vector<DemoSize> document = {{640, 480}, {1280, 960}, {1600, 1200}, {2592, 1944}};
+    static const std::vector<DemoSize> counter = {{640, 480}, {1280, 720}};
+    return kind == DemoKind::Counter ? counter : document;
+}
 
 // The demo camera's controls by their V4L2 ids, as a UVC document camera lists them.
 struct DemoControlSpec {
@@ -34,8 +47,18 @@ struct DemoControlSpec {
     std::vector<CameraMenuItem> menu;
 };
 
-const std::vector<DemoControlSpec>& DemoControlSpecs()
+const std::vector<DemoControlSpec>& DemoControlSpecs(DemoKind kind)
 {
+    // A fixed-focus counter camera without zoom: the picture and exposure controls only.
+    static const std::vector<DemoControlSpec> counter = {
+        {V4L2_CID_BRIGHTNESS, "Brightness", CameraControlType::Integer, kDemoBrightness, {}},
+        {V4L2_CID_CONTRAST, "Contrast", CameraControlType::Integer, kDemoContrast, {}},
+        {V4L2_CID_SATURATION, "Saturation", CameraControlType::Integer, kDemoSaturation, {}},
+        {V4L2_CID_EXPOSURE_AUTO, "Auto Exposure", CameraControlType::Menu,
+         {V4L2_EXPOSURE_AUTO, V4L2_EXPOSURE_APERTURE_PRIORITY, 1, V4L2_EXPOSURE_APERTURE_PRIORITY},
+         {{V4L2_EXPOSURE_MANUAL, "Manual Mode"}, {V4L2_EXPOSURE_APERTURE_PRIORITY, "Aperture Priority Mode"}}},
+        {V4L2_CID_EXPOSURE_ABSOLUTE, "Exposure Time, Absolute", CameraControlType::Integer, kDemoExposure, {}},
+    };
     static const std::vector<DemoControlSpec> specs = {
         {V4L2_CID_BRIGHTNESS, "Brightness", CameraControlType::Integer, kDemoBrightness, {}},
         {V4L2_CID_CONTRAST, "Contrast", CameraControlType::Integer, kDemoContrast, {}},
@@ -48,12 +71,12 @@ const std::vector<DemoControlSpec>& DemoControlSpecs()
         {V4L2_CID_FOCUS_AUTO, "Focus, Automatic Continuous", CameraControlType::Boolean, {0, 1, 1, 0}, {}},
         {V4L2_CID_ZOOM_ABSOLUTE, "Zoom, Absolute", CameraControlType::Integer, kDemoZoom, {}},
     };
-    return specs;
+    return kind == DemoKind::Counter ? counter : specs;
 }
 
-const DemoControlSpec* SpecOf(uint32_t id)
+const DemoControlSpec* SpecOf(DemoKind kind, uint32_t id)
 {
-    for (const DemoControlSpec& s : DemoControlSpecs())
+    for (const DemoControlSpec& s : DemoControlSpecs(kind))
         if (s.id == id)
             return &s;
     return nullptr;
@@ -62,21 +85,27 @@ const DemoControlSpec* SpecOf(uint32_t id)
 }  // namespace
 
 struct CDemoCameraProvider::State {
+    const DemoKind kind;
     std::mutex mutex;
     std::map<uint32_t, int> values;  // by control id
     IntRect meteringWindow;
     int openDevices = 0;
     const Clock::time_point start = Clock::now();
 
-    State()
+    explicit State(DemoKind k = DemoKind::Document) : kind(k)
     {
-        for (const DemoControlSpec& s : DemoControlSpecs())
+        for (const DemoControlSpec& s : DemoControlSpecs(kind))
             values[s.id] = s.range.defaultValue;
     }
 
     // Callers hold the mutex.
     bool ExposureAuto() const { return values.at(V4L2_CID_EXPOSURE_AUTO) != V4L2_EXPOSURE_MANUAL; }
-    bool FocusAuto() const { return values.at(V4L2_CID_FOCUS_AUTO) != 0; }
+    bool FocusAuto() const { return ValueOr(V4L2_CID_FOCUS_AUTO, 1) != 0; }
+    int ValueOr(uint32_t id, int absent) const
+    {
+        auto it = values.find(id);
+        return it == values.end() ? absent : it->second;
+    }
 
     // What the scene is rendered with: automatic modes settle on the right value.
     DemoControls Effective()
@@ -87,7 +116,7 @@ struct CDemoCameraProvider::State {
         c.contrast = values.at(V4L2_CID_CONTRAST);
         c.saturation = values.at(V4L2_CID_SATURATION);
         c.exposure = ExposureAuto() ? kDemoExposure.defaultValue : values.at(V4L2_CID_EXPOSURE_ABSOLUTE);
-        c.zoom = values.at(V4L2_CID_ZOOM_ABSOLUTE);
+        c.zoom = ValueOr(V4L2_CID_ZOOM_ABSOLUTE, kDemoZoom.defaultValue);
         c.focus = FocusAuto() ? kDemoFocus.defaultValue : values.at(V4L2_CID_FOCUS_ABSOLUTE);
         return c;
     }
@@ -107,7 +136,7 @@ struct CDemoCameraProvider::State {
 
     bool Write(uint32_t id, int value)
     {
-        const DemoControlSpec* spec = SpecOf(id);
+        const DemoControlSpec* spec = SpecOf(kind, id);
         std::lock_guard lock(mutex);
         if (!spec || !Accepts(*spec, value))
             return false;
@@ -135,6 +164,9 @@ public:
     CDemoCaptureDevice(std::shared_ptr<State> state, std::string folder)
         : state_(std::move(state)), folder_(std::move(folder))
     {
+        const DemoSize& largest = DemoSizes(state_->kind).back();
+        width_ = largest.width;
+        height_ = largest.height;
         std::lock_guard lock(state_->mutex);
         ++state_->openDevices;
     }
@@ -148,8 +180,8 @@ public:
     {
         std::vector<VideoFormatInfo> formats;
         for (int type : {VIDEO_TYPE_MJPG, VIDEO_TYPE_YUY2})
-            for (const auto& s : kDemoSizes)
-                formats.push_back({type, s[0], s[1]});
+            for (const DemoSize& s : DemoSizes(state_->kind))
+                formats.push_back({type, s.width, s.height});
         return formats;
     }
 
@@ -159,12 +191,12 @@ public:
             return 0;
         // The nearest size, as a camera driver answers a size it does not have.
         long best = -1;
-        for (const auto& s : kDemoSizes) {
-            const long d = std::labs(long(s[0]) - width) + std::labs(long(s[1]) - height);
+        for (const DemoSize& s : DemoSizes(state_->kind)) {
+            const long d = std::labs(long(s.width) - width) + std::labs(long(s.height) - height);
             if (best < 0 || d < best) {
                 best = d;
-                width_ = s[0];
-                height_ = s[1];
+                width_ = s.width;
+                height_ = s.height;
             }
         }
         if (videoType == VIDEO_TYPE_MJPG || videoType == VIDEO_TYPE_YUY2)
@@ -205,6 +237,8 @@ public:
             if (!player_)
                 player_ = std::make_unique<CDemoFolderPlayer>(folder_);
             rendered = player_->Render(destination, bytes, w, h, seconds);
+        } else if (state_->kind == DemoKind::Counter) {
+            rendered = RenderDemoCounter(destination, bytes, w, h, seconds, state_->Effective());
         } else {
             if (!scene_)
                 scene_ = std::make_unique<CDemoScene>();
@@ -230,7 +264,7 @@ public:
     {
         std::vector<CameraControl> controls;
         std::lock_guard lock(state_->mutex);
-        for (const DemoControlSpec& s : DemoControlSpecs()) {
+        for (const DemoControlSpec& s : DemoControlSpecs(state_->kind)) {
             CameraControl c;
             c.id = s.id;
             c.name = s.name;
@@ -254,7 +288,7 @@ public:
 private:
     bool DescribeControl(uint32_t id, ControlRange* range) override
     {
-        const DemoControlSpec* spec = SpecOf(id);
+        const DemoControlSpec* spec = SpecOf(state_->kind, id);
         if (!spec)
             return false;
         if (range) {
@@ -270,7 +304,7 @@ private:
     bool WriteControl(uint32_t id, int value) override { return state_->Write(id, value); }
     bool HasMenuItem(uint32_t id, int index) override
     {
-        const DemoControlSpec* spec = SpecOf(id);
+        const DemoControlSpec* spec = SpecOf(state_->kind, id);
         return spec && spec->type == CameraControlType::Menu && State::Accepts(*spec, index);
     }
 
@@ -278,8 +312,8 @@ private:
 
     std::shared_ptr<State> state_;
     std::string folder_;
-    std::atomic<int> width_{2592};
-    std::atomic<int> height_{1944};
+    std::atomic<int> width_{0};
+    std::atomic<int> height_{0};
     std::atomic<int> type_{VIDEO_TYPE_MJPG};
     std::atomic<bool> streaming_{false};
     Clock::time_point nextFrame_;
@@ -341,18 +375,26 @@ DemoCameraPolicy DemoCameraPolicy::FromEnvironment()
 {
     DemoCameraPolicy policy;
     if (const char* v = std::getenv("PELLCAPDESK_DEMO_CAMERA")) {
-        if (std::strcmp(v, "1") == 0)
+        if (std::strcmp(v, "1") == 0) {
             policy.presence = Presence::Always;
+        } else if (std::strcmp(v, "2") == 0) {
+            policy.presence = Presence::Always;
+            policy.instances = 2;
+        }
         else if (std::strcmp(v, "0") == 0)
             policy.presence = Presence::Never;
     }
     if (const char* v = std::getenv("PELLCAPDESK_DEMO_FOLDER"))
         policy.folder = v;
+    if (const char* v = std::getenv("PELLCAPDESK_DEMO_FOLDER2"))
+        policy.secondFolder = v;
     return policy;
 }
 
 CDemoCameraProvider::CDemoCameraProvider(DemoCameraPolicy policy)
-    : policy_(std::move(policy)), state_(std::make_shared<State>())
+    : policy_(std::move(policy)),
+      state_(std::make_shared<State>()),
+      secondState_(std::make_shared<State>(DemoKind::Counter))
 {
 }
 
@@ -362,18 +404,31 @@ std::vector<CameraDescription> CDemoCameraProvider::Enumerate()
 {
     if (policy_.presence == DemoCameraPolicy::Presence::Never)
         return {};
-    return {{kDemoCameraDisplayName, kDemoCameraFriendlyName,
-             policy_.folder.empty() ? std::string("demo:scene") : "demo:folder:" + policy_.folder}};
+    std::vector<CameraDescription> cameras{
+        {kDemoCameraDisplayName, kDemoCameraFriendlyName,
+         policy_.folder.empty() ? std::string("demo:scene") : "demo:folder:" + policy_.folder}};
+    if (policy_.instances >= 2)
+        cameras.push_back({kDemoCounterCameraDisplayName, kDemoCounterCameraFriendlyName,
+                           policy_.secondFolder.empty() ? std::string("demo:counter")
+                                                        : "demo:folder:" + policy_.secondFolder});
+    return cameras;
 }
 
-std::unique_ptr<ICaptureDevice> CDemoCameraProvider::OpenCamera(const CameraDescription&)
+bool CDemoCameraProvider::IsSecond(const CameraDescription& camera)
 {
+    return camera.displayName == kDemoCounterCameraDisplayName;
+}
+
+std::unique_ptr<ICaptureDevice> CDemoCameraProvider::OpenCamera(const CameraDescription& camera)
+{
+    if (IsSecond(camera))
+        return std::make_unique<CDemoCaptureDevice>(secondState_, policy_.secondFolder);
     return std::make_unique<CDemoCaptureDevice>(state_, policy_.folder);
 }
 
-std::unique_ptr<IMakerDevice> CDemoCameraProvider::CreateMakerDevice(const CameraDescription&)
+std::unique_ptr<IMakerDevice> CDemoCameraProvider::CreateMakerDevice(const CameraDescription& camera)
 {
-    return std::make_unique<CDemoMakerDevice>(state_);
+    return std::make_unique<CDemoMakerDevice>(IsSecond(camera) ? secondState_ : state_);
 }
 
 bool CDemoCameraProvider::OnlyWhenNoOtherCamera() const

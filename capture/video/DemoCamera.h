@@ -11,24 +11,38 @@
 // It joins the table when no other camera is there, or always on request
 // (PELLCAPDESK_DEMO_CAMERA=1; =0 never); PELLCAPDESK_DEMO_FOLDER=<folder> picks
 // the folder variant.
+//
+// PELLCAPDESK_DEMO_CAMERA=2 adds a second instance after it, "Demo Counter
+// Camera", for the second-camera page: a service counter with a customer wearing
+// a name badge, 640 × 480 and 1280 × 720, with controls of its own (brightness,
+// contrast, saturation, exposure); PELLCAPDESK_DEMO_FOLDER2=<folder> makes it play
+// a folder instead.
 
 #include "capture/video/CameraProvider.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace pell {
 
 inline constexpr const char* kDemoCameraFriendlyName = "Demo Document Camera";
 inline constexpr const char* kDemoCameraDisplayName = "demo#vid_0000&pid_0000#builtin";
+inline constexpr const char* kDemoCounterCameraFriendlyName = "Demo Counter Camera";
+inline constexpr const char* kDemoCounterCameraDisplayName = "demo#vid_0000&pid_0002#builtin";
 inline constexpr int kDemoFramesPerSecond = 15;
 
 struct DemoCameraPolicy {
     enum class Presence { WhenNoOtherCamera, Always, Never };
+    DemoCameraPolicy() = default;
+    DemoCameraPolicy(Presence p, std::string f) : presence(p), folder(std::move(f)) {}
     Presence presence = Presence::WhenNoOtherCamera;
     std::string folder;  // non-empty: play the pictures of this folder
+    int instances = 1;   // 2: the counter camera joins as a second device
+    std::string secondFolder;  // non-empty: the counter camera plays this folder
 
-    // From PELLCAPDESK_DEMO_CAMERA and PELLCAPDESK_DEMO_FOLDER.
+    // From PELLCAPDESK_DEMO_CAMERA, PELLCAPDESK_DEMO_FOLDER and PELLCAPDESK_DEMO_FOLDER2.
+
     static DemoCameraPolicy FromEnvironment();
 };
 
@@ -45,8 +59,11 @@ public:
     struct State;  // controls shared by the capture device and the maker's device object
 
 private:
+    static bool IsSecond(const CameraDescription& camera);
+
     DemoCameraPolicy policy_;
     std::shared_ptr<State> state_;
+    std::shared_ptr<State> secondState_;
 };
 
 }  // namespace pell

@@ -32,6 +32,8 @@ int main(int argc, char** argv)
 
     pell::MainWindowParts parts;
     parts.MakeVideo = [&] { return std::make_unique<pell::CVideo>(context, cameras.Table()); };
+    parts.MakeSecondVideo = [&] { return std::make_unique<pell::CVideo>(context, cameras.Table()); };
+    parts.CameraNames = [&] { return cameras.Table().DisplayNames(); };
     parts.MakeImageControl = [&] {
         auto control = std::make_unique<pell::CImageControl>(context, texts, watermark);
         control->SetTextOrientation(&textOrientation);

@@ -19,6 +19,8 @@
 #include "capture/dialogs/camera/widgets/Dialog_VideoControl.h"
 #include "capture/mainwnd/widgets/BitmapButton.h"
 #include "capture/mainwnd/widgets/CameraDialogLinks.h"
+#include "capture/mainwnd/widgets/CameraTwoLink.h"
+#include "capture/dialogs/cameratwo/widgets/Dialog_CameraTwo.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"
@@ -105,6 +107,8 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     if (settings_)
         settings_->Detach();
     workers_.JoinAll();
+    if (cameraTwo_)
+        cameraTwo_->Detach();
     // The tracker thread calls the engine and the image control: it ends first.
     if (tracker_) {
         tracker_->StopTracking();
@@ -166,6 +170,8 @@ void CPellCapdeskDlg::Start()
         LockZoom(1);
     WriteLog("InitialImage");
     StartImageControl();
+    if (cameraTwo_)
+        StartCameraTwo(*cameraTwo_, ctx_, video_.get(), image_.get(), this);
     WriteLog("TwainControlInitOver");
     callerLink_->TwainControlInitOver();
     WriteLog("ReBuildWindow");
@@ -189,8 +195,11 @@ void CPellCapdeskDlg::CreateControls()
         w->setObjectName(QString::number(dialogId));
         tab_->addTab(w, Q(texts_.Text(key)));
     };
-    if (ctx_.SupportCameraTwo)
-        page(170, "cameraTwoTable");
+    if (ctx_.SupportCameraTwo) {
+        cameraTwo_ = AddCameraTwoPage(*tab_, ctx_, texts_, parts_.MakeSecondVideo, this);
+        if (!cameraTwo_)
+            page(170, "cameraTwoTable");
+    }
     tab_->hide();
 
     preview_ = new CPreview(ctx_.RotateMode, this);
@@ -370,6 +379,8 @@ void CPellCapdeskDlg::UpdateDisplayScale()
     const IntRect picture = preview_->GetPictureRect();
     const int percent = DisplayScalePercent(picture.Width(), picture.Height(), ctx_.RotateMode, captureWidth);
     panes_[2]->setText(Q(LabelledPane(texts_.Text("showSizeState"), std::to_string(percent) + " %")));
+    if (cameraTwo_)
+        PlaceCameraTwoFloat(*cameraTwo_, *preview_, captureWidth, ctx_.RotateMode);
     RecomputeCropRects();
 }
 
@@ -431,6 +442,8 @@ void CPellCapdeskDlg::closeEvent(QCloseEvent* event)
     // The exit button and the close box end the same way: the engine stops first.
     if (!exiting_) {
         exiting_ = true;
+        if (cameraTwo_)
+            cameraTwo_->Detach();
         if (video_)
             video_->CloseCapture();  // its stop event stops the tracker
         if (tracker_)

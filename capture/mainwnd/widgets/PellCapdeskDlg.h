@@ -9,6 +9,7 @@
 // carry their control ids as object names.
 
 #include "capture/app/EventListener.h"
+#include "capture/dialogs/cameratwo/ICameraTwoState.h"
 #include "capture/dialogs/idcard/CardSides.h"
 #include "capture/image/tracker/AreaDetectResult.h"
 #include "capture/session/CaptureController.h"
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -34,6 +36,7 @@ class CAppContext;
 class CUIConfig;
 class CBitmapButton;
 class CDialog_VideoControl;
+class CDialog_CameraTwo;
 struct WaterMarkSettings;
 class CCallerLink;
 class CHotplugMonitor;
@@ -50,6 +53,12 @@ class IVideo;
 // window then behaves as without a camera or without the image library).
 struct MainWindowParts {
     std::function<std::unique_ptr<IVideo>()> MakeVideo;
+    // The second camera's engine, on the same camera table; none: the second-camera
+    // page stays empty.
+    std::function<std::unique_ptr<IVideo>()> MakeSecondVideo;
+    // The display names of the camera table now (after the main engine
+    // re-enumerated it); none: the second camera never notices removals.
+    std::function<std::vector<std::string>()> CameraNames;
     std::function<std::unique_ptr<IImageControl>()> MakeImageControl;
     // The watcher of camera arrivals and removals; none: plugging is not noticed.
     std::function<std::unique_ptr<CHotplugMonitor>()> MakeHotplugMonitor;
@@ -61,7 +70,7 @@ struct MainWindowParts {
     WaterMarkSettings* Watermark = nullptr;
 };
 
-class CPellCapdeskDlg : public QWidget, public IEventListener {
+class CPellCapdeskDlg : public QWidget, public IEventListener, public ICameraTwoState {
     Q_OBJECT
 public:
     static constexpr const char* VersionText = "版本号:      3.1.1 版";
@@ -105,7 +114,7 @@ public:
     int OnDeviceChange();
     // While set, the zoom stays at its minimum and its controls are disabled (the
     // crop frame and the placing of the second camera's picture need a fixed view).
-    void LockZoom(int flag);
+    void LockZoom(int flag) override;
 
     QWidget* Control(int id) const;
     CFileList* FileList() const { return fileList_; }
@@ -125,6 +134,8 @@ public:
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
     CSettingsPanel* Settings() const { return settings_.get(); }
+    // The second-camera page; null without one.
+    CDialog_CameraTwo* CameraTwo() const { return cameraTwo_; }
     // The link with a program that drives this one; its mode may keep the window hidden.
     CCallerLink* CallerLink() const { return callerLink_.get(); }
     bool HiddenForCaller() const;
@@ -215,6 +226,7 @@ private:
     QTabWidget* tab_ = nullptr;
     CPreview* preview_ = nullptr;
     CDialog_VideoControl* videoPanel_ = nullptr;  // a child of the preview
+    CDialog_CameraTwo* cameraTwo_ = nullptr;      // on the tab; detached before the engines go
     CFileList* fileList_ = nullptr;
     QSlider* slider_ = nullptr;
     QScrollBar* hScroll_ = nullptr;

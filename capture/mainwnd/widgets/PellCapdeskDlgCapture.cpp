@@ -13,6 +13,7 @@
 #include "capture/dialogs/barcode/DialogBarcode.h"
 #include "capture/dialogs/burst/Dialog_Shot.h"
 #include "capture/dialogs/idcard/Dialog_CardCapture.h"
+#include "capture/dialogs/cameratwo/widgets/Dialog_CameraTwo.h"
 #include "capture/dialogs/namerule/Dialog_NameRule.h"
 #include "capture/files/signing/TransFunction.h"
 #include "capture/files/widgets/FileList.h"
@@ -262,7 +263,12 @@ void CPellCapdeskDlg::OnNameRule()
 
 int CPellCapdeskDlg::OnDeviceChange()
 {
-    return video_ ? video_->OnDeviceChange() : 0;
+    const int result = video_ ? video_->OnDeviceChange() : 0;
+    // The second camera follows the table the main engine refreshed; the loss of
+    // the document camera leaves it running.
+    if (cameraTwo_ && parts_.CameraNames)
+        cameraTwo_->OnDeviceChange(parts_.CameraNames());
+    return result;
 }
 
 // --- Events ---
