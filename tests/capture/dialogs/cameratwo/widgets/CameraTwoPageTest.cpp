@@ -10,6 +10,8 @@
 #include "tests/capture/video/VideoTestSupport.h"
 #include "tests/support/WidgetsApplication.h"
 
+#include <opencv2/core.hpp>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
