@@ -16,7 +16,9 @@
 #include "capture/mainwnd/MainLayout.h"
 #include "capture/mainwnd/StatusTexts.h"
 #include "capture/mainwnd/widgets/BitmapButton.h"
+#include "capture/preview/widgets/AdjustSkewRect.h"
 #include "capture/preview/widgets/Preview.h"
+#include "capture/preview/widgets/RectTrackerEx.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"
 #include "platform/hotplug/HotplugMonitor.h"
@@ -106,6 +108,7 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     if (tracker_) {
         tracker_->StopTracking();
         tracker_->RemoveListener(this);
+        tracker_->RemoveListener(skewFrame_.get());
         tracker_->SetImageControl(nullptr);
     }
     ReleaseCaptureParts(video_, image_.get());
@@ -153,8 +156,7 @@ void CPellCapdeskDlg::Start()
     WriteLog("InitialVideo");
     if (!StartVideo())
         callerLink_->EndCapture();
-    if (tracker_)
-        tracker_->AddListener(this);
+    CreateFrames();
     if (ctx_.AdjustSkew)
         SetAutoCropDisplay(true);
     if (ctx_.AdjustSkew || ctx_.CROPAREA)
@@ -287,9 +289,12 @@ void CPellCapdeskDlg::CreateControls()
     connect(chooseFolder, &QPushButton::clicked, this, &CPellCapdeskDlg::OnChooseStorageFolder);
     connect(exit, &QPushButton::clicked, this, &CPellCapdeskDlg::OnExit);
 
-    // The two-sided ID card, the crop frame and the full-window view come with their
-    // own windows; until those exist their buttons stay disabled.
-    for (int id : {ctl::IdDocCapture, ctl::CropOff, ctl::CropOn, ctl::FullWindow})
+    connect(button(ctl::CropOn), &QToolButton::clicked, this, &CPellCapdeskDlg::OnCropOn);
+    connect(button(ctl::CropOff), &QToolButton::clicked, this, &CPellCapdeskDlg::OnCropOff);
+
+    // The two-sided ID card and the full-window view come with their own windows;
+    // until those exist their buttons stay disabled.
+    for (int id : {ctl::IdDocCapture, ctl::FullWindow})
         controls_[id]->setEnabled(false);
     if (!ctx_.SupportPDF)
         controls_[ctl::PdfCapture]->setEnabled(false);
@@ -354,10 +359,12 @@ bool CPellCapdeskDlg::CaptureSize(int& width, int& height) const
 
 void CPellCapdeskDlg::UpdateDisplayScale()
 {
+    const IntRect picture = preview_->GetPictureRect();
+    if (skewFrame_)
+        skewFrame_->SetBounds(picture.Left, picture.Top, picture.Right, picture.Bottom);
     int captureWidth = 0, captureHeight = 0;
     if (!CaptureSize(captureWidth, captureHeight))
         return;
-    const IntRect picture = preview_->GetPictureRect();
     const int percent = DisplayScalePercent(picture.Width(), picture.Height(), ctx_.RotateMode, captureWidth);
     panes_[2]->setText(Q(LabelledPane(texts_.Text("showSizeState"), std::to_string(percent) + " %")));
     RecomputeCropRects();

@@ -38,6 +38,9 @@ class CHotplugMonitor;
 class CImageEffectAreaDetect;
 class CFileList;
 class CPreview;
+class CPopDlg;
+class CRectTrackerEx;
+class CAdjustSkewRect;
 class CSettingsPanel;
 class IImageControl;
 class ITransFunction;
@@ -109,7 +112,9 @@ public:
     ITransFunction* Signing() const { return signing_.get(); }
     // The tracker's latest result as the skew frame shows it (GUI thread); no
     // document and every corner (-1, -1) until the first one arrives.
-    const AreaDetectResult& SkewFrameResult() const { return skewResult_; }
+    AreaDetectResult SkewFrameResult() const;
+    CRectTrackerEx* CropFrame() const { return cropFrame_.get(); }
+    CPopDlg* Overlay() const { return overlay_; }
     const CCaptureController& Capture() const { return capture_; }
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
@@ -155,6 +160,12 @@ private:
     void OnPropertiesClosed();
     // Automatic crop shown or not: the tracker follows the document while it is on.
     void SetAutoCropDisplay(bool on);
+    // The frames over the preview (PellCapdeskDlgFrames.cpp): created at start,
+    // the crop frame on or off (buttons 1013 and 1011).
+    void CreateFrames();
+    void OnCropOn();
+    void OnCropOff();
+    void UpdateCropButtons();
     // Event 40001 on the tracker thread.
     void OnAreaBoxes(const AreaDetectResult& result);
     void StartCardTool(const std::string& picture, bool removeAfterwards);
@@ -191,7 +202,9 @@ private:
     std::unique_ptr<CImageEffectAreaDetect> tracker_;
     std::unique_ptr<ITransFunction> signing_;
     std::unique_ptr<CSettingsPanel> settings_;
-    AreaDetectResult skewResult_;
+    std::unique_ptr<CRectTrackerEx> cropFrame_;
+    std::unique_ptr<CAdjustSkewRect> skewFrame_;
+    CPopDlg* overlay_ = nullptr;
     CWorkerThreads workers_;
     std::unique_ptr<CCallerLink> callerLink_;
 
