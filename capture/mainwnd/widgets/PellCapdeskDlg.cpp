@@ -2,6 +2,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/idcard/Dialog_CardCapture.h"
 #include "capture/dialogs/settings/widgets/SettingsPanel.h"
 #include "capture/dialogs/settings/widgets/Table_Advance.h"
 #include "capture/dialogs/settings/widgets/Table_General.h"
@@ -137,6 +138,7 @@ void CPellCapdeskDlg::Start()
     CreateControls();
     signing_ = std::make_unique<CTransFunctionKestra>(ctx_.ProgramFolder);
     fileList_->SetSigningAvailable(signing_->IsAvailable());
+    settings_->Advance()->SetTransFunction(signing_.get());
     ApplyTexts();
     // Camera arrivals and removals reach the engine on the GUI thread.
     if (parts_.MakeHotplugMonitor)
@@ -277,6 +279,9 @@ void CPellCapdeskDlg::CreateControls()
     connect(button(ctl::PdfCapture), &QToolButton::clicked, this, &CPellCapdeskDlg::OnPdfCapture);
     connect(button(ctl::IdCardRecognition), &QToolButton::clicked, this, &CPellCapdeskDlg::OnIdCardRecognition);
     connect(button(ctl::Burst), &QToolButton::clicked, this, &CPellCapdeskDlg::OnBurst);
+    connect(button(ctl::IdDocCapture), &QToolButton::clicked, this, &CPellCapdeskDlg::OnTwoSidedCapture);
+    cardWindow_ = new Dialog_CardCapture(texts_, this);
+    connect(cardWindow_, &Dialog_CardCapture::Cancelled, this, &CPellCapdeskDlg::CancelTwoSided);
     connect(button(ctl::ZoomOut), &QToolButton::clicked, this, &CPellCapdeskDlg::OnZoomOut);
     connect(button(ctl::ZoomIn), &QToolButton::clicked, this, &CPellCapdeskDlg::OnZoomIn);
     connect(button(ctl::RotateCounterClockwise), &QToolButton::clicked, this, [this] { OnRotate(true); });
@@ -292,9 +297,9 @@ void CPellCapdeskDlg::CreateControls()
     connect(button(ctl::CropOn), &QToolButton::clicked, this, &CPellCapdeskDlg::OnCropOn);
     connect(button(ctl::CropOff), &QToolButton::clicked, this, &CPellCapdeskDlg::OnCropOff);
 
-    // The two-sided ID card and the full-window view come with their own windows;
-    // until those exist their buttons stay disabled.
-    for (int id : {ctl::IdDocCapture, ctl::FullWindow})
+    // The full-window view comes with its own window; until it exists its button
+    // stays disabled.
+    for (int id : {ctl::FullWindow})
         controls_[id]->setEnabled(false);
     if (!ctx_.SupportPDF)
         controls_[ctl::PdfCapture]->setEnabled(false);
