@@ -2,6 +2,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/fullwindow/Dialog_FullWindow.h"
 #include "capture/dialogs/idcard/Dialog_CardCapture.h"
 #include "capture/dialogs/settings/widgets/SettingsPanel.h"
 #include "capture/dialogs/settings/widgets/Table_Advance.h"
@@ -99,6 +100,11 @@ CPellCapdeskDlg::CPellCapdeskDlg(CAppContext& ctx, CUIConfig& texts, MainWindowP
 CPellCapdeskDlg::~CPellCapdeskDlg()
 {
     qApp->removeEventFilter(this);
+    // The view's preview leaves the engine before the engine goes.
+    if (fullWindow_) {
+        fullWindow_->Leave();
+        fullWindow_->SetVideo(nullptr);
+    }
     if (hotplug_)
         hotplug_->Stop();
     // The pages' procedures call the engine: they end before it goes.
@@ -297,10 +303,7 @@ void CPellCapdeskDlg::CreateControls()
     connect(button(ctl::CropOn), &QToolButton::clicked, this, &CPellCapdeskDlg::OnCropOn);
     connect(button(ctl::CropOff), &QToolButton::clicked, this, &CPellCapdeskDlg::OnCropOff);
 
-    // The full-window view comes with its own window; until it exists its button
-    // stays disabled.
-    for (int id : {ctl::FullWindow})
-        controls_[id]->setEnabled(false);
+    connect(button(ctl::FullWindow), &QToolButton::clicked, this, &CPellCapdeskDlg::OnFullWindow);
     if (!ctx_.SupportPDF)
         controls_[ctl::PdfCapture]->setEnabled(false);
 }

@@ -40,6 +40,7 @@ class CImageEffectAreaDetect;
 class CFileList;
 class CPreview;
 class CPopDlg;
+class CDialog_FullWindow;
 class CRectTrackerEx;
 class CAdjustSkewRect;
 class Dialog_CardCapture;
@@ -122,6 +123,9 @@ public:
     AreaDetectResult SkewFrameResult() const;
     CRectTrackerEx* CropFrame() const { return cropFrame_.get(); }
     CPopDlg* Overlay() const { return overlay_; }
+    CDialog_FullWindow* FullWindow() const { return fullWindow_; }
+    // Button 1041, a double click on the preview and Ctrl+F: the full-window view.
+    void OnFullWindow();
     const CCaptureController& Capture() const { return capture_; }
     Dialog_CardCapture* CardWindow() const { return cardWindow_; }
     const CTwoSidedSequence& TwoSided() const { return twoSided_; }
@@ -217,6 +221,7 @@ private:
     std::unique_ptr<CRectTrackerEx> cropFrame_;
     std::unique_ptr<CAdjustSkewRect> skewFrame_;
     CPopDlg* overlay_ = nullptr;
+    CDialog_FullWindow* fullWindow_ = nullptr;
     CWorkerThreads workers_;
     CTwoSidedSequence twoSided_;
     Dialog_CardCapture* cardWindow_ = nullptr;

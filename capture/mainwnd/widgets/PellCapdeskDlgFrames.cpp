@@ -1,9 +1,11 @@
 // The frames over the main window's preview: the crop frame on its overlay
-// (buttons 1013 on, 1011 off) and the skew frame that shows the tracker's page.
+// (buttons 1013 on, 1011 off) and the skew frame that shows the tracker's page;
+// and the full-window view that shows the picture on the whole screen.
 
 #include "capture/mainwnd/widgets/PellCapdeskDlg.h"
 
 #include "capture/app/AppContext.h"
+#include "capture/dialogs/fullwindow/Dialog_FullWindow.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
 #include "capture/mainwnd/ControlIds.h"
@@ -11,6 +13,7 @@
 #include "capture/preview/widgets/PopDlg.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/preview/widgets/RectTrackerEx.h"
+#include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"
 
 namespace pell {
@@ -18,6 +21,15 @@ namespace pell {
 void CPellCapdeskDlg::CreateFrames()
 {
     overlay_ = new CPopDlg(preview_);
+    connect(overlay_, &CPopDlg::DoubleClicked, this, &CPellCapdeskDlg::OnFullWindow);
+    const std::string caption = texts_.Text("captureButton");
+    fullWindow_ = new CDialog_FullWindow(ctx_.RotateMode, QString::fromStdString(ctx_.ProgramFolder + "icons/"),
+                                         QString::fromStdString(caption.empty() ? "拍照" : caption), this);
+    fullWindow_->SetVideo(video_.get());
+    connect(fullWindow_, &CDialog_FullWindow::CaptureRequested, this, [this] {
+        if (image_)
+            OnEnterKey();
+    });
     cropFrame_ = std::make_unique<CRectTrackerEx>(ctx_.CropAreaRect);
     skewFrame_ = std::make_unique<CAdjustSkewRect>();
     cropFrame_->AddListener(this);
@@ -35,6 +47,12 @@ void CPellCapdeskDlg::CreateFrames()
 AreaDetectResult CPellCapdeskDlg::SkewFrameResult() const
 {
     return skewFrame_ ? skewFrame_->GetRect() : AreaDetectResult();
+}
+
+void CPellCapdeskDlg::OnFullWindow()
+{
+    if (fullWindow_ && video_)
+        fullWindow_->Enter();
 }
 
 void CPellCapdeskDlg::UpdateCropButtons()

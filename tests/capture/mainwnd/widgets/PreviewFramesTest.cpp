@@ -3,12 +3,15 @@
 
 #include "MainWindowFixture.h"
 
+#include "capture/dialogs/fullwindow/Dialog_FullWindow.h"
+#include "capture/dialogs/fullwindow/Dialog_FullWindowBar.h"
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/preview/widgets/PopDlg.h"
 #include "capture/preview/widgets/Preview.h"
 #include "platform/picture/Picture.h"
 
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -96,6 +99,46 @@ TEST_F(PreviewFramesTest, SkewFrameFollowsTheTrackerWhileAutomaticCropIsOn)
             green += c.green() == 255 && c.red() == 0 && c.blue() == 0;
         }
     EXPECT_GT(green, 100);
+}
+
+TEST_F(PreviewFramesTest, FullWindowViewOpensOnDoubleClickAndCtrlFAndCapturesWithItsOwnButton)
+{
+    StartWindow();
+    CDialog_FullWindow* view = window_->FullWindow();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isVisible());
+    CPreview* shown = view->Preview();
+
+    QTest::mouseDClick(window_->Preview(), Qt::LeftButton);
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->FramesPainted() > 1; }, 15000));
+    EXPECT_EQ(shown->size(), view->size());
+
+    // Ten wheel turns away from the operator zoom to 3.0; Ctrl+H goes back to 1.0.
+    for (int i = 0; i < 10; ++i) {
+        QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    EXPECT_FLOAT_EQ(shown->View().Zoom(), 3.0f);
+    QTest::keyClick(view, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(shown->View().Zoom(), 1.0f);
+
+    // Escape leaves, and no more frames are painted into the view.
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(view->isVisible());
+    const long left = shown->FramesPainted();
+    const long main = window_->Preview()->FramesPainted();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() > main + 3; }, 15000));
+    EXPECT_LE(shown->FramesPainted(), left + 1);  // at most the one already on its way
+
+    // Ctrl+F opens it again; its capture button saves a picture; 1021 leaves.
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(view->isVisible());
+    QTest::mouseClick(view->Bar()->Button(1032), Qt::LeftButton);
+    ASSERT_TRUE(WaitForEntries(1));
+    QTest::mouseClick(view->Bar()->Button(1021), Qt::LeftButton);
+    EXPECT_FALSE(view->isVisible());
 }
 
 }  // namespace
