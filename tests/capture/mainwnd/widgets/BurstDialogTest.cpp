@@ -53,6 +53,25 @@ TEST_F(BurstDialogTest, TwoStillPagesEndAsOnePdfWhenTheDialogCloses)
             if (stable > kBurstStableCount && statusAtChange.isEmpty())
                 statusAtChange = status->text();
         });
+        // Every text the top row can show fits its control, in Chinese and in English.
+        for (const char* language : {"", "English"}) {
+            CUIConfig table(program_.Text() + "/");
+            if (*language)
+                table.LoadLanguage(language);
+            for (const char* key : {"detectPaperString", "capturingString", "changePaperString", "mergeFailedString"})
+                EXPECT_LE(status->fontMetrics().horizontalAdvance(QString::fromStdString(table.Text(key))),
+                          status->width())
+                    << language << " " << key;
+            auto* taken = dialog->findChild<QLabel*>(QStringLiteral("1042"));
+            EXPECT_LE(taken->fontMetrics().horizontalAdvance(QString::fromStdString(table.Text("captureNumStatic")) +
+                                                             ":9999"),
+                      taken->width())
+                << language;
+            auto* close = dialog->findChild<QAbstractButton*>(QStringLiteral("2"));
+            EXPECT_LE(close->fontMetrics().horizontalAdvance(QString::fromStdString(table.Text("closeButton"))) + 8,
+                      close->width())
+                << language;
+        }
         QTest::keyClicks(wanted, QStringLiteral("1234567"));
         typedLimit = wanted->text();
         int pages = 0;
@@ -84,6 +103,41 @@ TEST_F(BurstDialogTest, TwoStillPagesEndAsOnePdfWhenTheDialogCloses)
     const std::string text((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("/Count 2"), std::string::npos);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->FileList()->count() == 1; }, 10000));
+}
+
+TEST_F(BurstDialogTest, FailedTiffMergeKeepsThePagesAndSaysSo)
+{
+    ctx_->FileType = 2;  // tif
+    StartWindow();
+    QString status;
+    bool openAfterFirstClose = false, closedAfterSecond = false;
+    std::vector<std::filesystem::path> kept;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = window_->findChild<CDialog_Shot*>();
+        ASSERT_NE(dialog, nullptr);
+        int pages = 0;
+        QObject::connect(dialog, &CDialog_Shot::PageCounted, [&](int n) { pages = n; });
+        const bool one = QTest::qWaitFor([&] { return pages >= 1; }, 300000);
+        kept = Stored();
+        // The storage folder is gone when the run stops: the merged file cannot be made.
+        const std::string folder = ctx_->FilePath;
+        ctx_->FilePath = folder + "/gone/away";
+        auto* close = dialog->findChild<QAbstractButton*>(QStringLiteral("2"));
+        close->click();
+        ctx_->FilePath = folder;
+        openAfterFirstClose = dialog->isVisible();
+        status = dialog->findChild<QLabel*>(QStringLiteral("1047"))->text();
+        close->click();
+        closedAfterSecond = !dialog->isVisible();
+        EXPECT_TRUE(one);
+    });
+    static_cast<QAbstractButton*>(Control(ctl::Burst))->click();
+
+    EXPECT_TRUE(openAfterFirstClose);
+    EXPECT_TRUE(closedAfterSecond);
+    EXPECT_EQ(status, QString::fromStdString(texts_->Text("mergeFailedString")));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(Stored(), kept) << "every single page stays";
 }
 
 }  // namespace
