@@ -212,7 +212,6 @@ void CDialog_Shot::OnStop()
     }
     // A page being taken right now still belongs to this run.
     JoinSnap();
-    const bool wasPaused = run_.State() == BurstState::Paused;
     CollectedPagesResult result;
     if (image_) {
         image_->RemoveListener(this);
@@ -226,7 +225,7 @@ void CDialog_Shot::OnStop()
         SetStatus(Q(texts_.Text("mergeFailedString")));
     if (tracker_ && ctx_.AdjustSkew)
         tracker_->StartTracking();
-    if (wasPaused && tracker_ && tracker_->IsPaused())
+    if (tracker_ && tracker_->IsPaused())
         tracker_->TogglePause();
     pause_->setText(Q(texts_.Text("pauseButton")));
     start_->setEnabled(true);
