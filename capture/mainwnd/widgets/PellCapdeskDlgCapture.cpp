@@ -5,6 +5,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/camera/widgets/Dialog_VideoControl.h"
 #include "capture/dialogs/settings/widgets/SettingsPanel.h"
 #include "capture/dialogs/settings/SettingsPageLayout.h"
 #include "capture/dialogs/settings/widgets/Table_General.h"
@@ -46,6 +47,7 @@ QString Q(const std::string& s)
 int CPellCapdeskDlg::StartVideo()
 {
     settings_->AttachVideo(nullptr);
+    videoPanel_->SetVideo(nullptr);
     video_.reset();
     WriteLog("CreateVideo");
     if (parts_.MakeVideo)
@@ -429,6 +431,7 @@ void CPellCapdeskDlg::SetCaptureButtonsEnabled(bool enabled)
 
 void CPellCapdeskDlg::OnVideoStarted()
 {
+    videoPanel_->SetVideo(video_.get());
     if (!video_)
         return;
     const int stored[6] = {ctx_.Brightness, ctx_.Contrast, ctx_.Hue, ctx_.Saturation, ctx_.Sharpness, ctx_.Gamma};
