@@ -130,7 +130,10 @@ private:
     // Start-up pieces.
     void CreateControls();
     void StartCallerLink();
+    // Captions, tool tips and accessible names from the text table.
     void ApplyTexts();
+    // Shrinks the fonts of captions that do not fit their controls (after a layout).
+    void FitCaptions();
     int StartVideo();
     void StartImageControl();
     void ApplyLayout();

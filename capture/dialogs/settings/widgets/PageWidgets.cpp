@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -113,6 +114,13 @@ int CaptionWidth(const QWidget* control)
         const int indent = g->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, &option, g);
         return g->fontMetrics().horizontalAdvance(text) + 2 * indent;
     }
+    if (auto* push = qobject_cast<const QPushButton*>(control)) {
+        // The text with the button's margins and frame; the style's minimum width
+        // of a push button says nothing about its caption.
+        QStyle* style = push->style();
+        return push->fontMetrics().horizontalAdvance(text) + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) +
+               2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
+    }
     return control->sizeHint().width();
 }
 
@@ -129,6 +137,16 @@ void FitCaption(QWidget* control)
     }
     if (CaptionWidth(control) > control->width())
         control->setToolTip(CaptionOf(control));
+}
+
+}  // namespace pell
+
+namespace pell {
+
+void FitPageCaptions(const std::map<int, QWidget*>& controls)
+{
+    for (const auto& [id, w] : controls)
+        FitCaption(w);
 }
 
 }  // namespace pell

@@ -234,6 +234,7 @@ void CTable_Advance::keyPressEvent(QKeyEvent* event)
 void CTable_Advance::showEvent(QShowEvent* event)
 {
     static_cast<QCheckBox*>(controls_[adv::TextDirection])->setChecked(ctx_.TextRotate != 0);
+    FitPageCaptions(controls_);
     QWidget::showEvent(event);
 }
 

@@ -476,6 +476,7 @@ void CTable_General::showEvent(QShowEvent* event)
     // The advanced page writes TextRotate too.
     static_cast<QCheckBox*>(controls_[gen::TurnUpright])->setChecked(ctx_.TextRotate != 0);
     static_cast<QCheckBox*>(controls_[gen::AutoCrop])->setChecked(ctx_.AdjustSkew != 0);
+    FitPageCaptions(controls_);
     QWidget::showEvent(event);
 }
 
