@@ -53,6 +53,10 @@ const CommandEntry kCommands[] = {
     {C::Barcodes, "barcodes", "barcodes FILE", "print the barcode texts of a picture, one per line", ""},
     {C::Orientation, "orientation", "orientation FILE",
      "print the quarter turns that make a page's text upright and the analysis library's status", ""},
+    {C::Sign, "sign", "sign FILE...", "sign picture files in place with this user's key (a signature there is replaced)",
+     ""},
+    {C::Verify, "verify", "verify FILE...",
+     "say of each file whether it is signed by a trusted key and unchanged since", ""},
 };
 
 bool ParseInt(const std::string& text, int& value)
@@ -241,6 +245,11 @@ std::string CheckCombination(const HeadlessOptions& o)
         if (o.output.empty())
             return std::string(CommandName(o.command)) + " wants the output file (-o OUT)";
         return {};
+    case C::Sign:
+    case C::Verify:
+        if (!files)
+            return std::string(CommandName(o.command)) + " wants at least one file";
+        return {};
     case C::Barcodes:
     case C::Orientation:
         if (files != 1)
@@ -288,6 +297,9 @@ std::string HeadlessUsage(HeadlessCommand command)
             return text + "\nExit status 1 when no camera is found.\n";
         if (command == C::Barcodes || command == C::Orientation)
             return text;
+        if (command == C::Verify)
+            return text + "\nOne line per file: the path, a tab, \"verified\" or \"not verified\".\n"
+                          "Exit status 0 only when every file verifies.\n";
         return text + "\nWritten files are printed on standard output, one path per line.\n";
     }
     return {};

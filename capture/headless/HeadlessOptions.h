@@ -18,6 +18,8 @@ enum class HeadlessCommand {
     MergeTiff,
     Barcodes,
     Orientation,
+    Sign,
+    Verify,
 };
 
 // --name: naming rule 0 (custom prefix), 1 (local time) or 2 (barcode text).

@@ -6,6 +6,7 @@
 #include "capture/dialogs/settings/widgets/Table_Advance.h"
 #include "capture/dialogs/settings/widgets/Table_General.h"
 #include "capture/caller/widgets/CallerLink.h"
+#include "capture/files/signing/TransFunctionKestra.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
@@ -122,6 +123,9 @@ void CPellCapdeskDlg::Start()
     started_ = true;
     setProperty("PellCapdesk", 1);
     CreateControls();
+    signing_ = std::make_unique<CTransFunctionKestra>(ctx_.ProgramFolder);
+    fileList_->SetSigningAvailable(signing_->IsAvailable());
+    settings_->Advance()->SetTransFunction(signing_.get());
     ApplyTexts();
     // Camera arrivals and removals reach the engine on the GUI thread.
     if (parts_.MakeHotplugMonitor)
@@ -190,7 +194,8 @@ void CPellCapdeskDlg::CreateControls()
             return;
         const std::string p = path.toStdString();
         const std::string description = p.empty() ? std::string() : image_->GetImageInfo(p);
-        panes_[4]->setText(Q(FileInfoPane(p, description, false)));
+        const bool signedOk = !p.empty() && !HasPdfExtension(p) && signing_ && signing_->CheckFile(p);
+        panes_[4]->setText(Q(FileInfoPane(p, description, signedOk)));
     });
 
     const QString icons = Q(ctx_.ProgramFolder + "icons/");

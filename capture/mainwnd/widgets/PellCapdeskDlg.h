@@ -40,6 +40,7 @@ class CFileList;
 class CPreview;
 class CSettingsPanel;
 class IImageControl;
+class ITransFunction;
 class IVideo;
 
 // Makers of the parts the window owns; empty makers leave the part out (the
@@ -104,6 +105,8 @@ public:
     IVideo* Video() const { return video_.get(); }
     IImageControl* ImageControl() const { return image_.get(); }
     CImageEffectAreaDetect* AreaTracker() const { return tracker_.get(); }
+    // The file-signing object (made at start-up).
+    ITransFunction* Signing() const { return signing_.get(); }
     // The tracker's latest result as the skew frame shows it (GUI thread); no
     // document and every corner (-1, -1) until the first one arrives.
     const AreaDetectResult& SkewFrameResult() const { return skewResult_; }
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<IVideo> video_;
     std::unique_ptr<IImageControl> image_;
     std::unique_ptr<CImageEffectAreaDetect> tracker_;
+    std::unique_ptr<ITransFunction> signing_;
     std::unique_ptr<CSettingsPanel> settings_;
     AreaDetectResult skewResult_;
     CWorkerThreads workers_;

@@ -11,6 +11,7 @@
 #include "capture/dialogs/barcode/DialogBarcode.h"
 #include "capture/dialogs/burst/Dialog_Shot.h"
 #include "capture/dialogs/namerule/Dialog_NameRule.h"
+#include "capture/files/signing/TransFunction.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
@@ -270,6 +271,8 @@ void CPellCapdeskDlg::OnFileSaved(const std::string& path, const int* secondCame
     const SavedFileActions a = capture_.OnFileSaved(path, FileTypeText(), secondCameraFlag);
     if (!a.AddToList)
         return;
+    if (a.Sign && signing_)
+        signing_->SignFile(path);  // a failed signing is not reported; the status pane shows it
     fileList_->AddFile(path);
     if (callerLink_)
         callerLink_->ReportFile(path);

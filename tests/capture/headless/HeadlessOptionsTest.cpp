@@ -56,6 +56,9 @@ TEST(HeadlessOptions, BadUsageIsStatusTwoWithOneLineNamingTheProblem)
         {"process", "at least one"},
         {"barcodes a.png b.png", "exactly one"},
         {"orientation", "exactly one"},
+        {"sign", "at least one"},
+        {"verify", "at least one"},
+        {"verify a.jpg -o out.txt", "does not apply to verify"},
         {"--json", "needs a command"},
     };
     for (const BadCase& c : cases) {
@@ -122,7 +125,8 @@ TEST(HeadlessOptions, FilesOutputAndDoubleDash)
 
 TEST(HeadlessOptions, HelpWinsOverMissingArgumentsOnEveryCommand)
 {
-    for (const char* command : {"devices", "capture", "process", "merge-pdf", "merge-tiff", "barcodes", "orientation"}) {
+    for (const char* command : {"devices", "capture", "process", "merge-pdf", "merge-tiff", "barcodes", "orientation",
+                                "sign", "verify"}) {
         SCOPED_TRACE(command);
         const ParsedCommandLine p = ParseHeadlessCommandLine({command, "--help"});
         EXPECT_EQ(p.status, 0);

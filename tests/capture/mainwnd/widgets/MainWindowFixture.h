@@ -46,6 +46,8 @@ protected:
             fs::copy(fs::path(PELL_SOURCE_DIR) / "data" / item, program_.Path() / item, fs::copy_options::recursive);
         // The image control binds the detector from its program folder.
         fs::create_symlink(fs::path(PELL_INSTALL_DIR) / "libCropMutiRect.so", program_.Path() / "libCropMutiRect.so");
+        // The file-signing object loads the image-check library from there too.
+        fs::create_symlink(fs::path(PELL_INSTALL_DIR) / "libZorImageCheck.so", program_.Path() / "libZorImageCheck.so");
         fs::create_directories(program_.Path() / "store");
         ctx_ = std::make_unique<CAppContext>(program_.Text() + "/");
         ctx_->FilePath = program_.File("store");
