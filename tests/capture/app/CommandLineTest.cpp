@@ -34,55 +34,51 @@ TEST(CommandLine, Splitting)
 }
 
 
-// Points the documents folder at a folder of the test for its lifetime.
-class ScopedHome {
+// Sets environment variables for its lifetime (null: unset) and puts back what
+// was there before.
+class ScopedEnvironment {
 public:
-    explicit ScopedHome(const std::filesystem::path& home)
+    explicit ScopedEnvironment(std::vector<std::pair<std::string, const char*>> values)
     {
-        for (auto& [name, saved] : saved_)
-            if (const char* v = std::getenv(name))
-                saved = v;
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-    }
-    ~ScopedHome()
-    {
-        for (auto& [name, saved] : saved_) {
-            if (saved)
-                ::setenv(name, saved->c_str(), 1);
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name.c_str());
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value)
+                ::setenv(name.c_str(), value, 1);
             else
-                ::unsetenv(name);
+                ::unsetenv(name.c_str());
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second)
+                ::setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                ::unsetenv(it->first.c_str());
         }
     }
 
 private:
-    std::pair<const char*, std::optional<std::string>> saved_[2] = {{"HOME", {}}, {"XDG_CONFIG_HOME", {}}};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-// Sets LANG (and clears LC_ALL and LC_MESSAGES) for its lifetime.
-class ScopedLocale {
+// Points the documents folder at a folder of the test for its lifetime.
+class ScopedHome : public ScopedEnvironment {
+public:
+    explicit ScopedHome(const std::filesystem::path& home)
+        : ScopedEnvironment({{"HOME", home.c_str()}, {"XDG_CONFIG_HOME", (home / ".config").c_str()}})
+    {
+    }
+};
+
+// The locale LANG alone (LC_ALL and LC_MESSAGES unset) for its lifetime.
+class ScopedLocale : public ScopedEnvironment {
 public:
     explicit ScopedLocale(const char* lang)
+        : ScopedEnvironment({{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", lang}})
     {
-        for (auto& [name, saved] : saved_) {
-            if (const char* v = std::getenv(name))
-                saved = v;
-            ::unsetenv(name);
-        }
-        ::setenv("LANG", lang, 1);
     }
-    ~ScopedLocale()
-    {
-        for (auto& [name, saved] : saved_) {
-            if (saved)
-                ::setenv(name, saved->c_str(), 1);
-            else
-                ::unsetenv(name);
-        }
-    }
-
-private:
-    std::pair<const char*, std::optional<std::string>> saved_[3] = {{"LANG", {}}, {"LC_ALL", {}}, {"LC_MESSAGES", {}}};
 };
 
 TEST(CommandLine, LanguageFollowsTheLocaleWhenNoneIsNamed)

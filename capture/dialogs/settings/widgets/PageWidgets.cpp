@@ -56,7 +56,9 @@ QWidget* Make(PageControlKind kind, QWidget* parent)
     return new QWidget(parent);
 }
 
-QString CaptionOf(const QWidget* w)
+}  // namespace
+
+QString CaptionText(const QWidget* w)
 {
     if (auto* l = qobject_cast<const QLabel*>(w))
         return l->text();
@@ -66,8 +68,6 @@ QString CaptionOf(const QWidget* w)
         return g->title();
     return QString();
 }
-
-}  // namespace
 
 std::map<int, QWidget*> CreatePageWidgets(SettingsPage page, const CUIConfig& texts, QWidget* parent)
 {
@@ -102,7 +102,7 @@ void SetCaption(QWidget* control, const QString& text)
 
 int CaptionWidth(const QWidget* control)
 {
-    const QString text = CaptionOf(control);
+    const QString text = CaptionText(control);
     if (text.isEmpty())
         return 0;
     if (qobject_cast<const QLabel*>(control))
@@ -136,7 +136,7 @@ void FitCaption(QWidget* control)
         control->setFont(font);
     }
     if (CaptionWidth(control) > control->width())
-        control->setToolTip(CaptionOf(control));
+        control->setToolTip(CaptionText(control));
 }
 
 }  // namespace pell

@@ -28,6 +28,9 @@ void FitCaption(QWidget* control);
 // FitCaption for every control of a page (its fonts settle once it is shown).
 void FitPageCaptions(const std::map<int, QWidget*>& controls);
 
+// The caption of a label, button or group box; empty for other controls.
+QString CaptionText(const QWidget* control);
+
 // Width the caption needs at the control's current font (0 for controls without one).
 int CaptionWidth(const QWidget* control);
 

@@ -27,17 +27,6 @@ bool HasChinese(const QString& text)
     return false;
 }
 
-QString CaptionOf(const QWidget* w)
-{
-    if (auto* l = qobject_cast<const QLabel*>(w))
-        return l->text();
-    if (auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text();
-    if (auto* g = qobject_cast<const QGroupBox*>(w))
-        return g->title();
-    return {};
-}
-
 class WindowTexts : public MainWindowFixture, public testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
@@ -67,7 +56,7 @@ TEST_P(WindowTexts, CaptionsFitAndEveryControlHasAName)
         if (!w->isVisibleTo(window_.get()) || w->property("controlId").isNull() || !seen.insert(w).second)
             continue;
         const std::string id = w->objectName().toStdString();
-        const QString caption = CaptionOf(w);
+        const QString caption = CaptionText(w);
         if (!caption.isEmpty()) {
             ++captions;
             EXPECT_LE(CaptionWidth(w), w->width()) << GetParam() << " control " << id << " pt " << w->font().pointSizeF() << " px " << w->font().pixelSize() << " \"" << caption.toStdString()
