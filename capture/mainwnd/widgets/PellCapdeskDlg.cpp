@@ -317,7 +317,12 @@ void CPellCapdeskDlg::ApplyLayout()
     const WidgetRect list = layout.At(ctl::FileList), exit = layout.At(ctl::Exit);
     fileList_->SetBottomMargin(std::max(0, list.Bottom() - exit.Y));
     controls_[ctl::Exit]->raise();
-    FitCaptions();
+    // Fonts change only with the size: refitting on every layout would feed the
+    // event loop font changes of its own.
+    if (size() != captionsFittedFor_) {
+        captionsFittedFor_ = size();
+        FitCaptions();
+    }
     const int barHeight = statusBar_->sizeHint().height();
     statusBar_->setGeometry(0, height() - barHeight, width(), barHeight);
     statusBar_->raise();

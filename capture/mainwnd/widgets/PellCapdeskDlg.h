@@ -221,6 +221,7 @@ private:
     QScrollBar* vScroll_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* panes_[5] = {};
+    QSize captionsFittedFor_;
     bool panelShown_ = false;
     bool cameraZoom_ = false;
     bool started_ = false;

@@ -114,7 +114,8 @@ void CPellCapdeskDlg::FitCaptions()
     // Tab titles: a smaller font until all of them fit side by side.
     QTabBar* bar = tab_->tabBar();
     QFont font = tab_->font();
-    bar->setFont(font);
+    if (bar->font() != font)
+        bar->setFont(font);
     auto total = [bar] { return bar->sizeHint().width(); };
     while (total() > tab_->width() && font.pointSizeF() > 7.0) {
         font.setPointSizeF(font.pointSizeF() - 0.5);
