@@ -28,8 +28,8 @@ constexpr const char* kRunOptions =
     "  --mode N                scan mode N of cfg/captureMode.xml\n"
     "  --dpi N                 output resolution, resampled from the camera's own DPI\n"
     "  --merge pdf|tif         end with one multi-page document of every page instead\n"
-    "  --save-settings         keep folder, rotation, crop, mode and name prefix as the\n"
-    "                          working settings (file type, colour and naming rule apply\n"
+    "  --save-settings         keep folder, rotation, crop, mode, DPI and name prefix as\n"
+    "                          the working settings (file type, colour and naming rule apply\n"
     "                          to this run only)\n";
 
 const CommandEntry kCommands[] = {

@@ -190,11 +190,16 @@ int RunCallerSession(const CallerOptions& options, const std::string& installFol
     };
     const auto noLimit = std::chrono::hours(24 * 365);
     const auto runLimit = options.TimeoutSeconds > 0 ? Clock::duration(std::chrono::seconds(options.TimeoutSeconds)) : noLimit;
-    const bool ended =
-        waitFor([&] { return state->captureEnded || (!options.Attach && state->programEnded); }, runLimit);
+    waitFor([&] { return state->captureEnded || (!options.Attach && state->programEnded); }, runLimit);
+    bool captureEnded, programEnded;
+    {
+        std::lock_guard lock(state->mutex);
+        captureEnded = state->captureEnded;
+        programEnded = state->programEnded;
+    }
     int status = 0;
-    if (!ended || !state->captureEnded) {
-        if (state->programEnded)
+    if (!captureEnded) {
+        if (programEnded)
             std::fprintf(err, "pellcaller: %s ended before capturing ended\n", kCaptureProgramEndpoint);
         else
             std::fprintf(err, "pellcaller: %s\n", gInterrupted ? "interrupted" : "timed out");
@@ -204,6 +209,7 @@ int RunCallerSession(const CallerOptions& options, const std::string& installFol
         // The program closes by itself after its last message; one that stays (in a
         // hidden mode after its camera failed) is told to close.
         if (!waitFor([&] { return state->programEnded; }, std::chrono::seconds(15))) {
+            std::fprintf(err, "pellcaller: %s is still running; asking it to close\n", kCaptureProgramEndpoint);
             SendToProgram(CallerCaptureEnds);
             waitFor([&] { return state->programEnded; }, std::chrono::seconds(15));
         }

@@ -9,6 +9,7 @@
 // Frames and engine events arrive on the engine's streaming thread, tracker results
 // on the tracker's thread.
 
+#include "capture/app/AppContext.h"
 #include "capture/sane/SaneOptionTable.h"
 #include "capture/sane/ScanFrame.h"
 
@@ -44,6 +45,7 @@ public:
     SANE_Status GetParameters(SANE_Parameters& parameters) const;
     SANE_Status Read(SANE_Byte* data, SANE_Int maxLength, SANE_Int& length);
     void Cancel() { cancelled_.store(true); }
+    // Blocking and non-blocking reads are both served; INVAL outside a scan.
     SANE_Status SetIoMode(bool nonBlocking);
     SANE_Status GetSelectFd(SANE_Int& fd) const;
 
@@ -54,6 +56,8 @@ private:
     SANE_Status EnsureStream();
     // Working settings of the capture chain for this page (in memory only).
     void ApplySettings(const ScanSettings& s);
+    // The scan area in camera pixels; empty for the whole frame or a preview.
+    IntRect ManualCrop(const ScanSettings& s) const;
     void ApplyCameraControls(const ScanSettings& s);
     SANE_Status WaitForPage(const ScanSettings& s);
     SANE_Status ProcessPage(const ScanSettings& s);
@@ -77,7 +81,6 @@ private:
     bool scanning_ = false;  // a processed page is being read
     ScanFrame frame_;
     size_t offset_ = 0;
-    bool nonBlocking_ = false;
     int pipe_[2] = {-1, -1};  // readable while a page waits to be read
 };
 
