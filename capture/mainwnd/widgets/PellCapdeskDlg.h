@@ -153,7 +153,10 @@ private:
     // Start-up pieces.
     void CreateControls();
     void StartCallerLink();
+    // Captions, tool tips and accessible names from the text table.
     void ApplyTexts();
+    // Shrinks the fonts of captions that do not fit their controls (after a layout).
+    void FitCaptions();
     int StartVideo();
     void StartImageControl();
     void ApplyLayout();
@@ -239,6 +242,7 @@ private:
     QScrollBar* vScroll_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* panes_[5] = {};
+    QSize captionsFittedFor_;
     bool panelShown_ = false;
     bool cameraZoom_ = false;
     bool started_ = false;

@@ -335,7 +335,7 @@ void CPellCapdeskDlg::OnStillFrame(void* param)
         if (twoSided_.TakeExpectedFrame())
             twoSided_.SideFailed();
         OnGui([this, error] {
-            ShowMessage(Q(texts_.Text(error)), QStringLiteral("Error"));
+            ShowMessage(Q(texts_.Text(error)), Q(texts_.Text("errorTitle")));
             controls_[ctl::Exit]->setEnabled(true);
         });
         return;
@@ -403,6 +403,7 @@ void CPellCapdeskDlg::StartCardTool(const std::string& picture, bool removeAfter
 void CPellCapdeskDlg::ShowBarcodes(std::vector<std::string> texts)
 {
     auto* dialog = new CDialogBarcode(this);
+    dialog->setWindowTitle(Q(texts_.Text("barcodeDialog")));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetResults(std::move(texts));
     dialog->open();
