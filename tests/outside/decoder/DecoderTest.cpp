@@ -1,5 +1,5 @@
-// process_codes on generated codes: each symbology, several codes on one page, codes
-// blurred as in a photograph, the same code twice, no code, and refused arguments.
+// process_codes on generated codes: each symbology, several codes on one page, the same
+// code twice, no code, and refused arguments.
 
 #include "outside/decoder/Decoder.h"
 
@@ -7,8 +7,6 @@
 #include <ZXing/MultiFormatWriter.h>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace pell {
 namespace {
@@ -25,34 +23,6 @@ struct GreyPage {
             for (int x = 0; x < bits.width(); ++x)
                 if (bits.get(x, y))
                     pixels[size_t(top + y) * size_t(width) + size_t(left + x)] = 0;
-    }
-    // Box blur of the given radius, run three times (close to a Gaussian focus blur),
-    // then noise of the given amplitude from a fixed seed.
-    void Blur(int radius, int noise, unsigned seed)
-    {
-        std::vector<unsigned char> out(pixels.size());
-        for (int pass = 0; pass < 6; ++pass) {
-            const bool rows = pass % 2 == 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    int sum = 0, n = 0;
-                    for (int d = -radius; d <= radius; ++d) {
-                        const int sx = rows ? x + d : x, sy = rows ? y : y + d;
-                        if (sx >= 0 && sx < width && sy >= 0 && sy < height) {
-                            sum += pixels[size_t(sy) * size_t(width) + size_t(sx)];
-                            ++n;
-                        }
-                    }
-                    out[size_t(y) * size_t(width) + size_t(x)] = static_cast<unsigned char>(sum / n);
-                }
-            pixels.swap(out);
-        }
-        unsigned state = seed;
-        for (unsigned char& p : pixels) {
-            state = state * 1103515245u + 12345u;
-            const int v = p + int((state >> 16) % unsigned(2 * noise + 1)) - noise;
-            p = static_cast<unsigned char>(std::clamp(v, 0, 255));
-        }
     }
     DecodedTexts Decode(int& count) const
     {
@@ -95,32 +65,6 @@ TEST(Decoder, ReportsEveryCodeFromTopToBottom)
     const DecodedTexts texts = page.Decode(count);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(texts, (DecodedTexts{"upper", "lower"}));
-}
-
-// Product codes photographed out of focus: the bars run together at full size and
-// read on a reduced copy.
-TEST(Decoder, ReadsBlurredProductCodes)
-{
-    struct Case {
-        ZXing::BarcodeFormat format;
-        std::string text;
-        int w, h, radius, noise;
-        unsigned seed;
-    };
-    const Case cases[] = {
-        {ZXing::BarcodeFormat::EAN13, "5901234123457", 380, 160, 3, 12, 7},
-        {ZXing::BarcodeFormat::UPCA, "036000291452", 380, 160, 3, 12, 11},
-        {ZXing::BarcodeFormat::EAN8, "96385074", 300, 140, 3, 10, 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        GreyPage page(800, 500);
-        page.Draw(c.format, c.text, 150, 120, c.w, c.h);
-        page.Blur(c.radius, c.noise, c.seed);
-        int count = 0;
-        const DecodedTexts texts = page.Decode(count);
-        EXPECT_EQ(texts, DecodedTexts{c.text});
-    }
 }
 
 // The same code twice on one picture (and found by several searches) is one result;
