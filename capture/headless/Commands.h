@@ -16,6 +16,7 @@ int RunMergePdf(const HeadlessOptions& options);
 int RunMergeTiff(const HeadlessOptions& options);
 int RunBarcodes(const HeadlessOptions& options);
 int RunOrientation(const HeadlessOptions& options);
+int RunOcr(const HeadlessOptions& options);
 
 // One error line on standard error, prefixed with the program's name.
 void ReportError(const std::string& text);

@@ -17,8 +17,12 @@ class IImageControl;
 
 class CRunResults {
 public:
-    // `merge`: "pdf" or "tif" for a collecting run.
-    explicit CRunResults(std::optional<std::string> merge) : merge_(std::move(merge)) {}
+    // `merge`: "pdf" or "tif" for a collecting run. `textDocument`: a merged TIFF gets
+    // the text document of its pages beside it (recognition switched on).
+    explicit CRunResults(std::optional<std::string> merge, bool textDocument = false)
+        : merge_(std::move(merge)), textDocument_(textDocument)
+    {
+    }
 
     // One capture's outcome; errors are reported with `subject` before them.
     // false when the run must stop (a failure while collecting).
@@ -30,12 +34,20 @@ public:
 
 private:
     std::optional<std::string> merge_;
+    bool textDocument_ = false;
     std::vector<std::string> written_;
     int status_ = 0;
 };
 
-// The merged document of `files` ("pdf" or "tif"); empty when it could not be
-// written (the single files are then kept).
-std::string MergeRunFiles(IImageControl& image, const std::string& type, const std::vector<std::string>& files);
+struct MergedRun {
+    std::string document;      // empty when it could not be written (the single files are then kept)
+    std::string textDocument;  // the ".doc" beside a merged TIFF, when asked for and written
+    bool textFailed = false;   // asked for and not written
+};
+
+// The merged document of `files` ("pdf" or "tif"); with `textDocument`, a merged TIFF
+// gets the text document of the pages beside it, made before the pages are removed.
+MergedRun MergeRunFiles(IImageControl& image, const std::string& type, const std::vector<std::string>& files,
+                        bool textDocument = false);
 
 }  // namespace pell

@@ -41,6 +41,7 @@
 <cslString>Simplified Chinese</cslString>
 <tslString>Traditional Chinese</tslString>
 <enlString>English</enlString>
+<csenString>Simplified Chinese + English</csenString>
 <openDirStatic>Open current storage folder</openDirStatic>
 <openDirButton>Open folder</openDirButton>
 <devSetStatic>Hardware settings</devSetStatic>

@@ -34,8 +34,11 @@ bool DecodeGreyJpeg(const std::vector<uint8_t>& jpeg, GreyPage& grey)
            tjGetErrorCode(handle.get()) != TJERR_FATAL;
 }
 
-void GreyFromPicture(const CPicture& picture, GreyPage& grey)
+}  // namespace
+
+GreyPage MakeGreyPage(const CPicture& picture)
 {
+    GreyPage grey;
     grey.width = picture.GetWidth();
     grey.height = picture.GetHeight();
     grey.xDpi = picture.GetXDPI();
@@ -48,7 +51,10 @@ void GreyFromPicture(const CPicture& picture, GreyPage& grey)
         plane.copyTo(topDown);
     cv::flip(topDown, topDown, 0);
     grey.pixels.assign(topDown.data, topDown.data + topDown.total());
+    return grey;
 }
+
+namespace {
 
 // Rows top-down without padding, colour samples in RGB order.
 std::vector<uint8_t> TopDownSamples(const CPicture& picture)
@@ -195,7 +201,7 @@ bool MakePdfPageImage(std::vector<uint8_t>&& file, PdfPageImage& image, GreyPage
         return false;
     std::vector<uint8_t>().swap(file);
     if (grey)
-        GreyFromPicture(picture, *grey);
+        *grey = MakeGreyPage(picture);
     const int w = picture.GetWidth(), h = picture.GetHeight();
     if (format == PictureFormat::Tif) {
         image.width = w;

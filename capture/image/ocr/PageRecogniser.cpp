@@ -1,0 +1,171 @@
+#include "capture/image/ocr/PageRecogniser.h"
+
+#include "capture/image/ocr/OcrLanguages.h"
+
+#include <omp.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+
+namespace pell {
+namespace {
+
+// Resolution Tesseract is told when a page carries none (a document camera page).
+constexpr int kAssumedDpi = 300;
+
+// First and last code point of UTF-8 text (0 when empty or broken).
+uint32_t CodePointAt(const std::string& utf8, bool last)
+{
+    if (utf8.empty())
+        return 0;
+    size_t i = 0;
+    if (last) {
+        i = utf8.size() - 1;
+        while (i > 0 && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            --i;
+    }
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + size_t(length) > utf8.size())
+        return 0;
+    uint32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+    for (int k = 1; k < length; ++k)
+        code = code << 6 | (static_cast<unsigned char>(utf8[i + size_t(k)]) & 0x3F);
+    return code;
+}
+
+// Characters that are written without spaces between them.
+bool IsWideScript(uint32_t code)
+{
+    return (code >= 0x2E80 && code <= 0x9FFF) || (code >= 0xAC00 && code <= 0xD7AF) ||
+           (code >= 0xF900 && code <= 0xFAFF) || (code >= 0xFF00 && code <= 0xFFEF) ||
+           (code >= 0x20000 && code <= 0x2FFFF);
+}
+
+bool JoinsWithoutSpace(const std::string& before, const std::string& after)
+{
+    return IsWideScript(CodePointAt(before, true)) && IsWideScript(CodePointAt(after, false));
+}
+
+std::string Trimmed(const char* text)
+{
+    std::string s = text ? text : "";
+    const auto notSpace = [](unsigned char c) { return c > ' '; };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+    return s;
+}
+
+}  // namespace
+
+CPageRecogniser::CPageRecogniser(std::string languages) : languages_(std::move(languages)) {}
+
+CPageRecogniser::~CPageRecogniser()
+{
+    if (api_)
+        api_->End();
+}
+
+bool CPageRecogniser::Load()
+{
+    std::lock_guard lock(mutex_);
+    return LoadLocked();
+}
+
+bool CPageRecogniser::LoadLocked()
+{
+    if (tried_)
+        return ready_;
+    tried_ = true;
+    const std::string folder = TesseractDataFolder();
+    if (folder.empty())
+        return false;
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    if (api->Init(folder.c_str(), languages_.c_str(), tesseract::OEM_LSTM_ONLY) != 0)
+        return false;
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    api->SetVariable("debug_file", "/dev/null");
+    api_ = std::move(api);
+    ready_ = true;
+    return true;
+}
+
+PageText CPageRecogniser::ReadPageText(const GreyPageView& page)
+{
+    PageText text;
+    if (!page.pixels || page.width <= 0 || page.height <= 0)
+        return text;
+    std::lock_guard lock(mutex_);
+    if (!LoadLocked())
+        return text;
+    // Tesseract's OpenMP teams are as large as the machine is idle: on a loaded
+    // machine fixed teams wait on each other's descheduled threads and a page takes
+    // many times longer.
+    omp_set_dynamic(1);
+    api_->SetImage(page.pixels, page.width, page.height, 1, int(page.stride));
+    const int dpi = std::max(page.xDpi, page.yDpi);
+    api_->SetSourceResolution(dpi >= 70 && dpi <= 2400 ? dpi : kAssumedDpi);
+    if (api_->Recognize(nullptr) != 0) {
+        api_->Clear();
+        return text;
+    }
+    std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
+    if (it && !it->Empty(tesseract::RIL_WORD)) {
+        do {
+            if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || text.lines.empty()) {
+                TextLine line;
+                int left = 0, top = 0, right = 0, bottom = 0;
+                it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
+                int x1 = 0, y1 = bottom, x2 = 0, y2 = bottom;
+                if (!it->Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2))
+                    y1 = y2 = bottom;
+                line.top = top;
+                line.baseline = std::clamp((y1 + y2) / 2, top + 1, bottom);
+                text.lines.push_back(std::move(line));
+            }
+            std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_WORD));
+            const std::string word = Trimmed(utf8.get());
+            if (word.empty())
+                continue;
+            TextWord w{word, 0, 0, 0, 0};
+            it->BoundingBox(tesseract::RIL_WORD, &w.left, &w.top, &w.right, &w.bottom);
+            TextLine& line = text.lines.back();
+            std::vector<TextWord>& words = line.words;
+            // Tesseract gives Chinese characters one by one: a run of them is one word,
+            // so that a search for a phrase finds it. A wide gap (a table's columns)
+            // still parts them.
+            if (!words.empty() && JoinsWithoutSpace(words.back().utf8, w.utf8) &&
+                w.left - words.back().right <= line.baseline - line.top) {
+                TextWord& last = words.back();
+                last.utf8 += w.utf8;
+                last.left = std::min(last.left, w.left);
+                last.top = std::min(last.top, w.top);
+                last.right = std::max(last.right, w.right);
+                last.bottom = std::max(last.bottom, w.bottom);
+            } else {
+                words.push_back(std::move(w));
+            }
+        } while (it->Next(tesseract::RIL_WORD));
+    }
+    it.reset();
+    api_->Clear();
+    std::erase_if(text.lines, [](const TextLine& line) { return line.words.empty(); });
+    return text;
+}
+
+std::string PlainText(const PageText& text)
+{
+    std::string out;
+    for (const TextLine& line : text.lines) {
+        for (size_t i = 0; i < line.words.size(); ++i) {
+            if (i > 0 && !JoinsWithoutSpace(line.words[i - 1].utf8, line.words[i].utf8))
+                out += ' ';
+            out += line.words[i].utf8;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace pell

@@ -1,0 +1,86 @@
+#include "capture/image/ocr/TextDocument.h"
+
+#include "capture/image/ocr/PageRecogniser.h"
+
+#include <cstdint>
+
+namespace pell {
+namespace {
+
+// Appends the UTF-8 text of one line to `out` in RTF: control characters of RTF
+// escaped, everything beyond ASCII as \uN? with N the signed 16-bit code unit (code
+// points beyond 16 bits as their two surrogates).
+void AppendRtfText(const std::string& utf8, std::string& out)
+{
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            if (c == '\\' || c == '{' || c == '}')
+                out += '\\';
+            if (c >= 0x20)
+                out += char(c);
+            ++i;
+            continue;
+        }
+        const int length = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        uint32_t code = length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
+        bool valid = length > 1 && i + size_t(length) <= utf8.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + size_t(k)]);
+            valid = (next & 0xC0) == 0x80;
+            code = code << 6 | (next & 0x3F);
+        }
+        i += valid ? size_t(length) : 1;
+        if (!valid)
+            code = 0xFFFD;
+        const auto unit = [&out](uint32_t u) { out += "\\u" + std::to_string(int16_t(uint16_t(u))) + "?"; };
+        if (code > 0xFFFF) {
+            code -= 0x10000;
+            unit(0xD800 + (code >> 10));
+            unit(0xDC00 + (code & 0x3FF));
+        } else {
+            unit(code);
+        }
+    }
+}
+
+}  // namespace
+
+std::string RtfDocument(const std::vector<PageText>& pages)
+{
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0"
+                      "{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\n\\f0\\fs22\n";
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            out += "\\page\n";
+        const std::string text = PlainText(pages[p]);
+        size_t start = 0;
+        for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+            AppendRtfText(text.substr(start, end - start), out);
+            out += "\\par\n";
+            start = end + 1;
+        }
+    }
+    return out + "}\n";
+}
+
+std::string TextDocumentPathFor(const std::string& merged)
+{
+    const size_t slash = merged.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = merged.find('.', nameStart);
+    return (dot == std::string::npos ? merged : merged.substr(0, dot)) + ".doc";
+}
+
+std::string PlainTextDocument(const std::vector<PageText>& pages)
+{
+    std::string out;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            out += '\f';
+        out += PlainText(pages[p]);
+    }
+    return out;
+}
+
+}  // namespace pell
