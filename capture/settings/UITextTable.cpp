@@ -47,7 +47,6 @@ constexpr UITextEntry kEntries[] = {
     {"cslString", "简体中文"},
     {"tslString", "繁体中文"},
     {"enlString", "英文"},
-    {"csenString", "简体中文+英文"},
     {"openDirStatic", "打开当前存储目录"},
     {"openDirButton", "打开目录"},
     {"devSetStatic", "硬件设置"},

@@ -41,7 +41,6 @@
 <cslString>Simplified Chinese</cslString>
 <tslString>Traditional Chinese</tslString>
 <enlString>English</enlString>
-<csenString>Simplified Chinese + English</csenString>
 <openDirStatic>Open current storage folder</openDirStatic>
 <openDirButton>Open folder</openDirButton>
 <devSetStatic>Hardware settings</devSetStatic>

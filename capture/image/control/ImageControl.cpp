@@ -397,7 +397,10 @@ int CImageControl::Initialize()
         ocrLanguages_.clear();
         ocrLanguageCodes_.clear();
         for (const OcrLanguage& language : InstalledOcrLanguages()) {
-            ocrLanguages_.push_back(texts_.Text(language.textKey));
+            std::string text = texts_.Text(language.textKey);
+            if (language.secondTextKey)
+                text += "+" + texts_.Text(language.secondTextKey);
+            ocrLanguages_.push_back(text);
             ocrLanguageCodes_.emplace_back(language.code);
         }
 

@@ -25,7 +25,7 @@ bool HasModels(const std::string& folder, const std::string& code)
 const std::vector<OcrLanguage>& OfferedOcrLanguages()
 {
     static const std::vector<OcrLanguage> offered = {
-        {"chi_sim+eng", "csenString"},
+        {"chi_sim+eng", "cslString", "enlString"},
         {"chi_sim", "cslString"},
         {"eng", "enlString"},
     };

@@ -9,8 +9,9 @@
 namespace pell {
 
 struct OcrLanguage {
-    const char* code;     // Tesseract's name: "chi_sim+eng"
-    const char* textKey;  // UI text of the entry in the language list
+    const char* code;                     // Tesseract's name: "chi_sim+eng"
+    const char* textKey;                  // UI text of the entry in the language list
+    const char* secondTextKey = nullptr;  // for two languages: the second's text, after a "+"
 };
 
 // Every offered language, in list order: Simplified Chinese with English (the

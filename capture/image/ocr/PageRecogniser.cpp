@@ -121,6 +121,7 @@ PageText CPageRecogniser::ReadPageText(const GreyPageView& page)
                 if (!it->Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2))
                     y1 = y2 = bottom;
                 line.top = top;
+                line.bottom = bottom;
                 line.baseline = std::clamp((y1 + y2) / 2, top + 1, bottom);
                 text.lines.push_back(std::move(line));
             }
@@ -133,10 +134,10 @@ PageText CPageRecogniser::ReadPageText(const GreyPageView& page)
             TextLine& line = text.lines.back();
             std::vector<TextWord>& words = line.words;
             // Tesseract gives Chinese characters one by one: a run of them is one word,
-            // so that a search for a phrase finds it. A wide gap (a table's columns)
-            // still parts them.
+            // so that a search for a phrase finds it. A gap of half a character or more
+            // (between fields, a table's columns) still parts them.
             if (!words.empty() && JoinsWithoutSpace(words.back().utf8, w.utf8) &&
-                w.left - words.back().right <= line.baseline - line.top) {
+                2 * (w.left - words.back().right) < line.baseline - line.top) {
                 TextWord& last = words.back();
                 last.utf8 += w.utf8;
                 last.left = std::min(last.left, w.left);

@@ -43,7 +43,14 @@ GreyPage MakeGreyPage(const CPicture& picture)
     grey.height = picture.GetHeight();
     grey.xDpi = picture.GetXDPI();
     grey.yDpi = picture.GetYDPI();
-    const cv::Mat plane = picture.AsMat();  // 1-bit pictures come unpacked to 0/255
+    // 1-bit pictures have no plane view: they are widened to grey first.
+    CPicture widened;
+    if (picture.GetBpp() != 8 && picture.GetBpp() != 24) {
+        widened = picture;
+        if (!widened.GrayScale())
+            return {};
+    }
+    const cv::Mat plane = widened.IsValid() ? widened.AsMat() : picture.AsMat();
     cv::Mat topDown(grey.height, grey.width, CV_8UC1);
     if (plane.channels() == 3)
         cv::cvtColor(plane, topDown, cv::COLOR_BGR2GRAY);

@@ -125,9 +125,10 @@ std::string TextLayerOperators(const PageText& text, double pointsPerPixelX, dou
     std::string out;
     for (const TextLine& line : text.lines) {
         std::string lineOps;
-        // One size for the whole line keeps its words on one line for text extraction.
-        const int ascent = std::max(1, line.baseline - line.top);
-        const double size = ascent * pointsPerPixelY;
+        // One size for the whole line, its height, keeps its words on one line for
+        // text extraction, and line spacing relative to it as in print.
+        const int height = std::max({1, line.bottom - line.top, line.baseline - line.top});
+        const double size = height * pointsPerPixelY;
         const double y = pageHeight - line.baseline * pointsPerPixelY;
         for (const TextWord& word : line.words) {
             const std::vector<uint16_t> units = CodeUnits(word.utf8);
@@ -175,8 +176,8 @@ int WriteTextLayerFont(CPdfFile& file)
                                          " /FontDescriptor " + std::to_string(descriptor) + " 0 R /DW " +
                                              std::to_string(kAdvance) + " /CIDToGIDMap " + cidToGid + " >>");
     ok = ok && file.WriteObject(descriptor, "<< /Type /FontDescriptor /FontName /GlyphLessFont /Flags 5"
-                                            " /FontBBox [ 0 0 " + std::to_string(kAdvance) + " 1000 ]"
-                                            " /ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 1000 /StemV 80" +
+                                            " /FontBBox [ 0 -200 " + std::to_string(kAdvance) + " 800 ]"
+                                            " /ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 800 /StemV 80" +
                                                 (fontFile ? " /FontFile2 " + std::to_string(fontFile) + " 0 R" : "") +
                                                 " >>");
     ok = ok && WriteDeflated(file, toUnicode, "", ToUnicodeMap());
