@@ -4,7 +4,8 @@
 #include "capture/headless/CaptureRun.h"
 #include "capture/headless/CaptureSettings.h"
 #include "capture/headless/Commands.h"
-#include "capture/headless/DocumentWatch.h"
+#include "capture/session/CameraStart.h"
+#include "capture/session/DocumentWatch.h"
 #include "capture/headless/HeadlessSession.h"
 #include "capture/headless/ProgressLine.h"
 #include "capture/headless/Interruption.h"
@@ -57,27 +58,6 @@ std::string OpenCamera(const HeadlessOptions& options, CAppContext& context, IVi
     return {};
 }
 
-// The camera's stored picture properties, as the main window applies them once the
-// preview runs.
-void ApplyStoredProperties(CAppContext& context, IVideo& video)
-{
-    const int stored[6] = {context.Brightness, context.Contrast,  context.Hue,
-                           context.Saturation, context.Sharpness, context.Gamma};
-    for (int id = 0; id < 6; ++id)
-        video.SetPropertyValue(id, stored[id], 0);
-}
-
-bool WaitForFirstFrame(IVideo& video)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kFirstFrameTimeout;
-    while (!video.IsVideoRunning()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 // Stops the preview stream and ends page collection whatever way the run ends.
 class CPreviewRun {
 public:
@@ -124,7 +104,7 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
 
     CPreviewRun preview(context, video, options.merge.has_value());
     video.StartVideo();
-    if (!WaitForFirstFrame(video)) {
+    if (!WaitForFirstFrame(video, kFirstFrameTimeout)) {
         ReportError("the camera delivers no picture");
         return 1;
     }
@@ -143,8 +123,10 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
             const bool still = watch->WaitForStill(
                 kBurstStableCount, true, timeout,
                 [&](int count) {
-                    progress.Show(label + (count > kBurstStableCount ? ": change the page" : ": waiting for a still page"),
-                                  std::min(count, kBurstStableCount), kBurstStableCount);
+                    const BurstStep step = BurstStepFor(count);
+                    progress.Show(label + (step.status == BurstStatus::ChangePaper ? ": change the page"
+                                                                                   : ": waiting for a still page"),
+                                  step.progress, kBurstStableCount);
                 },
                 Interrupted);
             if (!still) {

@@ -31,12 +31,27 @@ ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout)
     {
         std::lock_guard lock(mutex_);
         done_ = false;
+        stillReady_ = false;
         result_ = {};
     }
     if (!controller_.BeginCapture(overrides_))
         return {false, {}, "another capture is running"};
     video_->Snap();
-    return Wait(timeout);
+    // The engine's still event only hands the picture over; the chain runs here,
+    // after the engine has let go of its frame, so the stream never needs another
+    // frame buffer while a page is processed (and the streaming thread is not held).
+    bool stillArrived = false;
+    {
+        std::unique_lock lock(mutex_);
+        if (changed_.wait_for(lock, timeout, [this] { return stillReady_ || done_; })) {
+            stillArrived = stillReady_;
+            stillReady_ = false;
+        }
+    }
+    if (!stillArrived)
+        return Wait(std::chrono::milliseconds(1));
+    image_.Capture(std::string());
+    return Wait(std::chrono::milliseconds::zero());
 }
 
 ShotResult CCaptureRun::CaptureWorkingImage()
@@ -89,7 +104,11 @@ int CCaptureRun::OnEvent(int eventId, void* param1, void* param2)
             changed_.notify_all();
             break;
         }
-        image_.Capture(std::string());
+        {
+            std::lock_guard lock(mutex_);
+            stillReady_ = true;
+        }
+        changed_.notify_all();
         break;
     case IMAGE_EVENT_SAVED: {
         if (!param1)

@@ -56,6 +56,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool done_ = false;
+    bool stillReady_ = false;  // the image control holds the still; the chain has not run
     ShotResult result_;
 };
 

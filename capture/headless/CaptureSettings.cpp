@@ -79,6 +79,10 @@ AppliedSettings ApplyCaptureOptions(const HeadlessOptions& options, CAppContext&
     }
     if (options.rotate)
         context.RotateMode = *options.rotate;
+    if (options.dpi) {
+        context.DPI = *options.dpi;
+        context.ResolutionShowMode = 1;
+    }
     if (options.autoCrop)
         image.SetAutoCrop(*options.autoCrop);
     if (options.ocr) {

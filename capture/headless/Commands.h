@@ -7,7 +7,8 @@
 
 namespace pell {
 
-class CHeadlessSession;
+class CCaptureSession;
+using CHeadlessSession = CCaptureSession;
 
 int RunDevices(const HeadlessOptions& options, CHeadlessSession& session);
 int RunCapture(const HeadlessOptions& options, CHeadlessSession& session);
@@ -17,6 +18,9 @@ int RunMergeTiff(const HeadlessOptions& options);
 int RunBarcodes(const HeadlessOptions& options);
 int RunOrientation(const HeadlessOptions& options);
 int RunOcr(const HeadlessOptions& options);
+// Over the image-check library in `programFolder` (ending with "/").
+int RunSign(const HeadlessOptions& options, const std::string& programFolder);
+int RunVerify(const HeadlessOptions& options, const std::string& programFolder);
 
 // One error line on standard error, prefixed with the program's name.
 void ReportError(const std::string& text);

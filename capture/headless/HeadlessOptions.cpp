@@ -28,6 +28,7 @@ constexpr const char* kRunOptions =
     "  --rotate Q              quarter turns clockwise, 0 to 3\n"
     "  --auto-crop on|off      crop to the detected document\n"
     "  --mode N                scan mode N of cfg/captureMode.xml\n"
+    "  --dpi N                 output resolution, resampled from the camera's own DPI\n"
     "  --merge pdf|tif         end with one multi-page document of every page instead\n"
     "  --ocr [LANG]            recognise the text: PDF pages get an invisible text layer\n"
     "                          and a merged TIFF a text document beside it (.doc); LANG\n"
@@ -62,6 +63,10 @@ const CommandEntry kCommands[] = {
     {C::Ocr, "ocr", "ocr FILE... [-o OUT]", "print the recognised text of picture files (a form feed between pages)",
      "  -o, --output OUT        write the text into OUT instead\n"
      "  --ocr LANG              recognition language: chi_sim+eng (default), eng or chi_sim\n"},
+    {C::Sign, "sign", "sign FILE...", "sign picture files in place with this user's key (a signature there is replaced)",
+     ""},
+    {C::Verify, "verify", "verify FILE...",
+     "say of each file whether it is signed by a trusted key and unchanged since", ""},
 };
 
 bool ParseInt(const std::string& text, int& value)
@@ -173,6 +178,8 @@ const std::vector<OptionEntry>& Options()
          }},
         {"mode", true, {C::Capture, C::Process},
          [](const std::string& v, HeadlessOptions& o) { return IntIn("mode", v, 0, 9999, o.mode); }},
+        {"dpi", true, {C::Capture, C::Process},
+         [](const std::string& v, HeadlessOptions& o) { return IntIn("dpi", v, 1, 9600, o.dpi); }},
         {"burst", false, {C::Capture},
          [](const std::string&, HeadlessOptions& o) { o.burst = true; return std::string(); }},
         {"timeout", true, {C::Capture},
@@ -260,6 +267,11 @@ std::string CheckCombination(const HeadlessOptions& o)
         if (!files)
             return "ocr wants at least one picture file";
         return {};
+    case C::Sign:
+    case C::Verify:
+        if (!files)
+            return std::string(CommandName(o.command)) + " wants at least one file";
+        return {};
     case C::Barcodes:
     case C::Orientation:
         if (files != 1)
@@ -307,6 +319,9 @@ std::string HeadlessUsage(HeadlessCommand command)
             return text + "\nExit status 1 when no camera is found.\n";
         if (command == C::Barcodes || command == C::Orientation || command == C::Ocr)
             return text;
+        if (command == C::Verify)
+            return text + "\nOne line per file: the path, a tab, \"verified\" or \"not verified\".\n"
+                          "Exit status 0 only when every file verifies.\n";
         return text + "\nWritten files are printed on standard output, one path per line.\n";
     }
     return {};

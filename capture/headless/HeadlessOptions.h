@@ -19,6 +19,8 @@ enum class HeadlessCommand {
     Barcodes,
     Orientation,
     Ocr,
+    Sign,
+    Verify,
 };
 
 // --name: naming rule 0 (custom prefix), 1 (local time) or 2 (barcode text).
@@ -45,6 +47,7 @@ struct HeadlessOptions {
     std::optional<int> rotate;    // 0 … 3 quarter turns
     std::optional<int> autoCrop;  // 1 on, 0 off
     std::optional<int> mode;      // scan-mode index
+    std::optional<int> dpi;       // output DPI under the resolution rule
     bool burst = false;
     int timeoutSeconds = 0;  // with --burst: longest wait for a still page, 0 = no limit
     std::optional<std::string> merge;  // pdf tif

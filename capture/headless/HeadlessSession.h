@@ -1,59 +1,11 @@
 #pragma once
-// The process-wide objects of the headless program, built as the capture program
-// builds them: application context and UI texts from the installation's cfg/ and
-// lang/ folders, watermark settings, the camera objects, the capture engine and the
-// image control. The cameras and the engine are made only for the commands that
-// need a camera.
+// The headless program's process-wide objects are the capture session every front
+// end builds.
 
-#include "capture/app/AppContext.h"
-#include "capture/image/control/ImageControl.h"
-#include "capture/image/orientation/analysis/PellOcrOrientation.h"
-#include "capture/image/watermark/WaterMarkSettings.h"
-#include "capture/settings/UIConfig.h"
-#include "capture/video/IVideo.h"
-#include "capture/video/SystemVideoDevices.h"
-#include "platform/sound/SoundPlayer.h"
-
-#include <memory>
-#include <string>
+#include "capture/session/CaptureSession.h"
 
 namespace pell {
 
-class CHeadlessSession {
-public:
-    // `programFolder` ends with "/". The settings files are written at the end only
-    // when `saveSettings` is set.
-    CHeadlessSession(const std::string& programFolder, bool saveSettings);
-    ~CHeadlessSession();
-    CHeadlessSession(const CHeadlessSession&) = delete;
-    CHeadlessSession& operator=(const CHeadlessSession&) = delete;
-
-    CAppContext& Context() { return context_; }
-    const CUIConfig& Texts() const { return texts_; }
-    // The image control, initialised.
-    IImageControl& Image() { return *image_; }
-    // The capture engine over the camera objects, made on first use; its devices
-    // are enumerated and InitCapture has run (0 from InitCapture leaves it usable
-    // for the question whether there is any camera).
-    IVideo& Video();
-
-private:
-    // No shutter sound: the program runs on machines without a desktop, and sound
-    // libraries there only print warnings onto standard error.
-    class CSilentSound final : public ISoundPlayer {
-    public:
-        void PlayFileAsync(const std::string&) override {}
-    };
-
-    CAppContext context_;
-    CUIConfig texts_;
-    WaterMarkSettings watermark_;
-    // The analysis library keeps one context per process; the image control borrows it.
-    CPellOcrOrientation textOrientation_;
-    std::unique_ptr<CImageControl> image_;
-    CSilentSound silent_;
-    std::unique_ptr<CSystemVideoDevices> cameras_;
-    std::unique_ptr<IVideo> video_;
-};
+using CHeadlessSession = CCaptureSession;
 
 }  // namespace pell

@@ -25,14 +25,20 @@ bool LoadFrame(const std::string& file, CPicture& picture)
 
 // What the tracker does for a camera frame: a detection on the picture itself,
 // which then allows (or prevents) the automatic crop of this capture.
-void DetectDocument(IImageControl& image, CPicture picture)
+void DetectDocument(IImageControl& image, const CPicture& picture)
 {
-    if (picture.GetBpp() != 24 && !picture.IncreaseBpp(24))
-        return;
+    // The detector takes 24-bit frames; only a 1-bit picture needs a copy for it.
+    CPicture colour;
+    if (picture.GetBpp() != 24) {
+        colour = picture;
+        if (!colour.IncreaseBpp(24))
+            return;
+    }
+    const CPicture& frame = picture.GetBpp() == 24 ? picture : colour;
     ImagePoint points[4 * kMaxDocumentBoxes];
     float angles[kMaxDocumentBoxes];
     int count = 0;
-    const int found = image.DetectDocuments(picture.GetBits(), picture.GetWidth(), picture.GetHeight(), IntRect{},
+    const int found = image.DetectDocuments(frame.GetBits(), frame.GetWidth(), frame.GetHeight(), IntRect{},
                                             points, angles, &count);
     image.SetDocumentStable(found && count > 0 ? 1 : 0);
 }
@@ -55,15 +61,18 @@ int RunProcess(const HeadlessOptions& options, CHeadlessSession& session)
     for (const std::string& file : options.files) {
         if (Interrupted())
             break;
-        CPicture picture;
-        if (!LoadFrame(file, picture)) {
-            if (!results.Fail("cannot read picture " + file))
-                break;
-            continue;
+        {
+            // The loaded picture goes as soon as the image control has its copy.
+            CPicture picture;
+            if (!LoadFrame(file, picture)) {
+                if (!results.Fail("cannot read picture " + file))
+                    break;
+                continue;
+            }
+            if (context.AdjustSkew)
+                DetectDocument(image, picture);
+            image.SetImage(picture.GetBits(), picture.GetWidth(), picture.GetHeight(), picture.GetBpp(), 0);
         }
-        if (context.AdjustSkew)
-            DetectDocument(image, picture);
-        image.SetImage(picture.GetBits(), picture.GetWidth(), picture.GetHeight(), picture.GetBpp(), 0);
         if (!results.Add(run.CaptureWorkingImage(), file))
             break;
     }

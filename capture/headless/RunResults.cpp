@@ -1,41 +1,14 @@
 #include "capture/headless/RunResults.h"
 
+#include "capture/burst/CollectedPages.h"
 #include "capture/headless/Commands.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/merge/MultiPageDocuments.h"
-#include "capture/image/ocr/TextDocument.h"
 
 #include <filesystem>
 #include <iostream>
 
 namespace pell {
-
-MergedRun MergeRunFiles(IImageControl& image, const std::string& type, const std::vector<std::string>& files,
-                        bool textDocument)
-{
-    MergedRun run;
-    if (files.empty())
-        return run;
-    if (type == "pdf") {
-        run.document = image.MergeToPdf(files);
-        return run;
-    }
-    run.document = image.MergeToTiff(files);
-    if (run.document.empty())
-        return run;
-    if (textDocument) {
-        const std::string doc = TextDocumentPathFor(run.document);
-        if (image.OcrToDocument(files, doc))
-            run.textDocument = doc;
-        else
-            run.textFailed = true;
-    }
-    for (const std::string& f : files) {
-        std::error_code ec;
-        std::filesystem::remove(f, ec);
-    }
-    return run;
-}
 
 bool CRunResults::Add(const ShotResult& shot, const std::string& subject)
 {
@@ -66,16 +39,16 @@ int CRunResults::Finish(IImageControl& image)
         }
         return status_;
     }
-    const MergedRun merged = MergeRunFiles(image, *merge_, written_, textDocument_);
-    if (merged.document.empty()) {
+    const CollectedPagesResult merged = MergeCollectedPages(image, *merge_, written_, textDocument_);
+    if (merged.merged.empty()) {
         ReportError("cannot write the merged " + *merge_ + " document");
         return 1;
     }
-    std::cout << merged.document << std::endl;
-    if (!merged.textDocument.empty())
-        std::cout << merged.textDocument << std::endl;
-    if (merged.textFailed) {
-        ReportError("cannot write the text document " + TextDocumentPathFor(merged.document));
+    std::cout << merged.merged << std::endl;
+    if (!merged.document.empty())
+        std::cout << merged.document << std::endl;
+    if (textDocument_ && *merge_ == "tif" && merged.document.empty()) {
+        ReportError("cannot write the text document " + RecognisedDocumentPath(merged.merged));
         return 1;
     }
     return 0;

@@ -39,15 +39,4 @@ private:
     int status_ = 0;
 };
 
-struct MergedRun {
-    std::string document;      // empty when it could not be written (the single files are then kept)
-    std::string textDocument;  // the ".doc" beside a merged TIFF, when asked for and written
-    bool textFailed = false;   // asked for and not written
-};
-
-// The merged document of `files` ("pdf" or "tif"); with `textDocument`, a merged TIFF
-// gets the text document of the pages beside it, made before the pages are removed.
-MergedRun MergeRunFiles(IImageControl& image, const std::string& type, const std::vector<std::string>& files,
-                        bool textDocument = false);
-
 }  // namespace pell

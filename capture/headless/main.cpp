@@ -5,6 +5,7 @@
 #include "capture/headless/HeadlessOptions.h"
 #include "capture/headless/HeadlessSession.h"
 #include "capture/headless/Interruption.h"
+#include "platform/cvthreads/OpenCvThreads.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -31,7 +32,12 @@ int Run(const pell::HeadlessOptions& o)
     default:
         break;
     }
-    pell::CHeadlessSession session(pell::CAntGhazi().GetModuleFolder() + "/", o.saveSettings);
+    const std::string programFolder = pell::CAntGhazi().GetModuleFolder() + "/";
+    if (o.command == C::Sign)
+        return pell::RunSign(o, programFolder);
+    if (o.command == C::Verify)
+        return pell::RunVerify(o, programFolder);
+    pell::CHeadlessSession session(programFolder, o.saveSettings);
     switch (o.command) {
     case C::Devices:
         return pell::RunDevices(o, session);
@@ -48,6 +54,9 @@ int Run(const pell::HeadlessOptions& o)
 
 int main(int argc, char** argv)
 {
+    // The tracker's detections and the preview frames run their OpenCV loops on
+    // their own threads; the worker pool stays asleep for them.
+    pell::InstallOpenCvThreadPolicy();
 #if defined(__SANITIZE_THREAD__)
     // Under ThreadSanitizer OpenCV's uninstrumented worker pool makes each tracker
     // cycle so slow that a demo page never lies still for a whole burst count; its

@@ -14,6 +14,25 @@ struct Span {
     double from, to;
 };
 
+// The region scaled to outW × outH. OpenCV's area averaging is fast only for whole
+// factors (about 12 ms a 1280 × 960 frame otherwise, on every frame): a large
+// shrink first averages whole blocks of k × k pixels, and bilinear scaling, which
+// does not alias below a factor of 2, does the rest.
+cv::Mat ScaleRegion(const cv::Mat& region, int outW, int outH)
+{
+    const int k = std::min(region.cols / outW, region.rows / outH);
+    cv::Mat source = region;
+    cv::Mat averaged;
+    if (k >= 2) {
+        const cv::Mat whole = region(cv::Rect(0, 0, region.cols / k * k, region.rows / k * k));
+        cv::resize(whole, averaged, cv::Size(whole.cols / k, whole.rows / k), 0, 0, cv::INTER_AREA);
+        source = averaged;
+    }
+    cv::Mat scaled;
+    cv::resize(source, scaled, cv::Size(outW, outH), 0, 0, cv::INTER_LINEAR);
+    return scaled;
+}
+
 }  // namespace
 
 PreviewFrame ScaleFrameForPreview(const uint8_t* pixels, int width, int height, int rowBytes, int rotateMode,
@@ -72,9 +91,7 @@ PreviewFrame ScaleFrameForPreview(const uint8_t* pixels, int width, int height, 
     // Rows [y0, y1) from the top are rows [height - y1, height - y0) of the buffer.
     const cv::Mat frame(height, width, CV_8UC3, const_cast<uint8_t*>(pixels), size_t(rowBytes));
     const cv::Mat roi = frame(cv::Range(height - y1, height - y0), cv::Range(x0, x1));
-    const bool shrinking = outW < roi.cols && outH < roi.rows;
-    cv::Mat scaled;
-    cv::resize(roi, scaled, cv::Size(outW, outH), 0, 0, shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
+    const cv::Mat scaled = ScaleRegion(roi, outW, outH);
 
     // Bottom-up to top-down and rotation, folded into one pass where possible.
     switch (rotateMode) {

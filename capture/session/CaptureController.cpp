@@ -68,6 +68,7 @@ SavedFileActions CCaptureController::OnFileSaved(const std::string& path, const 
     if (ctx_.PdfCollect && (isPdf || fileTypeText == "tif"))
         return a;
     a.AddToList = true;
+    a.Sign = ctx_.FileSigning && !isPdf;
     a.FollowUpPath = path;
     if (isPdf && !ctx_.PdfCollect) {
         const auto dot = a.FollowUpPath.rfind('.');

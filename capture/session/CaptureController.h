@@ -48,6 +48,7 @@ struct SavedFileActions {
     bool StartCardTool = false;    // hand FollowUpPath to the ID card tool
     bool ShowBarcodes = false;     // show the barcodes of the working image
     bool RemoveFollowUp = false;   // FollowUpPath is the JPEG behind a PDF: it must not stay
+    bool Sign = false;             // file signing is on and the file is no PDF: sign it before listing
 };
 
 class CCaptureController {

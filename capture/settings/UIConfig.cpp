@@ -33,6 +33,9 @@ const std::unordered_map<std::string_view, size_t>& KeyIndex()
         const auto entries = BuiltInUITexts();
         for (size_t i = 0; i < entries.size(); ++i)
             m.emplace(entries[i].Key, i);
+        const auto extras = BuiltInExtraUITexts();
+        for (size_t i = 0; i < extras.size(); ++i)
+            m.emplace(extras[i].Key, entries.size() + i);
         return m;
     }();
     return index;
@@ -76,6 +79,8 @@ void CUIConfig::FillDefaults()
     texts_.clear();
     for (const UITextEntry& e : BuiltInUITexts())
         texts_.emplace_back(e.Text);
+    for (const UITextEntry& e : BuiltInExtraUITexts())
+        texts_.emplace_back(e.Text);
     stampColorName_ = kStampColorName;
 }
 
@@ -101,6 +106,15 @@ void CUIConfig::LoadLanguage(const std::string& name)
         const std::string_view key = entries[i].Key;
         if (xml.FindElem(key))
             texts_[i] = xml.GetData().append(MenuSuffixOf(key));
+    }
+    // The later texts are each searched from the start of the root.
+    const auto extras = BuiltInExtraUITexts();
+    for (size_t i = 0; i < extras.size(); ++i) {
+        xml.ResetPos();
+        xml.FindElem("Setting");
+        xml.IntoElem();
+        if (xml.FindElem(extras[i].Key))
+            texts_[entries.size() + i] = xml.GetData();
     }
 }
 

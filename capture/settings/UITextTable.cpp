@@ -100,6 +100,7 @@ constexpr UITextEntry kEntries[] = {
     {"detectPaperString", "检测中..."},
     {"changePaperString", "请换纸"},
     {"capturingString", "拍摄中..."},
+    {"mergeFailedString", "合并失败，单张文件已保留"},
     {"captureEndString", "拍摄结束"},
     {"watingTimeStatic", "等待时间"},
     {"watingShootEnd", "等待拍摄结束"},
@@ -168,11 +169,52 @@ constexpr UITextEntry kEntries[] = {
     {"checkSignaFailedMsgTitle", "此图像非原始拍摄图像"},
 };
 
+constexpr UITextEntry kExtraEntries[] = {
+    // Settings pages.
+    {"scanModeButton", "扫描模式"},
+    {"turnUprightCheckBox", "自动摆正"},
+    {"adjustingStatic", "调整中"},
+    {"textDirectionCheckBox", "文字方向"},
+    {"skewTextCheckBox", "自动纠偏"},
+    {"brightnessBalanceCheckBox", "亮度均匀"},
+    {"ocrGroupStatic", "文字识别"},
+    {"errNoBatchProcessor", "没有安装批量处理程序"},
+    {"batchProcessorTitle", "批量处理"},
+    // Picture buttons of the main window (accessible names and tool tips).
+    {"bwCaptureButton", "黑白拍摄"},
+    {"barcodeCaptureButton", "条码拍摄"},
+    {"idCardButton", "身份证识别"},
+    {"pdfCaptureButton", "拍摄PDF"},
+    {"idDocButton", "证件拍摄"},
+    {"cropOffButton", "关闭裁切框"},
+    {"cropOnButton", "开启裁切框"},
+    {"rotateLeftButton", "向左旋转"},
+    {"rotateRightButton", "向右旋转"},
+    {"zoomOutButton", "缩小"},
+    {"zoomInButton", "放大"},
+    {"zoomSlider", "缩放"},
+    {"fullWindowButton", "全屏显示"},
+    {"panelButton", "设置面板"},
+    {"previewName", "视频预览"},
+    {"fileListName", "文件列表"},
+    // Other windows.
+    {"barcodeDialog", "识别结果"},
+    {"aboutMenu", "关于 Capdesk(&A)..."},
+    {"aboutTitle", "关于 Capdesk"},
+    {"versionText", "版本号:      3.1.1 版"},
+    {"errorTitle", "错误"},
+};
+
 }  // namespace
 
 std::span<const UITextEntry> BuiltInUITexts()
 {
     return kEntries;
+}
+
+std::span<const UITextEntry> BuiltInExtraUITexts()
+{
+    return kExtraEntries;
 }
 
 }  // namespace pell

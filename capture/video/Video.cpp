@@ -1,6 +1,7 @@
 #include "capture/video/Video.h"
 
 #include "capture/app/Log.h"
+#include "platform/cvthreads/OpenCvThreads.h"
 #include "platform/xml/LeadingInt.h"
 
 #include <algorithm>
@@ -361,6 +362,9 @@ void CVideo::StreamLoop(std::stop_token stop)
     while (!stop.stop_requested()) {
         if (stillRequested_.exchange(false) && !TakeStillPicture(stop))
             break;
+        // Reading, converting and handing out one preview frame is small work done
+        // 15 times a second: OpenCV's worker pool would spin between the frames.
+        CInlineOpenCvLoops inlineLoops;
         FrameRef frame = frames_.Writable(w, h);
         const FrameStatus status = device_->ReadFrame(kFrameWaitMs, frame->bytes.data(), FrameRowBytes(w));
         if (status == FrameStatus::Gone) {

@@ -21,7 +21,7 @@
 <resolutionStatic>Image size</resolutionStatic>
 <resolutionButton>Resolution</resolutionButton>
 <dpiString>DPI</dpiString>
-<adjustskewCheckBox>Automatic deskew</adjustskewCheckBox>
+<adjustskewCheckBox>Automatic crop and deskew</adjustskewCheckBox>
 <saveImageStatic>Image saving</saveImageStatic>
 <fileTypeStatic>File type</fileTypeStatic>
 <colorTypeStatic>Colour format</colorTypeStatic>
@@ -94,6 +94,7 @@
 <detectPaperString>Detecting...</detectPaperString>
 <changePaperString>Change the paper</changePaperString>
 <capturingString>Capturing...</capturingString>
+<mergeFailedString>Merge failed: pictures kept</mergeFailedString>
 <captureEndString>Capture finished</captureEndString>
 <watingTimeStatic>Waiting time</watingTimeStatic>
 <watingShootEnd>Waiting for the capture to finish</watingShootEnd>
@@ -160,4 +161,34 @@
 <checkSignaOKMsgTitle>This image is unaltered as captured</checkSignaOKMsgTitle>
 <checkSignaFailedDialogTitle>Altered image</checkSignaFailedDialogTitle>
 <checkSignaFailedMsgTitle>This image is not as captured</checkSignaFailedMsgTitle>
+<scanModeButton>Scan modes</scanModeButton>
+<turnUprightCheckBox>Turn upright</turnUprightCheckBox>
+<adjustingStatic>Adjusting...</adjustingStatic>
+<textDirectionCheckBox>Text direction</textDirectionCheckBox>
+<skewTextCheckBox>Straighten text</skewTextCheckBox>
+<brightnessBalanceCheckBox>Even brightness</brightnessBalanceCheckBox>
+<ocrGroupStatic>Text recognition</ocrGroupStatic>
+<errNoBatchProcessor>The batch processor is not installed</errNoBatchProcessor>
+<batchProcessorTitle>Batch processing</batchProcessorTitle>
+<bwCaptureButton>Black-and-white capture</bwCaptureButton>
+<barcodeCaptureButton>Barcode capture</barcodeCaptureButton>
+<idCardButton>ID card recognition</idCardButton>
+<pdfCaptureButton>PDF capture</pdfCaptureButton>
+<idDocButton>Two-sided capture</idDocButton>
+<cropOffButton>Crop frame off</cropOffButton>
+<cropOnButton>Crop frame on</cropOnButton>
+<rotateLeftButton>Rotate left</rotateLeftButton>
+<rotateRightButton>Rotate right</rotateRightButton>
+<zoomOutButton>Zoom out</zoomOutButton>
+<zoomInButton>Zoom in</zoomInButton>
+<zoomSlider>Zoom</zoomSlider>
+<fullWindowButton>Full-window view</fullWindowButton>
+<panelButton>Settings panel</panelButton>
+<previewName>Live picture</previewName>
+<fileListName>Captured files</fileListName>
+<barcodeDialog>Barcode result</barcodeDialog>
+<aboutMenu>About Capdesk...</aboutMenu>
+<aboutTitle>About Capdesk</aboutTitle>
+<versionText>Version 3.1.1</versionText>
+<errorTitle>Error</errorTitle>
 </Setting>

@@ -366,13 +366,12 @@ bool CPicture::GrayScale()
         return false;
     if (bpp_ == 8)
         return true;
-    cv::Mat grey;
-    if (bpp_ == 24)
-        cv::cvtColor(AsMat(), grey, cv::COLOR_BGR2GRAY);
-    else
-        grey = WorkingPlane(*this);
     CPicture made(width_, height_, 8);
-    grey.copyTo(made.AsMat());
+    cv::Mat rows = made.AsMat();
+    if (bpp_ == 24)
+        cv::cvtColor(AsMat(), rows, cv::COLOR_BGR2GRAY);
+    else
+        WorkingPlane(*this).copyTo(rows);
     ReplacePixels(std::move(made), true);
     return true;
 }

@@ -28,6 +28,18 @@ QImage QImageFromBgr(const cv::Mat& bgr)
     return image;
 }
 
+QImage QImageRgb32FromBgr(const cv::Mat& bgr)
+{
+    if (bgr.empty() || bgr.type() != CV_8UC3)
+        return {};
+    QImage image(bgr.cols, bgr.rows, QImage::Format_RGB32);
+    // RGB32 is 0xffRRGGBB in native order: bytes B, G, R, 255 on this little-endian machine.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    cv::Mat view(image.height(), image.width(), CV_8UC4, image.bits(), size_t(image.bytesPerLine()));
+    cv::cvtColor(bgr, view, cv::COLOR_BGR2BGRA);
+    return image;
+}
+
 namespace {
 // Copies an image converted to `format` (8-bit channels) through `conversion`.
 cv::Mat MatFromQImage(const QImage& image, QImage::Format format, int matType, int conversion)

@@ -12,6 +12,12 @@ namespace pell {
 int StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                  std::function<void(int)> onExit)
 {
+    return StartProgramIn(program, arguments, std::string(), std::move(onExit));
+}
+
+int StartProgramIn(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingDirectory, std::function<void(int)> onExit)
+{
     if (program.empty())
         return -1;
     std::vector<std::string> args;
@@ -29,10 +35,15 @@ int StartProgram(const std::string& program, const std::vector<std::string>& arg
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
     pid_t pid = -1;
     const bool hasSlash = program.find('/') != std::string::npos;
-    const int rc = hasSlash ? posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ)
-                            : posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+    const int rc = hasSlash ? posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
+                            : posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0)
         return -1;

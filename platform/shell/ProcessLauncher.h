@@ -15,6 +15,10 @@ namespace pell {
 int StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                  std::function<void(int status)> onExit = {});
 
+// The same, with the child started in `workingDirectory` (empty: this program's).
+int StartProgramIn(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingDirectory, std::function<void(int status)> onExit = {});
+
 // Opens a file or folder with the desktop's default application ("xdg-open").
 int OpenWithDefaultApplication(const std::string& path);
 

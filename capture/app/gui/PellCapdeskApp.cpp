@@ -25,7 +25,9 @@ int CPellCapdeskApp::InitInstance(const std::string& commandLine, MainWindowPart
     ApplyCommandLine(commandLine, ctx_, texts_);
     window_ = std::make_unique<CPellCapdeskDlg>(ctx_, texts_, std::move(parts));
     window_->Start();
-    window_->show();
+    // A caller that runs the program unattended keeps the window hidden.
+    if (!window_->HiddenForCaller())
+        window_->show();
     const int code = exec();
     window_.reset();
     return code;

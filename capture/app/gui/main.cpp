@@ -11,10 +11,14 @@
 #include "capture/settings/UIConfig.h"
 #include "capture/video/SystemVideoDevices.h"
 #include "capture/video/Video.h"
+#include "platform/cvthreads/OpenCvThreads.h"
 #include "platform/hotplug/HotplugMonitor.h"
 
 int main(int argc, char** argv)
 {
+    // Before any OpenCV call and any other thread: the live picture's per-frame work
+    // then leaves OpenCV's worker pool asleep.
+    pell::InstallOpenCvThreadPolicy();
     // Process-wide objects first, in this order; destroyed in reverse.
     pell::CAppContext context;
     pell::CUIConfig texts(context.ProgramFolder);
@@ -35,6 +39,7 @@ int main(int argc, char** argv)
         return control;
     };
     parts.MakeAreaTracker = [&] { return std::make_unique<pell::CImageEffectAreaDetect>(context); };
+    parts.Watermark = &watermark;
     parts.MakeHotplugMonitor = [] { return std::make_unique<pell::CHotplugMonitor>(); };
     return app.InitInstance(pell::JoinArguments(argc, argv), std::move(parts));
 }

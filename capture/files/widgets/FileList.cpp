@@ -1,6 +1,7 @@
 #include "capture/files/widgets/FileList.h"
 
 #include "capture/app/AppContext.h"
+#include "capture/files/SelectionMerge.h"
 #include "capture/files/ThumbnailFit.h"
 #include "capture/files/widgets/ThumbnailDelegate.h"
 #include "capture/mainwnd/ControlIds.h"
@@ -13,7 +14,6 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPixmap>
@@ -268,6 +268,31 @@ int CFileList::DeletePermanently()
     return 1;
 }
 
+int CFileList::MergeSelectedToPdf()
+{
+    std::vector<std::string> pages;
+    for (int i : SelectedRows())
+        pages.push_back(model_.FullPath(i));
+    if (pages.empty())
+        return 0;
+    const MergedPdf merged = MergePicturesToPdf(pages, ctx_.FilePath, std::time(nullptr));
+    if (merged.Path.empty())
+        return 0;
+    AddFile(merged.Path);
+    emit MergedFileAdded(Q(merged.Path));
+    return 1;
+}
+
+int CFileList::CompareSelected()
+{
+    const std::string files = JoinSelectedPaths(";", 0);
+    if (files.empty())
+        return 0;
+    // One argument, never through a shell: the viewer splits the list itself.
+    StartProgram(ctx_.PellView, {files});
+    return 1;
+}
+
 QString CFileList::MenuText(const char* key) const
 {
     return Q(texts_.Text(key));
@@ -294,10 +319,8 @@ void CFileList::contextMenuEvent(QContextMenuEvent* event)
     add("NamedRules", ctl::MenuNameRule, s.NameRule);
     add("storagePath", ctl::MenuStorageFolder, s.StorageFolder);
     menu.addSeparator();
-    // Merging and comparing are offered once a handler is connected to them.
-    add("MergePDF", ctl::MenuMergePdf, s.MergePdf && isSignalConnected(QMetaMethod::fromSignal(&CFileList::MergePdfRequested)));
-    add("ImageContrast", ctl::MenuCompare,
-        s.Compare && isSignalConnected(QMetaMethod::fromSignal(&CFileList::CompareRequested)));
+    add("MergePDF", ctl::MenuMergePdf, s.MergePdf);
+    add("ImageContrast", ctl::MenuCompare, s.Compare);
     QAction* chosen = menu.exec(event->globalPos());
     if (!chosen)
         return;
@@ -324,10 +347,10 @@ void CFileList::contextMenuEvent(QContextMenuEvent* event)
         emit StorageFolderRequested();
         break;
     case ctl::MenuMergePdf:
-        emit MergePdfRequested(Q(JoinSelectedPaths(";", 0)));
+        MergeSelectedToPdf();
         break;
     case ctl::MenuCompare:
-        emit CompareRequested(Q(JoinSelectedPaths(";", 0)));
+        CompareSelected();
         break;
     }
 }

@@ -46,6 +46,13 @@ public:
     int CopyToClipboard();
     int DeleteToRecycleBin();
     int DeletePermanently();
+    // The selected pictures, in list order, as one new PDF in the storage folder,
+    // added to the list (and selected) and announced by MergedFileAdded. 0 when no
+    // page could be written.
+    int MergeSelectedToPdf();
+    // Starts the picture viewer (the PellView setting) with the selected files, the
+    // whole quoted, ";"-ended list as its one argument. 0 when nothing is selected.
+    int CompareSelected();
 
     bool IsRenaming() const { return state() == QAbstractItemView::EditingState; }
     // Thumbnails of non-PDF files carry the security mark while signing is on and
@@ -67,8 +74,8 @@ signals:
     void FileClicked(const QString& path);
     void NameRuleRequested();
     void StorageFolderRequested();
-    void MergePdfRequested(const QString& joinedPaths);
-    void CompareRequested(const QString& joinedPaths);
+    // A PDF made from the selection was added to the list (its full path).
+    void MergedFileAdded(const QString& path);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -59,7 +59,15 @@ void ConvertColourType(CPicture& picture, ColourConversion conversion)
     case ColourConversion::BlackAndWhite: {
         if (picture.GetBpp() == 1)
             return;
-        ReplacePixels(picture, BinariseAdaptive(picture.AsMat()), 8);
+        // Grey first, so the colour pixels are gone before the threshold's buffers
+        // exist; the threshold's result goes back into the grey picture's rows.
+        if (!picture.GrayScale())
+            return;
+        {
+            const cv::Mat black = AdaptiveThresholdBanded(picture.AsMat());
+            cv::Mat rows = picture.AsMat();
+            black.copyTo(rows);
+        }
         picture.Threshold(128);
         return;
     }

@@ -589,10 +589,7 @@ std::string CImageControl::CaptureRegions()
             DocumentBox box = session.BoxAt(i);
             for (BoxCorner& c : box.corners)
                 c = BoxCorner{int32_t(float(c.x) * sx), int32_t(float(c.y) * sy)};
-            CutOutPicture cut;
-            if (!session.CropByBox(frame.GetBits(), frame.GetWidth(), frame.GetHeight(), 3, box, cut))
-                continue;
-            if (!working_.CreateFromArray(cut.pixels.data(), cut.width, cut.height, 24))
+            if (!session.CropByBox(frame.GetBits(), frame.GetWidth(), frame.GetHeight(), 3, box, working_))
                 continue;
             RotateByMode(working_, context_.RotateMode);
             if (scaleX_ != 1.0f || scaleY_ != 1.0f)

@@ -105,21 +105,17 @@ void CDetectorBinding::Session::PreviewSize(int& width, int& height)
 }
 
 bool CDetectorBinding::Session::CropByBox(const uint8_t* pixels, int width, int height, int bytesPerPixel,
-                                          const DocumentBox& box, CutOutPicture& out)
+                                          const DocumentBox& box, CPicture& out)
 {
-    out = CutOutPicture{};
     if (!entries_ || !pixels)
         return false;
     entries_->CropImageByBox(0, pixels, width, height, bytesPerPixel, box, 0);
     int w = 0, h = 0;
+    // 24-bit, bottom-up rows padded to 4 bytes, held by the library until its next crop.
     const uint8_t* cut = entries_->GetDesImage(0, &w, &h);
     if (!cut || w <= 0 || h <= 0)
         return false;
-    const size_t bytes = size_t((w * 3 + 3) / 4 * 4) * size_t(h);
-    out.pixels.assign(cut, cut + bytes);
-    out.width = w;
-    out.height = h;
-    return true;
+    return out.CreateFromArray(cut, w, h, 24);
 }
 
 }  // namespace pell

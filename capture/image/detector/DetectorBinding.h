@@ -7,6 +7,7 @@
 // unbound and every call reports no boxes.
 
 #include "capture/image/detector/DocumentBox.h"
+#include "platform/picture/Picture.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace pell {
-
-// A picture cut out by the library: 24-bit, bottom-up, rows padded to 4 bytes.
-struct CutOutPicture {
-    std::vector<uint8_t> pixels;
-    int width = 0;
-    int height = 0;
-};
 
 class CDetectorBinding {
     struct EntryPoints;
@@ -52,7 +46,7 @@ public:
         // Cuts `box` out of the picture (bytes per pixel 3); false when the library
         // returns no picture.
         bool CropByBox(const uint8_t* pixels, int width, int height, int bytesPerPixel, const DocumentBox& box,
-                       CutOutPicture& out);
+                       CPicture& out);
         bool IsBound() const { return entries_ != nullptr; }
 
     private:

@@ -102,11 +102,8 @@ bool AutoCropToDocument(CDetectorBinding& detector, CPicture& picture, int rotat
         c = BoxCorner{int32_t(float(c.x) * sx), int32_t(float(c.y) * sy)};
     }
 
-    CutOutPicture cut;
-    if (!session.CropByBox(picture.GetBits(), picture.GetWidth(), picture.GetHeight(), 3, box, cut))
-        return false;
     CPicture document;
-    if (!document.CreateFromArray(cut.pixels.data(), cut.width, cut.height, 24))
+    if (!session.CropByBox(picture.GetBits(), picture.GetWidth(), picture.GetHeight(), 3, box, document))
         return false;
     document.SetXDPI(picture.GetXDPI());
     document.SetYDPI(picture.GetYDPI());

@@ -64,14 +64,6 @@ std::string RtfDocument(const std::vector<PageText>& pages)
     return out + "}\n";
 }
 
-std::string TextDocumentPathFor(const std::string& merged)
-{
-    const size_t slash = merged.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = merged.find('.', nameStart);
-    return (dot == std::string::npos ? merged : merged.substr(0, dot)) + ".doc";
-}
-
 std::string PlainTextDocument(const std::vector<PageText>& pages)
 {
     std::string out;

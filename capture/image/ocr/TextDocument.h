@@ -14,10 +14,6 @@ namespace pell {
 // whatever code page the reader assumes.
 std::string RtfDocument(const std::vector<PageText>& pages);
 
-// The text document beside a merged document: `merged` with its file name cut before
-// the name's first "." and ".doc" appended (a.b/scan.tif gives a.b/scan.doc).
-std::string TextDocumentPathFor(const std::string& merged);
-
 // The pages' text as plain UTF-8 lines, a form feed between pages.
 std::string PlainTextDocument(const std::vector<PageText>& pages);
 

@@ -1,6 +1,7 @@
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
 
 #include "capture/image/tracker/DocumentStability.h"
+#include "platform/cvthreads/OpenCvThreads.h"
 
 #include <atomic>
 #include <cstring>
@@ -45,6 +46,7 @@ CImageEffectAreaDetect::~CImageEffectAreaDetect()
         std::lock_guard guard(g_wakeLock);
     }
     g_wake.notify_all();
+    WakeFrameWait();
     EndWorker();
 }
 
@@ -64,12 +66,19 @@ int CImageEffectAreaDetect::PutImage(const uint8_t* pixels, int width, int heigh
     if (!pixels || width <= 0 || height <= 0)
         return 1;
     const size_t bytes = FrameBytes(width, height);
-    std::lock_guard guard(frameLock_);
-    incoming_.resize(bytes);
-    std::memcpy(incoming_.data(), pixels, bytes);
-    incomingWidth_ = width;
-    incomingHeight_ = height;
-    newFrame_ = true;
+    {
+        std::lock_guard guard(frameLock_);
+        // The first frame is always kept, so a cycle never waits for a second one
+        // of a camera that has stopped sending.
+        if (workerActive_ && !frameWanted_ && !frame_.empty())
+            return 1;
+        frame_.resize(bytes);
+        std::memcpy(frame_.data(), pixels, bytes);
+        frameWidth_ = width;
+        frameHeight_ = height;
+        frameWanted_ = false;
+    }
+    frameArrived_.notify_all();
     return 1;
 }
 
@@ -83,9 +92,24 @@ int CImageEffectAreaDetect::SetImageControl(IImageControl* control)
 void CImageEffectAreaDetect::ForgetFrame()
 {
     std::lock_guard guard(frameLock_);
-    incoming_.clear();
-    incomingWidth_ = incomingHeight_ = 0;
-    newFrame_ = false;
+    std::vector<uint8_t>().swap(frame_);
+    frameWidth_ = frameHeight_ = 0;
+}
+
+void CImageEffectAreaDetect::WakeFrameWait()
+{
+    {
+        std::lock_guard guard(frameLock_);
+    }
+    frameArrived_.notify_all();
+}
+
+void CImageEffectAreaDetect::AwaitFrame()
+{
+    std::unique_lock guard(frameLock_);
+    frameWanted_ = true;
+    frameArrived_.wait_for(guard, kFrameWait, [this] { return !frameWanted_ || !ShouldRun(); });
+    frameWanted_ = false;
 }
 
 int CImageEffectAreaDetect::StartTracking()
@@ -103,7 +127,10 @@ int CImageEffectAreaDetect::StartTracking()
     if (thread_.joinable())
         thread_.join();
     ForgetFrame();
-    workingWidth_ = workingHeight_ = 0;
+    {
+        std::lock_guard guard(frameLock_);
+        workerActive_ = true;
+    }
     thread_ = std::thread(&CImageEffectAreaDetect::ThreadMain, this);
     return 1;
 }
@@ -116,6 +143,7 @@ int CImageEffectAreaDetect::StopTracking()
         g_keepRunning = false;
     }
     g_wake.notify_all();
+    WakeFrameWait();
     EndWorker();
     ForgetFrame();
     return 1;
@@ -159,19 +187,29 @@ void CImageEffectAreaDetect::Pause()
 
 void CImageEffectAreaDetect::ThreadMain()
 {
+    // A detection every 200 ms is too little work to wake OpenCV's worker pool for.
+    CInlineOpenCvLoops inlineLoops;
     {
         std::lock_guard guard(stateLock_);
         stableCounter_ = 0;
         stored_.Reset();
     }
     for (;;) {
-        if (!IsPaused())
+        if (!IsPaused()) {
+            AwaitFrame();
+            if (!ShouldRun())
+                break;
             RunCycle();
-        else
+        } else {
             Pause();
+        }
         if (!ShouldRun())
             break;
         Pause();
+    }
+    {
+        std::lock_guard guard(frameLock_);
+        workerActive_ = false;
     }
     std::lock_guard guard(stateLock_);
     threadRunning_ = false;
@@ -179,17 +217,16 @@ void CImageEffectAreaDetect::ThreadMain()
 
 void CImageEffectAreaDetect::RunCycle()
 {
+    int width = 0, height = 0;
     {
+        // A frame once there is not written again until the next AwaitFrame.
         std::lock_guard guard(frameLock_);
-        if (newFrame_) {
-            working_.swap(incoming_);
-            workingWidth_ = incomingWidth_;
-            workingHeight_ = incomingHeight_;
-            newFrame_ = false;
-        }
+        if (frame_.empty())
+            return;
+        width = frameWidth_;
+        height = frameHeight_;
     }
-    const int width = workingWidth_, height = workingHeight_;
-    if (working_.empty() || width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0)
         return;
 
     AreaDetectResult r;
@@ -203,7 +240,7 @@ void CImageEffectAreaDetect::RunCycle()
     }
     if (control) {
         int count = 0;
-        r.found = control->DetectDocuments(working_.data(), width, height, effect, r.points, r.angles, &count);
+        r.found = control->DetectDocuments(frame_.data(), width, height, effect, r.points, r.angles, &count);
         r.count = count;
     }
     if (r.found == 1 && CoversWholeFrame(r, width, height))

@@ -5,9 +5,12 @@
 // stopped moving (two matching cycles in a row), which allows the automatic crop and
 // starts a burst capture.
 //
-// Frames arrive through PutImage on the capture engine's streaming thread and are
-// copied under a lock into the tracker's own buffer, so the engine may reuse its
-// buffer at once. The keep-running flag is shared by every tracker of the process:
+// Frames arrive through PutImage on the capture engine's streaming thread. While
+// the worker runs, it asks for a frame at the start of each cycle and the next
+// PutImage copies that one frame into the tracker's single buffer; the frames in
+// between are not copied at all (a detection every 200 ms needs one frame in
+// three at 15 frames per second, and one frame-sized buffer). Without a running
+// worker every frame is copied, for callers that run cycles themselves. The keep-running flag is shared by every tracker of the process:
 // stopping one stops every tracker loop. Listeners run on the tracker thread. The
 // part of the picture detection is limited to is handed in by the GUI thread
 // (SetEffectArea) whenever the crop frame changes, never read from the shared
@@ -31,6 +34,8 @@ namespace pell {
 class CImageEffectAreaDetect : public IPutImage {
 public:
     static constexpr std::chrono::milliseconds kPause{200};
+    // How long a cycle waits for a fresh frame: a few frame times of a slow camera.
+    static constexpr std::chrono::milliseconds kFrameWait{300};
 
     // Starts with the effect area of `context` (TrackerEffectArea).
     explicit CImageEffectAreaDetect(const CAppContext& context);
@@ -39,8 +44,8 @@ public:
     CImageEffectAreaDetect(const CImageEffectAreaDetect&) = delete;
     CImageEffectAreaDetect& operator=(const CImageEffectAreaDetect&) = delete;
 
-    // Frame sink: copies a 24-bit bottom-up frame as the latest frame. The byte count
-    // is ignored. 1.
+    // Frame sink: copies a 24-bit bottom-up frame as the latest frame when the
+    // worker waits for one (always when no worker runs). The byte count is ignored. 1.
     int PutImage(const uint8_t* pixels, int width, int height, int byteCount) override;
 
     // The image control detections run through (borrowed). 1.
@@ -79,16 +84,22 @@ private:
 
     CEventSource listeners_;
 
-    mutable std::mutex frameLock_;
-    std::vector<uint8_t> incoming_;  // written by PutImage
-    int incomingWidth_ = 0;
-    int incomingHeight_ = 0;
-    bool newFrame_ = false;
+    // Asks the streaming thread for the next frame and waits for it (at most
+    // kFrameWait; without one the cycle runs on the frame it has).
+    void AwaitFrame();
+    // Ends a wait in AwaitFrame at once (the tracker is stopping).
+    void WakeFrameWait();
 
-    // Used by the tracker thread only: the frame of the current cycle.
-    std::vector<uint8_t> working_;
-    int workingWidth_ = 0;
-    int workingHeight_ = 0;
+    // The frame detection runs on. PutImage writes it only while no worker runs,
+    // while the worker waits in AwaitFrame, or when it is still empty; so a cycle
+    // that found a frame reads it without the lock.
+    mutable std::mutex frameLock_;
+    std::condition_variable frameArrived_;
+    std::vector<uint8_t> frame_;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    bool workerActive_ = false;
+    bool frameWanted_ = false;
 
     mutable std::mutex stateLock_;
     IImageControl* control_ = nullptr;

@@ -2,6 +2,11 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/settings/widgets/SettingsPanel.h"
+#include "capture/dialogs/settings/widgets/Table_Advance.h"
+#include "capture/dialogs/settings/widgets/Table_General.h"
+#include "capture/caller/widgets/CallerLink.h"
+#include "capture/files/signing/TransFunctionKestra.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
@@ -93,6 +98,9 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     qApp->removeEventFilter(this);
     if (hotplug_)
         hotplug_->Stop();
+    // The pages' procedures call the engine: they end before it goes.
+    if (settings_)
+        settings_->Detach();
     workers_.JoinAll();
     // The tracker thread calls the engine and the image control: it ends first.
     if (tracker_) {
@@ -103,6 +111,7 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     ReleaseCaptureParts(video_, image_.get());
     tracker_.reset();  // no engine is left to hand it frames
     image_.reset();
+    callerLink_.reset();  // no part is left to report a file
 }
 
 QWidget* CPellCapdeskDlg::Control(int id) const
@@ -123,6 +132,8 @@ void CPellCapdeskDlg::Start()
     started_ = true;
     setProperty("PellCapdesk", 1);
     CreateControls();
+    signing_ = std::make_unique<CTransFunctionKestra>(ctx_.ProgramFolder);
+    fileList_->SetSigningAvailable(signing_->IsAvailable());
     ApplyTexts();
     // Camera arrivals and removals reach the engine on the GUI thread.
     if (parts_.MakeHotplugMonitor)
@@ -133,12 +144,15 @@ void CPellCapdeskDlg::Start()
         });
     setWindowIcon(QIcon(Q(ctx_.ProgramFolder + "icons/app.svg")));
     WriteLog("SetTwainViewWindow");
+    StartCallerLink();
     WriteLog("InitTwainControl");
+    callerLink_->InitTwainControl();
     WriteLog("InitialWindow");
     if (parts_.MakeAreaTracker)
         tracker_ = parts_.MakeAreaTracker();
     WriteLog("InitialVideo");
-    StartVideo();
+    if (!StartVideo())
+        callerLink_->EndCapture();
     if (tracker_)
         tracker_->AddListener(this);
     if (ctx_.AdjustSkew)
@@ -148,6 +162,7 @@ void CPellCapdeskDlg::Start()
     WriteLog("InitialImage");
     StartImageControl();
     WriteLog("TwainControlInitOver");
+    callerLink_->TwainControlInitOver();
     WriteLog("ReBuildWindow");
     qApp->installEventFilter(this);
     QMetaObject::invokeMethod(this, &CPellCapdeskDlg::ApplyLayout, Qt::QueuedConnection);
@@ -155,16 +170,19 @@ void CPellCapdeskDlg::Start()
 
 void CPellCapdeskDlg::CreateControls()
 {
-    // Settings panel: its pages are filled by the settings pages themselves.
+    // Settings panel: the general and advanced pages, then the second camera's.
     tab_ = new QTabWidget(this);
     Tag(tab_, ctl::SettingsTab);
+    settings_ = std::make_unique<CSettingsPanel>(ctx_, texts_, parts_.Watermark, tab_);
+    settings_->setParent(nullptr);  // owned here, deleted before the engine
+    connect(settings_->General(), &CTable_General::ZoomLockRequested, this, &CPellCapdeskDlg::LockZoom);
+    connect(settings_->General(), &CTable_General::SnapRequested, this, &CPellCapdeskDlg::OnEnterKey);
+    connect(settings_->Advance(), &CTable_Advance::SnapRequested, this, &CPellCapdeskDlg::OnEnterKey);
     auto page = [this](int dialogId, const char* key) {
         auto* w = new QWidget;
         w->setObjectName(QString::number(dialogId));
         tab_->addTab(w, Q(texts_.Text(key)));
     };
-    page(131, "generalTable");
-    page(132, "advanceTable");
     if (ctx_.SupportCameraTwo)
         page(170, "cameraTwoTable");
     tab_->hide();
@@ -184,7 +202,8 @@ void CPellCapdeskDlg::CreateControls()
             return;
         const std::string p = path.toStdString();
         const std::string description = p.empty() ? std::string() : image_->GetImageInfo(p);
-        panes_[4]->setText(Q(FileInfoPane(p, description, false)));
+        const bool signedOk = !p.empty() && !HasPdfExtension(p) && signing_ && signing_->CheckFile(p);
+        panes_[4]->setText(Q(FileInfoPane(p, description, signedOk)));
     });
 
     const QString icons = Q(ctx_.ProgramFolder + "icons/");
@@ -255,6 +274,7 @@ void CPellCapdeskDlg::CreateControls()
     connect(button(ctl::BarcodeCapture), &QToolButton::clicked, this, &CPellCapdeskDlg::OnBarcodeCapture);
     connect(button(ctl::PdfCapture), &QToolButton::clicked, this, &CPellCapdeskDlg::OnPdfCapture);
     connect(button(ctl::IdCardRecognition), &QToolButton::clicked, this, &CPellCapdeskDlg::OnIdCardRecognition);
+    connect(button(ctl::Burst), &QToolButton::clicked, this, &CPellCapdeskDlg::OnBurst);
     connect(button(ctl::ZoomOut), &QToolButton::clicked, this, &CPellCapdeskDlg::OnZoomOut);
     connect(button(ctl::ZoomIn), &QToolButton::clicked, this, &CPellCapdeskDlg::OnZoomIn);
     connect(button(ctl::RotateCounterClockwise), &QToolButton::clicked, this, [this] { OnRotate(true); });
@@ -267,9 +287,9 @@ void CPellCapdeskDlg::CreateControls()
     connect(chooseFolder, &QPushButton::clicked, this, &CPellCapdeskDlg::OnChooseStorageFolder);
     connect(exit, &QPushButton::clicked, this, &CPellCapdeskDlg::OnExit);
 
-    // Burst capture, the two-sided ID card, the crop frame and the full-window view
-    // come with their own windows; until those exist their buttons stay disabled.
-    for (int id : {ctl::Burst, ctl::IdDocCapture, ctl::CropOff, ctl::CropOn, ctl::FullWindow})
+    // The two-sided ID card, the crop frame and the full-window view come with their
+    // own windows; until those exist their buttons stay disabled.
+    for (int id : {ctl::IdDocCapture, ctl::CropOff, ctl::CropOn, ctl::FullWindow})
         controls_[id]->setEnabled(false);
     if (!ctx_.SupportPDF)
         controls_[ctl::PdfCapture]->setEnabled(false);
@@ -372,6 +392,8 @@ void CPellCapdeskDlg::UpdateCropRects()
 void CPellCapdeskDlg::OnTogglePanel()
 {
     panelShown_ = !panelShown_;
+    if (!panelShown_)
+        settings_->General()->RefillFileAndColourTypes();
     static_cast<CBitmapButton*>(controls_[ctl::PanelButton])
         ->SetPictures(Q(ctx_.ProgramFolder + (panelShown_ ? "icons/panelhide.svg" : "icons/panelshow.svg")));
     ApplyLayout();
@@ -403,8 +425,31 @@ void CPellCapdeskDlg::closeEvent(QCloseEvent* event)
             video_->CloseCapture();  // its stop event stops the tracker
         if (tracker_)
             tracker_->StopTracking();  // also without an engine
+        if (callerLink_)
+            callerLink_->EndCapture();
     }
     event->accept();
+}
+
+void CPellCapdeskDlg::StartCallerLink()
+{
+    CallerWindowHooks hooks;
+    hooks.HasEngine = [this] { return video_ != nullptr; };
+    hooks.HasPreviewFrame = [this] {
+        int w = 0, h = 0, bytes = 0;
+        return video_ && video_->GetLastFrame(w, h, bytes) != nullptr;
+    };
+    hooks.Capture = [this] { OnCapture(); };
+    hooks.Close = [this] { OnExit(); };
+    hooks.CaptureButton = controls_[ctl::Capture];
+    hooks.BurstButton = controls_[ctl::Burst];
+    callerLink_ = std::make_unique<CCallerLink>(ctx_, *this, std::move(hooks));
+    callerLink_->SetTwainViewWindow();
+}
+
+bool CPellCapdeskDlg::HiddenForCaller() const
+{
+    return callerLink_ && callerLink_->WindowHidden();
 }
 
 void CPellCapdeskDlg::OnExit()

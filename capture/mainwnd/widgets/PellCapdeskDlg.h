@@ -32,11 +32,15 @@ namespace pell {
 class CAppContext;
 class CUIConfig;
 class CBitmapButton;
+struct WaterMarkSettings;
+class CCallerLink;
 class CHotplugMonitor;
 class CImageEffectAreaDetect;
 class CFileList;
 class CPreview;
+class CSettingsPanel;
 class IImageControl;
+class ITransFunction;
 class IVideo;
 
 // Makers of the parts the window owns; empty makers leave the part out (the
@@ -49,6 +53,9 @@ struct MainWindowParts {
     // The document-area tracker behind the automatic crop; none: no document is
     // followed and the automatic crop never finds a stable one.
     std::function<std::unique_ptr<CImageEffectAreaDetect>()> MakeAreaTracker;
+    // The process-wide watermark record the advanced page switches (borrowed);
+    // none: the switch is disabled.
+    WaterMarkSettings* Watermark = nullptr;
 };
 
 class CPellCapdeskDlg : public QWidget, public IEventListener {
@@ -62,7 +69,9 @@ public:
     // The start-up steps: controls, engine, image control, first layout.
     void Start();
 
-    // The event dispatcher; any thread.
+    // The event dispatcher; any thread. A merged file (a burst's collection, a merge
+    // of the selection) joins the list and reaches an external caller through
+    // OnEvent(IMAGE_EVENT_MERGED, &path, nullptr).
     int OnEvent(int eventId, void* param1, void* param2) override;
 
     // Commands (GUI thread).
@@ -71,6 +80,9 @@ public:
     void OnBarcodeCapture();
     void OnPdfCapture();
     void OnIdCardRecognition();
+    // Burst capture: the burst dialog over the preview, modal, with pages collected
+    // for one document while it is open.
+    void OnBurst();
     void OnEnterKey();
     void OnOpenCurrentFolder();
     void OnChooseStorageFolder();
@@ -93,12 +105,18 @@ public:
     IVideo* Video() const { return video_.get(); }
     IImageControl* ImageControl() const { return image_.get(); }
     CImageEffectAreaDetect* AreaTracker() const { return tracker_.get(); }
+    // The file-signing object (made at start-up).
+    ITransFunction* Signing() const { return signing_.get(); }
     // The tracker's latest result as the skew frame shows it (GUI thread); no
     // document and every corner (-1, -1) until the first one arrives.
     const AreaDetectResult& SkewFrameResult() const { return skewResult_; }
     const CCaptureController& Capture() const { return capture_; }
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
+    CSettingsPanel* Settings() const { return settings_.get(); }
+    // The link with a program that drives this one; its mode may keep the window hidden.
+    CCallerLink* CallerLink() const { return callerLink_.get(); }
+    bool HiddenForCaller() const;
 
 signals:
     // A message box was opened (its text); tests and callers watch failures.
@@ -114,6 +132,7 @@ protected:
 private:
     // Start-up pieces.
     void CreateControls();
+    void StartCallerLink();
     void ApplyTexts();
     int StartVideo();
     void StartImageControl();
@@ -170,8 +189,11 @@ private:
     std::unique_ptr<IVideo> video_;
     std::unique_ptr<IImageControl> image_;
     std::unique_ptr<CImageEffectAreaDetect> tracker_;
+    std::unique_ptr<ITransFunction> signing_;
+    std::unique_ptr<CSettingsPanel> settings_;
     AreaDetectResult skewResult_;
     CWorkerThreads workers_;
+    std::unique_ptr<CCallerLink> callerLink_;
 
     std::map<int, QWidget*> controls_;
     QTabWidget* tab_ = nullptr;

@@ -5,8 +5,13 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/settings/widgets/SettingsPanel.h"
+#include "capture/dialogs/settings/widgets/Table_General.h"
+#include "capture/caller/widgets/CallerLink.h"
 #include "capture/dialogs/barcode/DialogBarcode.h"
+#include "capture/dialogs/burst/Dialog_Shot.h"
 #include "capture/dialogs/namerule/Dialog_NameRule.h"
+#include "capture/files/signing/TransFunction.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
@@ -37,6 +42,7 @@ QString Q(const std::string& s)
 
 int CPellCapdeskDlg::StartVideo()
 {
+    settings_->AttachVideo(nullptr);
     video_.reset();
     WriteLog("CreateVideo");
     if (parts_.MakeVideo)
@@ -48,6 +54,7 @@ int CPellCapdeskDlg::StartVideo()
     }
     video_->EnumDevices();
     video_->AddListener(this);
+    settings_->AttachVideo(video_.get());
     video_->AddPutImage(preview_);
     if (tracker_)
         video_->AddPutImage(tracker_.get());
@@ -71,6 +78,7 @@ void CPellCapdeskDlg::StartImageControl()
     if (!image_)
         return;
     image_->AddListener(this);
+    settings_->AttachImageControl(image_.get());
     if (tracker_)
         tracker_->SetImageControl(image_.get());
     image_->Initialize();
@@ -122,6 +130,18 @@ void CPellCapdeskDlg::OnIdCardRecognition()
     // No overrides and no busy flag; the snap runs off the GUI thread all the same,
     // because the engine may process and save the picture on the calling thread.
     workers_.Start([this] { video_->Snap(); });
+}
+
+void CPellCapdeskDlg::OnBurst()
+{
+    if (!video_)
+        return;
+    CDialog_Shot dialog(ctx_, texts_, this);
+    dialog.SetPosition(preview_->mapToGlobal(QPoint(0, 0)));
+    dialog.SetParts(video_.get(), image_.get(), tracker_.get());
+    ctx_.PdfCollect = 1;
+    dialog.exec();
+    ctx_.PdfCollect = 0;
 }
 
 void CPellCapdeskDlg::OnEnterKey()
@@ -189,8 +209,11 @@ int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
             OnFileSaved(*static_cast<const std::string*>(param1), static_cast<const int*>(param2));
         break;
     case IMAGE_EVENT_MERGED:
-        if (param1)
+        if (param1) {
             fileList_->AddFile(*static_cast<const std::string*>(param1));
+            if (callerLink_)
+                callerLink_->ReportFile(*static_cast<const std::string*>(param1));
+        }
         break;
     case IMAGE_EVENT_CAPTURE_DONE:
         OnCaptureDone(static_cast<const std::string*>(param1));
@@ -248,7 +271,11 @@ void CPellCapdeskDlg::OnFileSaved(const std::string& path, const int* secondCame
     const SavedFileActions a = capture_.OnFileSaved(path, FileTypeText(), secondCameraFlag);
     if (!a.AddToList)
         return;
+    if (a.Sign && signing_)
+        signing_->SignFile(path);  // a failed signing is not reported; the status pane shows it
     fileList_->AddFile(path);
+    if (callerLink_)
+        callerLink_->ReportFile(path);
     if (a.StartCardTool)
         StartCardTool(a.FollowUpPath, a.RemoveFollowUp);
     else if (a.RemoveFollowUp) {
@@ -303,7 +330,7 @@ void CPellCapdeskDlg::OnCaptureDone(const std::string* failedPath)
 
 void CPellCapdeskDlg::SetCaptureButtonsEnabled(bool enabled)
 {
-    for (int id : {ctl::Capture, ctl::BwCapture, ctl::BarcodeCapture, ctl::IdCardRecognition})
+    for (int id : {ctl::Capture, ctl::BwCapture, ctl::BarcodeCapture, ctl::IdCardRecognition, ctl::Burst})
         controls_[id]->setEnabled(enabled);
     controls_[ctl::PdfCapture]->setEnabled(enabled && ctx_.SupportPDF);
 }
@@ -343,6 +370,8 @@ void CPellCapdeskDlg::OnFirstFrame()
         video_->GetPreviewSize(w, h);
         video_->SetExposureWindow(2 * w / 5, 2 * h / 5, 3 * w / 5, 3 * h / 5);
     }
+    if (video_ && ctx_.AdjustImageOnBegining)
+        settings_->General()->StartFixedExposure();
 }
 
 void CPellCapdeskDlg::SetAutoCropDisplay(bool on)

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QMetaObject>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -35,7 +36,8 @@ int CPreview::PutImage(const uint8_t* pixels, int width, int height, int /*byteC
                                                     s.ClientWidth, s.ClientHeight);
     if (frame.Empty())
         return 1;
-    QImage image = QImageFromBgr(frame.Image);  // converted here too: the GUI thread only paints
+    // In the backing store's own format: the GUI thread only copies it.
+    QImage image = QImageRgb32FromBgr(frame.Image);
     {
         std::lock_guard lock(frameMutex_);
         pending_ = std::move(image);
@@ -51,18 +53,27 @@ int CPreview::PutImage(const uint8_t* pixels, int width, int height, int /*byteC
 void CPreview::ShowPending()
 {
     QImage image;
+    QPoint at;
     {
         std::lock_guard lock(frameMutex_);
         image = std::move(pending_);
         pending_ = QImage();
-        shownAt_ = pendingAt_;
+        at = pendingAt_;
     }
     posted_.store(false);
     if (image.isNull())
         return;
+    // While the picture keeps its place only it is repainted; the greys around it
+    // and what overlays draw there stay as they are.
+    const QRect before(shownAt_, shown_.size());
     shown_ = std::move(image);
+    shownAt_ = at;
+    const QRect after(shownAt_, shown_.size());
     ++framesPainted_;
-    update();
+    if (before == after)
+        update(after);
+    else
+        update();
 }
 
 void CPreview::resizeEvent(QResizeEvent* event)
@@ -92,12 +103,16 @@ void CPreview::SetHint(bool shown, int variant)
     update();
 }
 
-void CPreview::paintEvent(QPaintEvent*)
+void CPreview::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect client = rect();
-    p.fillRect(client, Qt::black);
-    p.fillRect(client.adjusted(1, 1, -2, -2), kPreviewGrey);
+    const QRect picture(shownAt_, shown_.size());
+    // A frame repaints just its picture, which covers the whole region.
+    if (shown_.isNull() || !picture.contains(event->rect())) {
+        p.fillRect(client, Qt::black);
+        p.fillRect(client.adjusted(1, 1, -2, -2), kPreviewGrey);
+    }
     if (!shown_.isNull())
         p.drawImage(shownAt_, shown_);
     const IntRect pic = view_.GetPictureRect();

@@ -40,6 +40,12 @@ struct CDemoScene::Impl {
     };
     std::array<SizedScene, 2> sized;
 
+    // The last frame drawn and what it was drawn from: a page lying still gives the
+    // same frame again, which is then copied instead of drawn.
+    cv::Mat lastFrame;
+    DemoPagePose lastPose;
+    DemoControls lastControls;
+
     std::array<uint8_t, 256> lut{};
     DemoControls lutControls{};
     bool lutIdentity = true;
@@ -136,14 +142,20 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
     controls.focus = Clamp(requested.focus, kDemoFocus);
 
     Impl& s = *impl_;
-    s.Prepare(width, height, controls.zoom);
+    const DemoPagePose pose = DemoPoseAt(seconds);
     cv::Mat frame = DemoFrameView(buffer, width, height);
+    if (s.lastFrame.cols == width && s.lastFrame.rows == height && pose == s.lastPose &&
+        controls == s.lastControls) {
+        s.lastFrame.copyTo(frame);
+        ZeroDemoRowPadding(buffer, width, height);
+        return true;
+    }
+    s.Prepare(width, height, controls.zoom);
     s.sized[0].deskBottomUp.copyTo(frame);
     ZeroDemoRowPadding(buffer, width, height);
 
     // Page pixel (u, v), top-down → frame pixel (x, row) with rows counted from the
     // bottom: turn about the page centre, move to the pose, flip the rows.
-    const DemoPagePose pose = DemoPoseAt(seconds);
     const double angle = pose.angleDegrees * CV_PI / 180.0;
     const double c = std::cos(angle), sn = std::sin(angle);
     const double ppu = s.sized[0].pixelsPerUnit;
@@ -198,6 +210,9 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
         const cv::Mat table(1, 256, CV_8UC1, s.lut.data());
         cv::LUT(frame, table, frame);
     }
+    frame.copyTo(s.lastFrame);
+    s.lastPose = pose;
+    s.lastControls = controls;
     return true;
 }
 

@@ -14,7 +14,8 @@
 // The page and the desk are drawn once; a frame only copies the desk scaled to
 // its size and zoom (kept for the last two), places the page with one affine warp
 // and applies a lookup table (and a blur when out of focus), which keeps
-// 2592 × 1944 well inside 15 frames per second on one core.
+// 2592 × 1944 well inside 15 frames per second on one core. While the page lies
+// still a frame is a copy of the one before.
 // A scene keeps these caches unguarded: one scene per streaming thread.
 
 #include "capture/video/demo/DemoFrameLayout.h"
@@ -54,6 +55,7 @@ struct DemoControls {
     int zoom = kDemoZoom.defaultValue;
     int focus = kDemoFocus.defaultValue;
     int saturation = kDemoSaturation.defaultValue;
+    bool operator==(const DemoControls&) const = default;
 };
 
 // Texts of the barcodes printed on the page.
@@ -74,6 +76,7 @@ struct DemoPagePose {
     double centerX = 0.5;
     double centerY = 0.5;
     double angleDegrees = 0;
+    bool operator==(const DemoPagePose&) const = default;
 };
 
 // The page pose at `seconds` (any value; the motion repeats).

@@ -47,6 +47,8 @@ TEST(HeadlessOptions, BadUsageIsStatusTwoWithOneLineNamingTheProblem)
         {"capture --burst --timeout 0", "--timeout"},
         {"capture --burst --timeout 2.5", "--timeout"},
         {"capture --timeout 10", "--burst only"},
+        {"process a.png --dpi 0", "--dpi"},
+        {"capture --dpi high", "--dpi"},
         {"capture extra.jpg", "no file arguments"},
         {"devices --count 2", "does not apply to devices"},
         {"merge-pdf a.jpg", "-o OUT"},
@@ -54,6 +56,9 @@ TEST(HeadlessOptions, BadUsageIsStatusTwoWithOneLineNamingTheProblem)
         {"process", "at least one"},
         {"barcodes a.png b.png", "exactly one"},
         {"orientation", "exactly one"},
+        {"sign", "at least one"},
+        {"verify", "at least one"},
+        {"verify a.jpg -o out.txt", "does not apply to verify"},
         {"--json", "needs a command"},
         {"capture --ocr=fra", "--ocr wants"},
         {"capture --ocr fra", "no file arguments"},  // not a language: a file argument
@@ -74,7 +79,8 @@ TEST(HeadlessOptions, CaptureOptionsInBothSpellings)
 {
     const ParsedCommandLine p = ParseHeadlessCommandLine(
         Split("capture --device 1 --resolution=1600x1200 --count 3 --folder /srv/out --type pdf --color bw "
-              "--name custom:INV --rotate=3 --auto-crop off --mode 2 --burst --timeout=90 --merge pdf --save-settings"));
+              "--name custom:INV --rotate=3 --auto-crop off --mode 2 --dpi 150 --burst --timeout=90 --merge pdf "
+              "--save-settings"));
     ASSERT_EQ(p.status, 0) << p.error;
     const HeadlessOptions& o = p.options;
     EXPECT_EQ(o.command, HeadlessCommand::Capture);
@@ -89,6 +95,7 @@ TEST(HeadlessOptions, CaptureOptionsInBothSpellings)
     EXPECT_EQ(o.rotate, 3);
     EXPECT_EQ(o.autoCrop, 0);
     EXPECT_EQ(o.mode, 2);
+    EXPECT_EQ(o.dpi, 150);
     EXPECT_TRUE(o.burst);
     EXPECT_EQ(o.timeoutSeconds, 90);
     EXPECT_EQ(o.merge, "pdf");
@@ -128,7 +135,7 @@ TEST(HeadlessOptions, DefaultsLeaveTheWorkingSettingsAlone)
     ASSERT_EQ(p.status, 0);
     EXPECT_EQ(p.options.count, 1);
     EXPECT_FALSE(p.options.device || p.options.type || p.options.color || p.options.name || p.options.rotate ||
-                 p.options.autoCrop || p.options.mode || p.options.folder || p.options.merge);
+                 p.options.autoCrop || p.options.mode || p.options.folder || p.options.merge || p.options.dpi);
     EXPECT_FALSE(p.options.saveSettings);
 }
 
@@ -150,8 +157,8 @@ TEST(HeadlessOptions, FilesOutputAndDoubleDash)
 
 TEST(HeadlessOptions, HelpWinsOverMissingArgumentsOnEveryCommand)
 {
-    for (const char* command :
-         {"devices", "capture", "process", "merge-pdf", "merge-tiff", "barcodes", "orientation", "ocr"}) {
+    for (const char* command : {"devices", "capture", "process", "merge-pdf", "merge-tiff", "barcodes", "orientation",
+                                "sign", "verify", "ocr"}) {
         SCOPED_TRACE(command);
         const ParsedCommandLine p = ParseHeadlessCommandLine({command, "--help"});
         EXPECT_EQ(p.status, 0);

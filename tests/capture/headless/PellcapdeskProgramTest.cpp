@@ -47,7 +47,7 @@ protected:
     // seconds.
     Outcome Run(const std::vector<std::string>& args, int terminateAfter = 0)
     {
-        std::string command = "PELLCAPDESK_DEMO_CAMERA=1 " + Quote(std::string(PELL_INSTALL_DIR) + "/pellcapdesk");
+        std::string command = "PELLCAPDESK_DEMO_CAMERA=1 XDG_CONFIG_HOME=" + Quote(io.File("config")) + " " + Quote(std::string(PELL_INSTALL_DIR) + "/pellcapdesk");
         for (const std::string& a : args)
             command += " " + Quote(a);
         command += " >" + Quote(io.File("out")) + " 2>" + Quote(io.File("err")) + " </dev/null";
@@ -392,6 +392,41 @@ TEST_F(PellcapdeskProgram, DevicesListsTheDemoCameraAsJson)
         all += l + "\n";
     EXPECT_NE(all.find("\"index\": 0"), std::string::npos);
     EXPECT_NE(all.find("\"resolutions\": [\""), std::string::npos);
+}
+
+TEST_F(PellcapdeskProgram, SignedFilesVerifyUntilOneByteChanges)
+{
+    const std::string jpg = Picture("page one.jpg", 64, 48);
+    const std::string png = Picture("page two.png", 64, 48);
+    const Outcome unsignedRun = Run({"verify", jpg});
+    EXPECT_EQ(unsignedRun.status, 1);
+    EXPECT_EQ(unsignedRun.out, std::vector<std::string>{jpg + "\tnot verified"});
+
+    const Outcome signing = Run({"sign", jpg, png});
+    ASSERT_EQ(signing.status, 0) << (signing.err.empty() ? "" : signing.err[0]);
+    EXPECT_EQ(signing.out, (std::vector<std::string>{jpg, png}));
+    const Outcome both = Run({"verify", jpg, png});
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(both.out, (std::vector<std::string>{jpg + "\tverified", png + "\tverified"}));
+
+    // One changed byte in one of the files: that file fails, and so does the run.
+    std::string bytes = Content(png);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    std::ofstream(png, std::ios::binary | std::ios::trunc) << bytes;
+    const Outcome changed = Run({"verify", jpg, png});
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_EQ(changed.out, (std::vector<std::string>{jpg + "\tverified", png + "\tnot verified"}));
+}
+
+TEST_F(PellcapdeskProgram, SigningAFileThatCannotCarryASignatureFails)
+{
+    const std::string text = in.File("notes.txt");
+    std::ofstream(text) << "not a picture";
+    const Outcome o = Run({"sign", text});
+    EXPECT_EQ(o.status, 1);
+    ASSERT_EQ(o.err.size(), 1u);
+    EXPECT_NE(o.err[0].find("cannot sign"), std::string::npos);
+    EXPECT_EQ(Content(text), "not a picture");
 }
 
 }  // namespace

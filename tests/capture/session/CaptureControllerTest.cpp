@@ -139,6 +139,26 @@ TEST_F(CaptureControllerTest, SavedFileFollowUps)
     }
 }
 
+TEST_F(CaptureControllerTest, SavedFilesAreSignedWhileSigningIsOnExceptPdfs)
+{
+    CCaptureController c(*ctx_);
+    struct Case {
+        int signing;
+        const char* type;
+        bool sign;
+    } cases[] = {
+        {1, "jpg", true}, {1, "png", true}, {1, "tif", true}, {1, "bmp", true},
+        {1, "gif", true}, {1, "pdf", false}, {0, "jpg", false}, {0, "pdf", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.type) + (k.signing ? " signing on" : " signing off"));
+        ctx_->FileSigning = k.signing;
+        const SavedFileActions a = c.OnFileSaved(std::string("/s/a.") + k.type, k.type, nullptr);
+        EXPECT_TRUE(a.AddToList);
+        EXPECT_EQ(a.Sign, k.sign);
+    }
+}
+
 TEST_F(CaptureControllerTest, FailedSaveMessageAndBusyCleared)
 {
     CCaptureController c(*ctx_);

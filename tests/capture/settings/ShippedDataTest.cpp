@@ -73,6 +73,12 @@ TEST_F(ShippedData, EnglishCoversEveryText)
         EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
             << e.Key << " stayed " << text;
     }
+    for (const UITextEntry& e : BuiltInExtraUITexts()) {
+        const std::string& text = ui.Text(e.Key);
+        EXPECT_TRUE(!text.empty() && text != e.Text) << e.Key;
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            << e.Key << " stayed " << text;
+    }
     EXPECT_EQ(ui.Text("openFileMenu"), "Open(&O)\tCtrl+O");
 }
 

@@ -19,8 +19,9 @@ TEST(UIConfig, BuiltInTexts)
         EXPECT_TRUE(keys.insert(e.Key).second) << "twice: " << e.Key;
         EXPECT_FALSE(e.Text.empty()) << e.Key;
     }
-    // With the keyless stamp colour name the table has 161 entries.
-    EXPECT_EQ(keys.size(), 160u);
+    // With the keyless stamp colour name the table has 162 entries (the burst
+    // dialog's merge failure is one of ours).
+    EXPECT_EQ(keys.size(), 161u);
 
     TempProgramFolder dir;  // no language files at all
     CUIConfig ui(dir.Folder());
@@ -77,6 +78,11 @@ TEST(UIConfig, LanguageFileOverlay)
          "<adjustVideoWarning>Warning</adjustVideoWarning>\n<waterMarkFont>Font</waterMarkFont>\n"
          "<waterMarkStatic>late</waterMarkStatic>\n<black>Black</black>\n",
          {{"waterMarkStatic", "late"}, {"waterMarkFont", "字体"}, {"black", "Black"}}},
+        {"later texts are found wherever they stand and hide nothing",
+         "<scanModeButton>Scan modes</scanModeButton>\n<captureButton>Take picture</captureButton>\n"
+         "<exitButton>Exit</exitButton>\n<errorTitle>Error</errorTitle>\n",
+         {{"scanModeButton", "Scan modes"}, {"captureButton", "Take picture"}, {"exitButton", "Exit"},
+          {"errorTitle", "Error"}, {"zoomInButton", "放大"}}},
         {"texts are taken as they stand",
          "<shootButton> </shootButton>\n<dpiString> dpi </dpiString>\n<imageSetStatic></imageSetStatic>\n",
          {{"shootButton", " "}, {"dpiString", " dpi "}, {"imageSetStatic", ""}}},

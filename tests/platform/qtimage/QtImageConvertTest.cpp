@@ -24,6 +24,13 @@ TEST(QtImageConvert, RoundTripsKeepEveryPixelWithPaddedRows)
     const cv::Mat back = BgrFromQImage(q);
     EXPECT_EQ(cv::norm(back, bgr, cv::NORM_INF), 0);
     EXPECT_TRUE(QImageFromBgr(cv::Mat(2, 2, CV_8UC1)).isNull());
+
+    const QImage screen = QImageRgb32FromBgr(bgr);
+    ASSERT_EQ(screen.format(), QImage::Format_RGB32);
+    ASSERT_EQ(screen.width(), 5);
+    EXPECT_EQ(screen.pixel(2, 1), qRgb(200, 10, 3));  // opaque, channels in place
+    EXPECT_EQ(cv::norm(BgrFromQImage(screen), bgr, cv::NORM_INF), 0);
+    EXPECT_TRUE(QImageRgb32FromBgr(cv::Mat(2, 2, CV_8UC1)).isNull());
 }
 
 TEST(QtImageConvert, BottomUpBufferIsTurnedOver)

@@ -65,6 +65,22 @@ TEST_F(ShellFiles, ProgramGetsItsArgumentsVerbatim)
     EXPECT_FALSE(fs::exists(witness));
 }
 
+TEST_F(ShellFiles, ProgramStartsInTheFolderAsked)
+{
+    const fs::path folder = dir_ / "work place";
+    fs::create_directories(folder);
+    std::promise<int> done;
+    const int pid = StartProgramIn("/bin/sh", {"-c", "pwd > where"}, folder.string(),
+                                   [&](int status) { done.set_value(status); });
+    ASSERT_GT(pid, 0);
+    auto f = done.get_future();
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    std::ifstream in(folder / "where");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, fs::canonical(folder).string() + "\n");
+    EXPECT_EQ(StartProgramIn("/bin/sh", {"-c", "true"}, (dir_ / "missing").string()), -1);
+}
+
 TEST(ProcessLauncher, MissingProgramFails)
 {
     EXPECT_EQ(StartProgram("/no/such/program", {}), -1);

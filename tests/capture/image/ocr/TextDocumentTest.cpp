@@ -1,5 +1,5 @@
-// Text documents of recognised pages: RTF that keeps every character and page, plain
-// text, and where the document beside a merged file goes.
+// Text documents of recognised pages: RTF that keeps every character and page, and
+// plain text.
 
 #include "capture/image/ocr/TextDocument.h"
 
@@ -70,18 +70,6 @@ TEST(TextDocument, PlainTextSeparatesPagesByFormFeed)
 {
     EXPECT_EQ(PlainTextDocument({Page({{"a", "b"}, {"c"}}), Page({{"中", "文"}})}), "a b\nc\n\f中文\n");
     EXPECT_EQ(PlainTextDocument({}), "");
-}
-
-TEST(TextDocument, DocumentStandsBesideTheMergedFile)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"/scans/IMG_0001.tif", "/scans/IMG_0001.doc"},
-        {"/home/a.b/scans/run.1.tif", "/home/a.b/scans/run.doc"},  // a dot in a folder name is no cut
-        {"run.tif", "run.doc"},
-        {"/scans/run", "/scans/run.doc"},
-    };
-    for (const auto& [merged, doc] : cases)
-        EXPECT_EQ(TextDocumentPathFor(merged), doc) << merged;
 }
 
 }  // namespace

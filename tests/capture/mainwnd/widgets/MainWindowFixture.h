@@ -14,6 +14,7 @@
 #include "capture/video/DemoCamera.h"
 #include "capture/video/Video.h"
 #include "capture/video/VideoDeviceTable.h"
+#include "tests/support/PrivateUserFolders.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
@@ -45,6 +46,8 @@ protected:
             fs::copy(fs::path(PELL_SOURCE_DIR) / "data" / item, program_.Path() / item, fs::copy_options::recursive);
         // The image control binds the detector from its program folder.
         fs::create_symlink(fs::path(PELL_INSTALL_DIR) / "libCropMutiRect.so", program_.Path() / "libCropMutiRect.so");
+        // The file-signing object loads the image-check library from there too.
+        fs::create_symlink(fs::path(PELL_INSTALL_DIR) / "libZorImageCheck.so", program_.Path() / "libZorImageCheck.so");
         fs::create_directories(program_.Path() / "store");
         ctx_ = std::make_unique<CAppContext>(program_.Text() + "/");
         ctx_->FilePath = program_.File("store");
@@ -67,6 +70,7 @@ protected:
         parts.MakeVideo = [this] { return std::make_unique<CVideo>(*ctx_, devices_); };
         parts.MakeImageControl = [this] { return std::make_unique<CImageControl>(*ctx_, *texts_, watermark_); };
         parts.MakeAreaTracker = [this] { return std::make_unique<CImageEffectAreaDetect>(*ctx_); };
+        parts.Watermark = &watermark_;
         window_ = std::make_unique<CPellCapdeskDlg>(*ctx_, *texts_, std::move(parts));
         QObject::connect(window_.get(), &CPellCapdeskDlg::MessageShown,
                          [this](const QString& text) { messages_ << text; });
@@ -96,6 +100,8 @@ protected:
             60000);
     }
 
+    // The window listens for callers and reads the per-user store: each test has its own.
+    PrivateUserFolders user_;
     TempFolder program_;
     std::unique_ptr<CAppContext> ctx_;
     std::unique_ptr<CUIConfig> texts_;

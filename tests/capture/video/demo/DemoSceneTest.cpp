@@ -91,6 +91,8 @@ TEST_F(DemoSceneTest, SameInputsGiveTheSameFrame)
         std::vector<uint8_t> b(a.size());
         ASSERT_TRUE(other.Render(b.data(), b.size(), 800, 600, t, {}));
         EXPECT_EQ(a, b) << "t=" << t;
+        // The same moment again is the repeated frame, padding included.
+        EXPECT_EQ(Frame(800, 600, t), a) << "t=" << t;
     }
 }
 

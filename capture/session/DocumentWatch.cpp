@@ -1,4 +1,4 @@
-#include "capture/headless/DocumentWatch.h"
+#include "capture/session/DocumentWatch.h"
 
 #include "capture/image/tracker/AreaDetectResult.h"
 
@@ -32,9 +32,17 @@ int CDocumentWatch::OnEvent(int eventId, void* param1, void*)
     const auto* result = static_cast<const AreaDetectResult*>(param1);
     std::lock_guard lock(mutex_);
     stableCount_ = result->stableCount;
+    if (stableCount_ == kBurstStableCount)
+        ++stillPages_;
     ++cycles_;
     changed_.notify_all();
     return 1;
+}
+
+long CDocumentWatch::StillPages() const
+{
+    std::lock_guard lock(mutex_);
+    return stillPages_;
 }
 
 bool CDocumentWatch::WaitForStill(int threshold, bool exact, std::chrono::milliseconds timeout,

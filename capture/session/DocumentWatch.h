@@ -7,6 +7,7 @@
 // thread; the waiter runs on the program's main thread.
 
 #include "capture/app/EventListener.h"
+#include "capture/burst/BurstRun.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
 #include "capture/video/IVideo.h"
 
@@ -16,9 +17,6 @@
 #include <mutex>
 
 namespace pell {
-
-// Stable tracker cycles after which a burst capture takes the page.
-inline constexpr int kBurstStableCount = 12;
 
 class CDocumentWatch final : public IPutImage, public IEventListener {
 public:
@@ -34,15 +32,21 @@ public:
     bool WaitForStill(int threshold, bool exact, std::chrono::milliseconds timeout,
                       const std::function<void(int)>& progress, const std::function<bool()>& stop);
 
+    // How many times a document has reached exactly `kBurstStableCount` stable
+    // cycles since the watch began: each page laid down and left still counts once,
+    // also while nobody waits.
+    long StillPages() const;
+
     int PutImage(const uint8_t* pixels, int width, int height, int byteCount) override;
     int OnEvent(int eventId, void* param1, void* param2) override;
 
 private:
     IVideo& video_;
     CImageEffectAreaDetect tracker_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable changed_;
     long cycles_ = 0;
+    long stillPages_ = 0;
     int stableCount_ = 0;
 };
 

@@ -1,11 +1,11 @@
-#include "capture/headless/HeadlessSession.h"
+#include "capture/session/CaptureSession.h"
 
 #include "capture/session/CapturePartsRelease.h"
 #include "capture/video/Video.h"
 
 namespace pell {
 
-CHeadlessSession::CHeadlessSession(const std::string& programFolder, bool saveSettings)
+CCaptureSession::CCaptureSession(const std::string& programFolder, bool saveSettings)
     : context_(programFolder), texts_(context_.ProgramFolder)
 {
     context_.SaveOnExit = saveSettings;
@@ -15,12 +15,12 @@ CHeadlessSession::CHeadlessSession(const std::string& programFolder, bool saveSe
     image_->Initialize();
 }
 
-CHeadlessSession::~CHeadlessSession()
+CCaptureSession::~CCaptureSession()
 {
     ReleaseCaptureParts(video_, image_.get());
 }
 
-IVideo& CHeadlessSession::Video()
+IVideo& CCaptureSession::Video()
 {
     if (!video_) {
         cameras_ = std::make_unique<CSystemVideoDevices>(context_.ProgramFolder, DemoCameraPolicy::FromEnvironment());

@@ -1,0 +1,391 @@
+#include "capture/sane/SaneScanner.h"
+
+#include "capture/image/control/ColourTypes.h"
+#include "capture/image/control/ResolutionRule.h"
+#include "capture/session/CameraStart.h"
+#include "capture/session/CaptureController.h"
+#include "capture/session/CaptureSession.h"
+#include "capture/session/DocumentWatch.h"
+#include "capture/session/StillGrab.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
+
+namespace pell {
+namespace {
+
+constexpr std::chrono::seconds kFirstFrameTimeout{15};
+constexpr std::chrono::seconds kStillTimeout{30};
+// With automatic crop on the flatbed, how long a scan waits for the tracker to see
+// a still document before the picture is taken anyway (as the command line does).
+constexpr std::chrono::seconds kAutoCropSettle{5};
+constexpr double kMmPerInch = 25.4;
+
+// The document analysis library keeps one current image per process: pages of
+// different open cameras are processed one after the other.
+std::mutex& ProcessingLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// The largest picture size the open camera offers ("2592*1944" names).
+bool LargestResolution(const IVideo& video, int& width, int& height)
+{
+    width = height = 0;
+    for (const std::string& name : video.GetResolutionNames()) {
+        int w = 0, h = 0;
+        char star = 0;
+        std::istringstream in(name);
+        if (in >> w >> star >> h && star == '*' && (long long)w * h > (long long)width * height) {
+            width = w;
+            height = h;
+        }
+    }
+    return width > 0 && height > 0;
+}
+
+CameraControlRange RangeOf(const std::vector<CameraControlInfo>& controls, int propertyId)
+{
+    CameraControlRange r;
+    for (const CameraControlInfo& c : controls) {
+        if (c.propertyId != propertyId || c.maximum < c.minimum)
+            continue;
+        r.present = true;
+        r.minimum = c.minimum;
+        r.maximum = c.maximum;
+        r.step = std::max(1, c.step);
+        r.value = std::clamp(c.value, c.minimum, c.maximum);
+        r.hasAuto = (c.capsFlags & VIDEO_FLAG_AUTO) != 0;
+        r.automatic = (c.flags & VIDEO_FLAG_AUTO) != 0;
+    }
+    return r;
+}
+
+ColourConversion ConversionOf(ScanColour colour)
+{
+    switch (colour) {
+    case ScanColour::Gray:
+        return ColourConversion::Grey;
+    case ScanColour::Lineart:
+        return ColourConversion::BlackAndWhite;
+    default:
+        return ColourConversion::None;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<CSaneScanner> CSaneScanner::Open(const std::string& programFolder, int deviceIndex,
+                                                 SANE_Status& status)
+{
+    auto session = std::make_unique<CCaptureSession>(programFolder, false);
+    IVideo& video = session->Video();
+    const int devices = int(video.GetDeviceNames().size());
+    if (deviceIndex < 0 || deviceIndex >= devices) {
+        status = SANE_STATUS_INVAL;
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    if (!video.SetCurDev(deviceIndex) || !LargestResolution(video, width, height)) {
+        status = SANE_STATUS_IO_ERROR;
+        return nullptr;
+    }
+    status = SANE_STATUS_GOOD;
+    return std::unique_ptr<CSaneScanner>(new CSaneScanner(std::move(session), width, height));
+}
+
+CSaneScanner::CSaneScanner(std::unique_ptr<CCaptureSession> session, int frameWidth, int frameHeight)
+    : session_(std::move(session)), frameWidth_(frameWidth), frameHeight_(frameHeight)
+{
+    CAppContext& context = session_->Context();
+    IVideo& video = session_->Video();
+    // The page is made from the camera picture as it lies; a front end turns it.
+    context.RotateMode = 0;
+    context.MultiCrop = 0;
+    context.PdfCollect = 0;
+
+    ScanLimits limits;
+    limits.dpiList = context.DPIList;
+    const int native = NativeDpi();
+    limits.widthMm = frameWidth_ * kMmPerInch / native;
+    limits.heightMm = frameHeight_ * kMmPerInch / native;
+    for (const CaptureMode& m : context.CaptureModes)
+        limits.scanModes.push_back(m.ModeName);
+    const std::vector<CameraControlInfo> controls = video.GetCameraControls();
+    limits.brightness = RangeOf(controls, VIDEO_PROP_BRIGHTNESS);
+    limits.exposure = RangeOf(controls, VIDEO_PROP_EXPOSURE);
+
+    ScanSettings initial;
+    initial.dpi = context.DPI;
+    initial.autoCrop = context.AdjustSkew != 0;
+    initial.textUpright = context.TextRotate != 0;
+    initial.scanMode = context.CaptureModeIndex;
+    initial.denoise = context.Denoise != 0;
+    options_ = std::make_unique<CSaneOptionTable>(limits, initial);
+
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
+        pipe_[0] = pipe_[1] = -1;
+}
+
+CSaneScanner::~CSaneScanner()
+{
+    Cancel();
+    // The stream ends before the tracker that is one of its sinks.
+    if (streaming_)
+        session_->Video().StopVideo();
+    grab_.reset();
+    watch_.reset();
+    session_.reset();
+    for (int fd : pipe_)
+        if (fd >= 0)
+            close(fd);
+}
+
+int CSaneScanner::NativeDpi() const
+{
+    const ResolutionChoice r = ChooseResolution(session_->Context(), frameWidth_);
+    return r.outputDpi > 0 ? r.outputDpi : 200;
+}
+
+void CSaneScanner::SignalData(bool ready)
+{
+    if (pipe_[0] < 0)
+        return;
+    char drain[16];
+    while (read(pipe_[0], drain, sizeof drain) > 0) {
+    }
+    if (ready) {
+        const char one = 1;
+        [[maybe_unused]] const ssize_t n = write(pipe_[1], &one, 1);
+    }
+}
+
+SANE_Status CSaneScanner::EnsureStream()
+{
+    CAppContext& context = session_->Context();
+    IVideo& video = session_->Video();
+    if (!streaming_) {
+        IImageControl& image = session_->Image();
+        watch_ = std::make_unique<CDocumentWatch>(context, video, image);
+        grab_ = std::make_unique<CStillGrab>(video, image);
+        video.SetResolution(frameWidth_, frameHeight_, context.VideoType);
+        video.StartVideo();
+        streaming_ = true;
+    }
+    // A scan cancelled before the first frame came waits for it again.
+    if (!WaitForFirstFrame(video, kFirstFrameTimeout, [this] { return Cancelled(); }))
+        return Cancelled() ? SANE_STATUS_CANCELLED : SANE_STATUS_IO_ERROR;
+    if (!propertiesApplied_) {
+        ApplyStoredProperties(context, video);
+        propertiesApplied_ = true;
+    }
+    return SANE_STATUS_GOOD;
+}
+
+void CSaneScanner::ApplySettings(const ScanSettings& s)
+{
+    CAppContext& context = session_->Context();
+    IImageControl& image = session_->Image();
+    const std::vector<std::string> colours = image.GetColorTypes();
+    int colourIndex = -1;
+    for (int i = 0; i < int(colours.size()) && colourIndex < 0; ++i)
+        if (SelectColourConversion(colours, i, session_->Texts()) == ConversionOf(s.colour))
+            colourIndex = i;
+    // A colour type the installation does not offer is made from the colour page.
+    for (int i = 0; i < int(colours.size()) && colourIndex < 0; ++i)
+        if (SelectColourConversion(colours, i, session_->Texts()) == ColourConversion::None)
+            colourIndex = i;
+    if (colourIndex >= 0)
+        context.ColorType = colourIndex;
+    // A lossless type: the chain turns black-and-white pages grey for JPEG.
+    const std::vector<std::string> types = image.GetFileTypes();
+    for (const char* type : {"png", "bmp", "tif"}) {
+        const int index = CCaptureController::IndexOf(types, type);
+        if (index >= 0) {
+            context.FileType = index;
+            break;
+        }
+    }
+
+    context.ResolutionShowMode = 1;
+    context.DPI = s.preview ? *std::min_element(context.DPIList.begin(), context.DPIList.end()) : s.dpi;
+    image.SetAutoCrop(s.autoCrop && !s.preview ? 1 : 0);
+    context.TextRotate = s.textUpright && !s.preview ? 1 : 0;
+    context.CaptureModeIndex = s.preview ? -1 : s.scanMode;
+    context.Denoise = s.denoise && !s.preview ? 1 : 0;
+
+    const double pxPerMm = NativeDpi() / kMmPerInch;
+    IntRect crop{int(std::lround(s.left * pxPerMm)), int(std::lround(s.top * pxPerMm)),
+                 int(std::lround(s.right * pxPerMm)), int(std::lround(s.bottom * pxPerMm))};
+    crop.Left = std::clamp(crop.Left, 0, frameWidth_);
+    crop.Right = std::clamp(crop.Right, 0, frameWidth_);
+    crop.Top = std::clamp(crop.Top, 0, frameHeight_);
+    crop.Bottom = std::clamp(crop.Bottom, 0, frameHeight_);
+    const bool whole = crop.Left == 0 && crop.Top == 0 && crop.Right == frameWidth_ && crop.Bottom == frameHeight_;
+    const bool usable = crop.Right > crop.Left && crop.Bottom > crop.Top;
+    context.CROPAREA = !s.preview && !whole && usable ? 1 : 0;
+    context.CropRect = context.CROPAREA ? crop : IntRect{};
+    image.SetCropAreaEnabled(context.CROPAREA);
+}
+
+void CSaneScanner::ApplyCameraControls(const ScanSettings& s)
+{
+    IVideo& video = session_->Video();
+    const ScanSettings before = applied_;
+    const bool first = !controlsApplied_;
+    controlsApplied_ = true;
+    applied_ = s;
+    const SANE_Option_Descriptor* brightness = options_->Descriptor(int(SaneOption::Brightness));
+    if (SANE_OPTION_IS_ACTIVE(brightness->cap) && (first || before.brightness != s.brightness))
+        video.SetPropertyValue(VIDEO_PROP_BRIGHTNESS, s.brightness, VIDEO_FLAG_MANUAL);
+    const SANE_Option_Descriptor* automatic = options_->Descriptor(int(SaneOption::AutoExposure));
+    const SANE_Option_Descriptor* exposure = options_->Descriptor(int(SaneOption::Exposure));
+    if (first || before.exposure != s.exposure || before.autoExposure != s.autoExposure) {
+        if (SANE_OPTION_IS_ACTIVE(automatic->cap) && s.autoExposure)
+            video.SetPropertyValue(VIDEO_PROP_EXPOSURE, s.exposure, VIDEO_FLAG_AUTO);
+        else if (SANE_OPTION_IS_ACTIVE(exposure->cap))
+            video.SetPropertyValue(VIDEO_PROP_EXPOSURE, s.exposure, VIDEO_FLAG_MANUAL);
+    }
+}
+
+SANE_Status CSaneScanner::WaitForPage(const ScanSettings& s)
+{
+    auto stop = [this] { return Cancelled(); };
+    if (s.source == ScanSource::Feeder) {
+        // A page that came to rest while the front end was busy with the last one
+        // counts as well.
+        if (watch_->StillPages() <= pagesTaken_ &&
+            !watch_->WaitForStill(kBurstStableCount, true, std::chrono::seconds(s.feederTimeoutSeconds), nullptr,
+                                  stop))
+            return Cancelled() ? SANE_STATUS_CANCELLED : SANE_STATUS_NO_DOCS;
+        pagesTaken_ = watch_->StillPages();
+    } else if (s.autoCrop && !s.preview) {
+        watch_->WaitForStill(1, false, kAutoCropSettle, nullptr, stop);
+    }
+    return Cancelled() ? SANE_STATUS_CANCELLED : SANE_STATUS_GOOD;
+}
+
+SANE_Status CSaneScanner::ProcessPage(const ScanSettings& s)
+{
+    const CStillGrab::Outcome taken = grab_->Take(kStillTimeout, [this] { return Cancelled(); });
+    if (taken == CStillGrab::Outcome::Stopped)
+        return SANE_STATUS_CANCELLED;
+    if (taken != CStillGrab::Outcome::Taken)
+        return SANE_STATUS_IO_ERROR;
+    IImageControl& image = session_->Image();
+    std::lock_guard lock(ProcessingLock());
+    if (Cancelled())
+        return SANE_STATUS_CANCELLED;
+    if (!image.ProcessImage())
+        return SANE_STATUS_IO_ERROR;
+    int width = 0, height = 0, bpp = 0, rowBytes = 0;
+    const uint8_t* bits = image.GetImage(&width, &height, &bpp, &rowBytes);
+    if (!MakeScanFrame(bits, width, height, bpp, rowBytes, s.colour, frame_))
+        return SANE_STATUS_IO_ERROR;
+    return SANE_STATUS_GOOD;
+}
+
+SANE_Status CSaneScanner::Start()
+{
+    cancelled_.store(false);
+    scanning_ = false;
+    frame_ = ScanFrame{};
+    offset_ = 0;
+    SignalData(false);
+    const ScanSettings s = options_->Settings();
+    ApplySettings(s);
+    SANE_Status status = EnsureStream();
+    if (status != SANE_STATUS_GOOD)
+        return status;
+    ApplyCameraControls(s);
+    if ((status = WaitForPage(s)) != SANE_STATUS_GOOD)
+        return status;
+    if ((status = ProcessPage(s)) != SANE_STATUS_GOOD) {
+        frame_ = ScanFrame{};
+        return status;
+    }
+    scanning_ = true;
+    SignalData(true);
+    return SANE_STATUS_GOOD;
+}
+
+SANE_Status CSaneScanner::GetParameters(SANE_Parameters& p) const
+{
+    ScanColour colour;
+    int width = 0, height = 0;
+    if (scanning_) {
+        colour = frame_.colour;
+        width = frame_.width;
+        height = frame_.height;
+    } else {
+        // The estimate before a scan: the scan area under the resolution rule (an
+        // automatic crop makes the page smaller).
+        const ScanSettings s = options_->Settings();
+        colour = s.colour;
+        const CAppContext& context = session_->Context();
+        const int native = NativeDpi();
+        const double pxPerMm = native / kMmPerInch;
+        int cropW = frameWidth_, cropH = frameHeight_;
+        if (!s.preview && s.right > s.left && s.bottom > s.top) {
+            cropW = std::min(frameWidth_, int(std::lround(s.right * pxPerMm)) - int(std::lround(s.left * pxPerMm)));
+            cropH = std::min(frameHeight_, int(std::lround(s.bottom * pxPerMm)) - int(std::lround(s.top * pxPerMm)));
+        }
+        const int dpi = s.preview ? *std::min_element(context.DPIList.begin(), context.DPIList.end()) : s.dpi;
+        const bool reference = context.CusDevDPI > 0 && context.CusDevDPIWidth > 0 && context.CusDevDPIHeight > 0;
+        const float factor = reference && dpi > 0 ? float(dpi) / float(native) : 1.0f;
+        width = std::max(1, int(float(cropW) * factor));
+        height = std::max(1, int(float(cropH) * factor));
+    }
+    p.format = colour == ScanColour::Color ? SANE_FRAME_RGB : SANE_FRAME_GRAY;
+    p.last_frame = SANE_TRUE;
+    p.pixels_per_line = width;
+    p.lines = height;
+    p.depth = colour == ScanColour::Lineart ? 1 : 8;
+    p.bytes_per_line = ScanBytesPerLine(colour, width);
+    return SANE_STATUS_GOOD;
+}
+
+SANE_Status CSaneScanner::Read(SANE_Byte* data, SANE_Int maxLength, SANE_Int& length)
+{
+    length = 0;
+    if (Cancelled()) {
+        scanning_ = false;
+        SignalData(false);
+        return SANE_STATUS_CANCELLED;
+    }
+    if (!scanning_ || !data || maxLength < 0)
+        return SANE_STATUS_INVAL;
+    if (offset_ >= frame_.bytes.size())
+        return SANE_STATUS_EOF;
+    const size_t n = std::min(frame_.bytes.size() - offset_, size_t(maxLength));
+    std::memcpy(data, frame_.bytes.data() + offset_, n);
+    offset_ += n;
+    length = SANE_Int(n);
+    return SANE_STATUS_GOOD;
+}
+
+SANE_Status CSaneScanner::SetIoMode(bool nonBlocking)
+{
+    if (!scanning_)
+        return SANE_STATUS_INVAL;
+    // Reading never waits: the page is whole before Start returns.
+    nonBlocking_ = nonBlocking;
+    return SANE_STATUS_GOOD;
+}
+
+SANE_Status CSaneScanner::GetSelectFd(SANE_Int& fd) const
+{
+    if (!scanning_ || pipe_[0] < 0)
+        return SANE_STATUS_INVAL;
+    fd = pipe_[0];
+    return SANE_STATUS_GOOD;
+}
+
+}  // namespace pell

@@ -1,0 +1,84 @@
+#pragma once
+// One open camera of the scanner backend: its options, and the scan flow on the
+// capture chain the command line uses (engine, still grab, image control processing
+// in memory). The settings files are never written and nothing is saved.
+//
+// Thread use: the calls come from the front end's thread, one at a time, except
+// Cancel, which may come from another thread or a signal handler at any moment: it
+// only raises a flag that every wait of Start looks at a few times a second.
+// Frames and engine events arrive on the engine's streaming thread, tracker results
+// on the tracker's thread.
+
+#include "capture/sane/SaneOptionTable.h"
+#include "capture/sane/ScanFrame.h"
+
+#include <sane/sane.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace pell {
+
+class CCaptureSession;
+class CDocumentWatch;
+class CStillGrab;
+
+class CSaneScanner {
+public:
+    // Opens camera `deviceIndex` of the installation in `programFolder` (ending in
+    // "/"). Null with `status` set when it cannot be opened.
+    static std::unique_ptr<CSaneScanner> Open(const std::string& programFolder, int deviceIndex,
+                                              SANE_Status& status);
+    // Stops the stream and releases the camera.
+    ~CSaneScanner();
+    CSaneScanner(const CSaneScanner&) = delete;
+    CSaneScanner& operator=(const CSaneScanner&) = delete;
+
+    CSaneOptionTable& Options() { return *options_; }
+
+    // Takes and processes one page; its parameters are exact when this returns GOOD.
+    // Feeder: waits for the next page to lie still, SANE_STATUS_NO_DOCS after the
+    // idle timeout.
+    SANE_Status Start();
+    SANE_Status GetParameters(SANE_Parameters& parameters) const;
+    SANE_Status Read(SANE_Byte* data, SANE_Int maxLength, SANE_Int& length);
+    void Cancel() { cancelled_.store(true); }
+    SANE_Status SetIoMode(bool nonBlocking);
+    SANE_Status GetSelectFd(SANE_Int& fd) const;
+
+private:
+    CSaneScanner(std::unique_ptr<CCaptureSession> session, int frameWidth, int frameHeight);
+    bool Cancelled() const { return cancelled_.load(); }
+    // Starts the picture stream with the tracker and the still grab, once.
+    SANE_Status EnsureStream();
+    // Working settings of the capture chain for this page (in memory only).
+    void ApplySettings(const ScanSettings& s);
+    void ApplyCameraControls(const ScanSettings& s);
+    SANE_Status WaitForPage(const ScanSettings& s);
+    SANE_Status ProcessPage(const ScanSettings& s);
+    // Native DPI of the camera frame under the resolution rule.
+    int NativeDpi() const;
+    void SignalData(bool ready);
+
+    std::unique_ptr<CCaptureSession> session_;
+    std::unique_ptr<CSaneOptionTable> options_;
+    std::unique_ptr<CDocumentWatch> watch_;
+    std::unique_ptr<CStillGrab> grab_;
+    int frameWidth_;
+    int frameHeight_;
+    bool streaming_ = false;
+    bool propertiesApplied_ = false;
+    long pagesTaken_ = 0;
+    ScanSettings applied_{};
+    bool controlsApplied_ = false;
+
+    std::atomic<bool> cancelled_{false};
+    bool scanning_ = false;  // a processed page is being read
+    ScanFrame frame_;
+    size_t offset_ = 0;
+    bool nonBlocking_ = false;
+    int pipe_[2] = {-1, -1};  // readable while a page waits to be read
+};
+
+}  // namespace pell

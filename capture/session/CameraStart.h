@@ -1,0 +1,21 @@
+#pragma once
+// The steps that bring an opened camera to a running picture stream, shared by the
+// front ends without windows.
+
+#include <chrono>
+#include <functional>
+
+namespace pell {
+
+class CAppContext;
+class IVideo;
+
+// Waits until the engine delivers frames. false when `timeout` passed or `stop`
+// (asked a few times a second; may be empty) said so first.
+bool WaitForFirstFrame(IVideo& video, std::chrono::milliseconds timeout, const std::function<bool()>& stop = {});
+
+// The camera's stored picture properties, as the main window applies them once the
+// preview runs.
+void ApplyStoredProperties(CAppContext& context, IVideo& video);
+
+}  // namespace pell

@@ -1,0 +1,227 @@
+// SANE's own command-line front end scanimage against the demo camera, through the
+// build's SANE configuration folder (bin/sane: dll.conf and the backend library).
+
+#include "platform/picture/Picture.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace pell {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSaneFolder = std::string(PELL_INSTALL_DIR) + "/sane";
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Content(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool HaveScanimage()
+{
+    return std::system("command -v scanimage >/dev/null 2>&1") == 0;
+}
+
+// A desk as the demo camera's folder variant shows it: a portrait page with lines
+// of dark bars on dark wood, at the camera's largest size.
+void WriteDeskPicture(const std::string& path)
+{
+    CPicture p(2592, 1944, 24);
+    for (int y = 0; y < 1944; ++y)
+        for (int x = 0; x < 2592; ++x)
+            p.SetPixelColor(x, y, Bgr{30, 50, 80});
+    const int left = 800, top = 250, width = 1000, height = 1420;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const bool ink = (y - top) > 100 && (y - top) % 60 < 18 && (x - left) > 80 && (x - left) < width - 80 &&
+                             (x - left) % 140 < 110;
+            p.SetPixelColor(x, y, ink ? Bgr{20, 20, 20} : Bgr{235, 240, 240});
+        }
+    ASSERT_TRUE(p.Save(path, PictureFormat::Png));
+}
+
+class Scanimage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveScanimage())
+            GTEST_SKIP() << "scanimage (sane-utils) is not installed";
+    }
+
+    // Runs a command in the test folder with the build's SANE configuration and the
+    // demo camera; returns its exit status.
+    int Run(const std::string& program, const std::vector<std::string>& args, const std::string& prefix = "")
+    {
+        std::string command = "cd " + Quote(io.Text()) + " && SANE_CONFIG_DIR=" + Quote(kSaneFolder) +
+                              " LD_LIBRARY_PATH=" + Quote(kSaneFolder) + " PELLCAPDESK_DEMO_CAMERA=1 " + demoFolder +
+                              prefix + program;
+        for (const std::string& a : args)
+            command += " " + Quote(a);
+        command += " >" + Quote(io.File("out.txt")) + " 2>" + Quote(io.File("err.txt")) + " </dev/null";
+        const int raw = std::system(command.c_str());
+        out = Content(io / "out.txt");
+        err = Content(io / "err.txt");
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    int Scan(const std::vector<std::string>& args, const std::string& prefix = "")
+    {
+        std::vector<std::string> all{"-d", "pellcapdesk:0"};
+        all.insert(all.end(), args.begin(), args.end());
+        return Run("scanimage", all, prefix);
+    }
+    // The demo camera plays this one picture instead of its moving desk.
+    void ShowPicture(const std::string& picture)
+    {
+        fs::create_directories(desk.Path());
+        fs::copy_file(picture, desk / "desk.png", fs::copy_options::overwrite_existing);
+        demoFolder = "PELLCAPDESK_DEMO_FOLDER=" + Quote(desk.Text()) + " ";
+    }
+
+    TempFolder io{"pell-scanimage"};
+    TempFolder desk{"pell-scanimage-desk"};
+    std::string demoFolder;
+    std::string out, err;
+};
+
+TEST_F(Scanimage, ListsTheDemoCamera)
+{
+    ASSERT_EQ(Run("scanimage", {"-L"}), 0) << err;
+    EXPECT_NE(out.find("device `pellcapdesk:0' is a PellCapdesk Demo Document Camera document camera"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(Scanimage, ShowsEveryOptionWithItsConstraint)
+{
+    ASSERT_EQ(Scan({"-A"}), 0) << err;
+    const char* expected[] = {
+        "--mode Color|Gray|Lineart [",
+        "--resolution 100|150|200|300dpi [",
+        "--source Flatbed|Automatic Document Feeder [Flatbed]",
+        "--preview[=(yes|no)] [no]",
+        "--adf-timeout 1..3600 (in steps of 1) [inactive]",
+        "-l 0..",
+        "-t 0..",
+        "-x 0..",
+        "-y 0..",
+        "--auto-crop[=(yes|no)] [",
+        "--text-upright[=(yes|no)] [",
+        "--scan-mode None|",
+        "--denoise[=(yes|no)] [",
+        "--brightness ",
+        "--exposure ",
+        "--auto-exposure[=(yes|no)] [",
+    };
+    for (const char* line : expected)
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    for (const char* group : {"Standard:", "Geometry:", "Enhancement:"})
+        EXPECT_NE(out.find(group), std::string::npos) << group;
+}
+
+struct ModeCase {
+    const char* mode;
+    const char* format;
+    const char* file;
+    int bitsPerPixel;
+};
+
+TEST_F(Scanimage, EachModeGivesItsDepthInEveryFormat)
+{
+    const ModeCase cases[] = {
+        {"Color", "png", "color.png", 24},
+        {"Gray", "png", "gray.png", 8},
+        {"Lineart", "tiff", "lineart.tif", 1},
+        {"Lineart", "png", "lineart.png", 1},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(Scan({"--mode", c.mode, "--resolution", "100", std::string("--format=") + c.format, "-o", c.file}),
+                  0)
+            << err;
+        CPicture page;
+        ASSERT_TRUE(page.Load(io / c.file));
+        EXPECT_EQ(page.GetBpp(), c.bitsPerPixel);
+        EXPECT_GT(page.GetHeight(), page.GetWidth()) << "the automatic crop leaves the portrait page";
+    }
+}
+
+// The backend runs the capture chain the command line runs: the same picture under
+// the camera gives a page of the same size.
+TEST_F(Scanimage, PageSizeMatchesTheCommandLineCaptureOfTheSameStill)
+{
+    WriteDeskPicture(io.File("desk-source.png"));
+    ShowPicture(io.File("desk-source.png"));
+    int croppedWidth = 0, wholeWidth = 0;
+    for (const char* autoCrop : {"yes", "no"}) {
+        SCOPED_TRACE(autoCrop);
+        ASSERT_EQ(Scan({"--format=png", "--mode", "Color", "--resolution", "200", std::string("--auto-crop=") + autoCrop,
+                        "-o", "page.png"}),
+                  0)
+            << err;
+        CPicture scanned;
+        ASSERT_TRUE(scanned.Load(io / "page.png"));
+
+        const fs::path folder = io / (std::string("captured-") + autoCrop);
+        ASSERT_EQ(Run(Quote(std::string(PELL_INSTALL_DIR) + "/pellcapdesk"),
+                      {"capture", "--dpi", "200", "--type", "png", "--color", "color", "--auto-crop",
+                       autoCrop == std::string("yes") ? "on" : "off", "--folder", folder.string()}),
+                  0)
+            << err;
+        std::istringstream lines(out);
+        std::string saved;
+        std::getline(lines, saved);
+        CPicture captured;
+        ASSERT_TRUE(captured.Load(saved)) << saved;
+        EXPECT_EQ(scanned.GetWidth(), captured.GetWidth());
+        EXPECT_EQ(scanned.GetHeight(), captured.GetHeight());
+        (autoCrop == std::string("yes") ? croppedWidth : wholeWidth) = scanned.GetWidth();
+    }
+    EXPECT_LT(croppedWidth, wholeWidth / 2) << "the page is cut out of the desk";
+}
+
+TEST_F(Scanimage, TheFeederTakesAPageEachTimeTheDemoPageComesToRest)
+{
+    ASSERT_EQ(Scan({"--source", "Automatic Document Feeder", "--resolution", "100", "--format=png",
+                    "--batch=page%d.png", "--batch-count=2"}),
+              0)
+        << err;
+    for (const char* name : {"page1.png", "page2.png"}) {
+        CPicture page;
+        EXPECT_TRUE(page.Load(io / name)) << name << "\n" << err;
+    }
+    EXPECT_FALSE(fs::exists(io / "page3.png"));
+}
+
+TEST_F(Scanimage, AnInterruptedScanLeavesTheCameraFreeForTheNext)
+{
+    // scanimage cancels the scan on SIGINT, wherever the backend is.
+    for (const char* after : {"0.3", "1"}) {
+        SCOPED_TRACE(after);
+        const int status = Scan({"--format=png", "-o", "cancelled.png"}, std::string("timeout -s INT ") + after + " ");
+        EXPECT_NE(status, 0);
+        ASSERT_EQ(Scan({"--format=png", "--resolution", "100", "-o", "after.png"}), 0) << err;
+        CPicture page;
+        EXPECT_TRUE(page.Load(io / "after.png"));
+    }
+}
+
+}  // namespace
+}  // namespace pell
