@@ -362,10 +362,9 @@ std::string CImageControl::MergeToTiff(const std::vector<std::string>& files)
 std::string CImageControl::MergeToPdf(const std::vector<std::string>& files)
 {
     std::string path = MergedDocumentPath(files, "pdf");
-    const std::string language = RecognitionLanguage();
-    const std::shared_ptr<CPageRecogniser> recogniser = language.empty() ? nullptr : recognition_.For(language);
+    const std::shared_ptr<IPageTextSource> textSource = TextLayerSource();
     if (!path.empty())
-        path = WriteMultiPagePdf(files, path, recogniser.get());
+        path = WriteMultiPagePdf(files, path, textSource.get());
     if (!path.empty())
         Fire(IMAGE_EVENT_MERGED, &path);
     return path;
@@ -502,6 +501,12 @@ std::string CImageControl::RecognitionLanguage(bool evenWhenOff)
         return {};
     const int index = context_.Language;
     return ocrLanguageCodes_[index >= 0 && size_t(index) < ocrLanguageCodes_.size() ? size_t(index) : 0];
+}
+
+std::shared_ptr<IPageTextSource> CImageControl::TextLayerSource()
+{
+    const std::string language = RecognitionLanguage();
+    return language.empty() ? nullptr : recognition_.For(language);
 }
 
 std::future<PageText> CImageControl::StartPageText(bool pdfPage)

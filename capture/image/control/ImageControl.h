@@ -47,6 +47,10 @@ public:
     // Optional analysis steps (borrowed; null switches the step off).
     void SetTextOrientation(ITextOrientation* orientation) { orientation_ = orientation; }
     void SetTextDeskew(ITextDeskew* deskew) { deskew_ = deskew; }
+    // What reads the text layer of PDF pages written now: the recogniser of the chosen
+    // language while the recognition switch is on, else null. For merges written
+    // outside the control (the selection merge) with WritePdfOfPictures.
+    std::shared_ptr<IPageTextSource> TextLayerSource();
     // The clock of names, watermark times and second-image names (tests fix it).
     void SetClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
 

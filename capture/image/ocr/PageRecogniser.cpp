@@ -1,6 +1,7 @@
 #include "capture/image/ocr/PageRecogniser.h"
 
 #include "capture/image/ocr/OcrLanguages.h"
+#include "platform/fonts/Utf8.h"
 
 #include <omp.h>
 #include <tesseract/baseapi.h>
@@ -14,27 +15,6 @@ namespace {
 // Resolution Tesseract is told when a page carries none (a document camera page).
 constexpr int kAssumedDpi = 300;
 
-// First and last code point of UTF-8 text (0 when empty or broken).
-uint32_t CodePointAt(const std::string& utf8, bool last)
-{
-    if (utf8.empty())
-        return 0;
-    size_t i = 0;
-    if (last) {
-        i = utf8.size() - 1;
-        while (i > 0 && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
-            --i;
-    }
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    const int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + size_t(length) > utf8.size())
-        return 0;
-    uint32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-    for (int k = 1; k < length; ++k)
-        code = code << 6 | (static_cast<unsigned char>(utf8[i + size_t(k)]) & 0x3F);
-    return code;
-}
-
 // Characters that are written without spaces between them.
 bool IsWideScript(uint32_t code)
 {
@@ -45,7 +25,8 @@ bool IsWideScript(uint32_t code)
 
 bool JoinsWithoutSpace(const std::string& before, const std::string& after)
 {
-    return IsWideScript(CodePointAt(before, true)) && IsWideScript(CodePointAt(after, false));
+    const std::u32string a = DecodeUtf8(before), b = DecodeUtf8(after);
+    return !a.empty() && !b.empty() && IsWideScript(a.back()) && IsWideScript(b.front());
 }
 
 std::string Trimmed(const char* text)

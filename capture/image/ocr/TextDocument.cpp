@@ -1,6 +1,7 @@
 #include "capture/image/ocr/TextDocument.h"
 
 #include "capture/image/ocr/PageRecogniser.h"
+#include "platform/fonts/Utf8.h"
 
 #include <cstdint>
 
@@ -12,29 +13,14 @@ namespace {
 // points beyond 16 bits as their two surrogates).
 void AppendRtfText(const std::string& utf8, std::string& out)
 {
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            if (c == '\\' || c == '{' || c == '}')
+    const auto unit = [&out](uint32_t u) { out += "\\u" + std::to_string(int16_t(uint16_t(u))) + "?"; };
+    for (char32_t code : DecodeUtf8(utf8)) {
+        if (code < 0x80) {
+            if (code == '\\' || code == '{' || code == '}')
                 out += '\\';
-            if (c >= 0x20)
-                out += char(c);
-            ++i;
-            continue;
-        }
-        const int length = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        uint32_t code = length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-        bool valid = length > 1 && i + size_t(length) <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + size_t(k)]);
-            valid = (next & 0xC0) == 0x80;
-            code = code << 6 | (next & 0x3F);
-        }
-        i += valid ? size_t(length) : 1;
-        if (!valid)
-            code = 0xFFFD;
-        const auto unit = [&out](uint32_t u) { out += "\\u" + std::to_string(int16_t(uint16_t(u))) + "?"; };
-        if (code > 0xFFFF) {
+            if (code >= 0x20)
+                out += char(code);
+        } else if (code > 0xFFFF) {
             code -= 0x10000;
             unit(0xD800 + (code >> 10));
             unit(0xDC00 + (code & 0x3FF));

@@ -1,6 +1,7 @@
 #include "capture/image/pdf/PdfTextLayer.h"
 
 #include "capture/image/pdf/PdfFile.h"
+#include "platform/fonts/Utf8.h"
 
 #include <zlib.h>
 
@@ -17,27 +18,15 @@ namespace {
 // Advance of every character in thousandths of the font size.
 constexpr int kAdvance = 500;
 
-// UTF-16 code units of `utf8`; characters beyond the basic plane and broken
-// sequences become U+FFFD (two-byte CIDs hold one code unit each).
+// UTF-16 code units of `utf8` without spaces and control characters; characters
+// beyond the basic plane and broken sequences become U+FFFD (two-byte CIDs hold one
+// code unit each).
 std::vector<uint16_t> CodeUnits(const std::string& utf8)
 {
     std::vector<uint16_t> units;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        uint32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-        bool valid = length > 0 && i + size_t(length) <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + size_t(k)]);
-            valid = (next & 0xC0) == 0x80;
-            code = code << 6 | (next & 0x3F);
-        }
-        if (!valid || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF))
-            code = 0xFFFD;
+    for (const char32_t code : DecodeUtf8(utf8))
         if (code > 0x20)
-            units.push_back(uint16_t(code));
-        i += valid ? size_t(length) : 1;
-    }
+            units.push_back(code > 0xFFFF ? uint16_t(0xFFFD) : uint16_t(code));
     return units;
 }
 
