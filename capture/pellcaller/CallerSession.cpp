@@ -204,6 +204,7 @@ int RunCallerSession(const CallerOptions& options, const std::string& installFol
         // The program closes by itself after its last message; one that stays (in a
         // hidden mode after its camera failed) is told to close.
         if (!waitFor([&] { return state->programEnded; }, std::chrono::seconds(15))) {
+            std::fprintf(err, "pellcaller: %s is still running; asking it to close\n", kCaptureProgramEndpoint);
             SendToProgram(CallerCaptureEnds);
             waitFor([&] { return state->programEnded; }, std::chrono::seconds(15));
         }

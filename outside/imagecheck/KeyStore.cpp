@@ -88,7 +88,7 @@ bool CKeyStore::LoadSecret(SecretKey& key) const
 
 bool CKeyStore::LoadOrCreate(SecretKey& key) const
 {
-    if (folder_.empty())
+    if (folder_.empty() || sodium_init() < 0)
         return false;
     if (LoadSecret(key))
         return true;

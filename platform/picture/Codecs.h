@@ -21,6 +21,10 @@ bool DecodePng(const uint8_t* data, size_t size, CPicture& picture);
 bool EncodePng(const CPicture& picture, std::vector<uint8_t>& out);
 
 bool DecodeTiff(const uint8_t* data, size_t size, CPicture& picture);
+// Page `page` (0 = the first) of a multi-page TIFF, and the number of pages (0 when
+// the data is no TIFF).
+bool DecodeTiffPage(const uint8_t* data, size_t size, int page, CPicture& picture);
+int CountTiffPages(const uint8_t* data, size_t size);
 bool EncodeTiff(const CPicture& picture, std::vector<uint8_t>& out);
 
 bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture);

@@ -139,9 +139,21 @@ bool WriteTiffPage(TIFF* tiff, const CPicture& picture, int pageNumber)
 
 bool DecodeTiff(const uint8_t* data, size_t size, CPicture& picture)
 {
+    return DecodeTiffPage(data, size, 0, picture);
+}
+
+int CountTiffPages(const uint8_t* data, size_t size)
+{
     MemoryFile file{data, nullptr, size, 0};
     TiffHandle tiff = OpenMemory(file, "rm");
-    if (!tiff)
+    return tiff ? int(TIFFNumberOfDirectories(tiff.get())) : 0;
+}
+
+bool DecodeTiffPage(const uint8_t* data, size_t size, int page, CPicture& picture)
+{
+    MemoryFile file{data, nullptr, size, 0};
+    TiffHandle tiff = OpenMemory(file, "rm");
+    if (!tiff || page < 0 || (page > 0 && !TIFFSetDirectory(tiff.get(), tdir_t(page))))
         return false;
     TIFF* t = tiff.get();
     uint32_t w = 0, h = 0;

@@ -45,7 +45,7 @@ int CCallerLink::InitTwainControl()
     const int connected = link_.ConnectCaller();
     if (connected) {
         // A window driven by a caller has no taskbar button of its own.
-        window_.setWindowFlag(Qt::Tool, true);
+        SetWindowFlag(Qt::Tool);
         if (!hidden_)
             window_.show();
     }
@@ -100,7 +100,7 @@ void CCallerLink::ShowWnd(int /*flag*/)
 {
     OnGui([this] {
         hidden_ = false;
-        window_.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        SetWindowFlag(Qt::WindowStaysOnTopHint);
         window_.show();
         const QRect frame = window_.frameGeometry();
         if (frame.bottom() <= 0 || frame.right() <= 0)
@@ -170,6 +170,16 @@ void CCallerLink::CloseWnd()
         if (wasHidden)
             QCoreApplication::quit();
     });
+}
+
+void CCallerLink::SetWindowFlag(Qt::WindowType flag)
+{
+    // A change of flags makes a new native window: only when the flag is new.
+    if (window_.windowFlags().testFlag(flag))
+        return;
+    window_.setWindowFlag(flag, true);
+    // Qt lets no tool window end the program when it closes; this one is the main window.
+    window_.setAttribute(Qt::WA_QuitOnClose, true);
 }
 
 void CCallerLink::OnGui(std::function<void()> f)

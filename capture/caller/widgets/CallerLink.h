@@ -69,6 +69,7 @@ public:
 private:
     int32_t OnMessage(const CopyDataMessage& message);  // listener thread
     void OnFrameWaitTick();
+    void SetWindowFlag(Qt::WindowType flag);
     void OnGui(std::function<void()> f);
 
     CLocalCallerChannel channel_;

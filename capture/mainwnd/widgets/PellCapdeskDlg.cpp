@@ -2,6 +2,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/idcard/Dialog_CardCapture.h"
 #include "capture/dialogs/settings/widgets/SettingsPanel.h"
 #include "capture/dialogs/settings/widgets/Table_Advance.h"
 #include "capture/dialogs/settings/widgets/Table_General.h"
@@ -134,6 +135,7 @@ void CPellCapdeskDlg::Start()
     CreateControls();
     signing_ = std::make_unique<CTransFunctionKestra>(ctx_.ProgramFolder);
     fileList_->SetSigningAvailable(signing_->IsAvailable());
+    settings_->Advance()->SetTransFunction(signing_.get());
     ApplyTexts();
     // Camera arrivals and removals reach the engine on the GUI thread.
     if (parts_.MakeHotplugMonitor)
@@ -275,6 +277,9 @@ void CPellCapdeskDlg::CreateControls()
     connect(button(ctl::PdfCapture), &QToolButton::clicked, this, &CPellCapdeskDlg::OnPdfCapture);
     connect(button(ctl::IdCardRecognition), &QToolButton::clicked, this, &CPellCapdeskDlg::OnIdCardRecognition);
     connect(button(ctl::Burst), &QToolButton::clicked, this, &CPellCapdeskDlg::OnBurst);
+    connect(button(ctl::IdDocCapture), &QToolButton::clicked, this, &CPellCapdeskDlg::OnTwoSidedCapture);
+    cardWindow_ = new Dialog_CardCapture(texts_, this);
+    connect(cardWindow_, &Dialog_CardCapture::Cancelled, this, &CPellCapdeskDlg::CancelTwoSided);
     connect(button(ctl::ZoomOut), &QToolButton::clicked, this, &CPellCapdeskDlg::OnZoomOut);
     connect(button(ctl::ZoomIn), &QToolButton::clicked, this, &CPellCapdeskDlg::OnZoomIn);
     connect(button(ctl::RotateCounterClockwise), &QToolButton::clicked, this, [this] { OnRotate(true); });
@@ -287,9 +292,9 @@ void CPellCapdeskDlg::CreateControls()
     connect(chooseFolder, &QPushButton::clicked, this, &CPellCapdeskDlg::OnChooseStorageFolder);
     connect(exit, &QPushButton::clicked, this, &CPellCapdeskDlg::OnExit);
 
-    // The two-sided ID card, the crop frame and the full-window view come with their
-    // own windows; until those exist their buttons stay disabled.
-    for (int id : {ctl::IdDocCapture, ctl::CropOff, ctl::CropOn, ctl::FullWindow})
+    // The crop frame and the full-window view come with their own windows; until
+    // those exist their buttons stay disabled.
+    for (int id : {ctl::CropOff, ctl::CropOn, ctl::FullWindow})
         controls_[id]->setEnabled(false);
     if (!ctx_.SupportPDF)
         controls_[ctl::PdfCapture]->setEnabled(false);

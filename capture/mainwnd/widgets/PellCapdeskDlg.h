@@ -9,6 +9,7 @@
 // carry their control ids as object names.
 
 #include "capture/app/EventListener.h"
+#include "capture/dialogs/idcard/CardSides.h"
 #include "capture/image/tracker/AreaDetectResult.h"
 #include "capture/session/CaptureController.h"
 #include "capture/mainwnd/WorkerThreads.h"
@@ -38,6 +39,7 @@ class CHotplugMonitor;
 class CImageEffectAreaDetect;
 class CFileList;
 class CPreview;
+class Dialog_CardCapture;
 class CSettingsPanel;
 class IImageControl;
 class ITransFunction;
@@ -83,6 +85,11 @@ public:
     // Burst capture: the burst dialog over the preview, modal, with pages collected
     // for one document while it is open.
     void OnBurst();
+    // Two-sided ID card: the first press takes the front, the second the back; both
+    // are saved as one picture, front above back.
+    void OnTwoSidedCapture();
+    // Gives up a two-sided pair: the front is forgotten, nothing is written.
+    void CancelTwoSided();
     void OnEnterKey();
     void OnOpenCurrentFolder();
     void OnChooseStorageFolder();
@@ -111,6 +118,8 @@ public:
     // document and every corner (-1, -1) until the first one arrives.
     const AreaDetectResult& SkewFrameResult() const { return skewResult_; }
     const CCaptureController& Capture() const { return capture_; }
+    Dialog_CardCapture* CardWindow() const { return cardWindow_; }
+    const CTwoSidedSequence& TwoSided() const { return twoSided_; }
     QString PaneText(int pane) const;
     bool PanelShown() const { return panelShown_; }
     CSettingsPanel* Settings() const { return settings_.get(); }
@@ -148,6 +157,9 @@ private:
     // Capture chain.
     void StartWorker(CaptureCommand command);
     void OnStillFrame(void* stillFrame);
+    // A still frame of the two-sided capture (on the thread that delivered it).
+    void OnTwoSidedStill();
+    void EndTwoSided();
     void OnFileSaved(const std::string& path, const int* secondCameraFlag);
     void OnCaptureDone(const std::string* failedPath);
     void OnVideoStarted();
@@ -193,6 +205,8 @@ private:
     std::unique_ptr<CSettingsPanel> settings_;
     AreaDetectResult skewResult_;
     CWorkerThreads workers_;
+    CTwoSidedSequence twoSided_;
+    Dialog_CardCapture* cardWindow_ = nullptr;
     std::unique_ptr<CCallerLink> callerLink_;
 
     std::map<int, QWidget*> controls_;

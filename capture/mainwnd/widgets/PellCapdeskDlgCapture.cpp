@@ -6,10 +6,12 @@
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
 #include "capture/dialogs/settings/widgets/SettingsPanel.h"
+#include "capture/dialogs/settings/SettingsPageLayout.h"
 #include "capture/dialogs/settings/widgets/Table_General.h"
 #include "capture/caller/widgets/CallerLink.h"
 #include "capture/dialogs/barcode/DialogBarcode.h"
 #include "capture/dialogs/burst/Dialog_Shot.h"
+#include "capture/dialogs/idcard/Dialog_CardCapture.h"
 #include "capture/dialogs/namerule/Dialog_NameRule.h"
 #include "capture/files/signing/TransFunction.h"
 #include "capture/files/widgets/FileList.h"
@@ -25,6 +27,7 @@
 #include "capture/video/IVideo.h"
 #include "platform/shell/ProcessLauncher.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
@@ -136,12 +139,91 @@ void CPellCapdeskDlg::OnBurst()
 {
     if (!video_)
         return;
+    // The colour chosen on the general page holds for the whole run.
+    if (settings_ && image_)
+        if (auto* colour = qobject_cast<QComboBox*>(settings_->General()->Control(gen::ColourCombo));
+            colour && colour->currentIndex() >= 0)
+            image_->SetColorTypeIndex(colour->currentIndex());
     CDialog_Shot dialog(ctx_, texts_, this);
     dialog.SetPosition(preview_->mapToGlobal(QPoint(0, 0)));
     dialog.SetParts(video_.get(), image_.get(), tracker_.get());
     ctx_.PdfCollect = 1;
     dialog.exec();
     ctx_.PdfCollect = 0;
+}
+
+void CPellCapdeskDlg::OnTwoSidedCapture()
+{
+    if (!video_ || !image_)
+        return;
+    const CardSide side = twoSided_.Press();
+    const IntRect picture = preview_->GetPictureRect();
+    cardWindow_->PlaceTopRightAt(preview_->geometry().topLeft() + QPoint(picture.Right, picture.Top));
+    if (side == CardSide::Front) {
+        cardWindow_->Begin();
+        for (int id : {ctl::PdfCapture, ctl::BwCapture, ctl::BarcodeCapture, ctl::Capture, ctl::Burst,
+                       ctl::IdCardRecognition})
+            controls_[id]->setEnabled(false);
+    } else {
+        preview_->SetHint(true, 1);
+    }
+    cardWindow_->show();
+    cardWindow_->raise();
+    controls_[ctl::IdDocCapture]->setEnabled(false);
+    workers_.Start([this] {
+        if (video_->Snap() == 1)
+            return;
+        // No still frame follows: the side may be asked for again.
+        if (twoSided_.TakeExpectedFrame())
+            twoSided_.SideFailed();
+        OnGui([this] { controls_[ctl::IdDocCapture]->setEnabled(true); });
+    });
+}
+
+void CPellCapdeskDlg::CancelTwoSided()
+{
+    twoSided_.Cancel();
+    EndTwoSided();
+}
+
+void CPellCapdeskDlg::EndTwoSided()
+{
+    cardWindow_->hide();
+    preview_->SetHint(false, 0);
+    SetCaptureButtonsEnabled(true);
+    controls_[ctl::IdDocCapture]->setEnabled(true);
+}
+
+void CPellCapdeskDlg::OnTwoSidedStill()
+{
+    CPicture side;
+    if (image_->ProcessImage()) {
+        int width = 0, height = 0, bpp = 0, rowBytes = 0;
+        if (const uint8_t* pixels = image_->GetImage(&width, &height, &bpp, &rowBytes))
+            side.CreateFromArray(pixels, width, height, bpp, rowBytes);
+    }
+    if (!side.IsValid()) {
+        twoSided_.SideFailed();
+        OnGui([this] { controls_[ctl::IdDocCapture]->setEnabled(true); });
+        return;
+    }
+    std::optional<CPicture> composed = twoSided_.OnSide(side);
+    if (!composed) {
+        // The front is kept (or the pair was given up meanwhile): nothing is written.
+        const bool front = twoSided_.Active();
+        OnGui([this, front, side = std::move(side)] {
+            if (front) {
+                cardWindow_->ShowFront(side);
+                preview_->SetHint(true, 0);
+            }
+            controls_[ctl::IdDocCapture]->setEnabled(true);
+        });
+        return;
+    }
+    if (composed->IsValid() &&
+        image_->SetImage(composed->GetBits(), composed->GetWidth(), composed->GetHeight(), composed->GetBpp(), 0))
+        image_->SaveImage(std::string());
+    OnGui([this] { EndTwoSided(); });
 }
 
 void CPellCapdeskDlg::OnEnterKey()
@@ -247,6 +329,8 @@ void CPellCapdeskDlg::OnStillFrame(void* param)
         // come back.
         capture_.RestoreSettings();
         capture_.OnCaptureDone(nullptr, std::string());
+        if (twoSided_.TakeExpectedFrame())
+            twoSided_.SideFailed();
         OnGui([this, error] {
             ShowMessage(Q(texts_.Text(error)), QStringLiteral("Error"));
             controls_[ctl::Exit]->setEnabled(true);
@@ -255,6 +339,10 @@ void CPellCapdeskDlg::OnStillFrame(void* param)
     }
     HandOverStillFrame(*video_, *image_, still);
     RecomputeCropRects();  // CropRect must match this frame
+    if (twoSided_.TakeExpectedFrame()) {
+        OnTwoSidedStill();
+        return;
+    }
     OnGui([this] { SetCaptureButtonsEnabled(true); });
     image_->Capture(std::string());
 }
@@ -330,7 +418,8 @@ void CPellCapdeskDlg::OnCaptureDone(const std::string* failedPath)
 
 void CPellCapdeskDlg::SetCaptureButtonsEnabled(bool enabled)
 {
-    for (int id : {ctl::Capture, ctl::BwCapture, ctl::BarcodeCapture, ctl::IdCardRecognition, ctl::Burst})
+    for (int id : {ctl::Capture, ctl::BwCapture, ctl::BarcodeCapture, ctl::IdCardRecognition, ctl::Burst,
+                   ctl::IdDocCapture})
         controls_[id]->setEnabled(enabled);
     controls_[ctl::PdfCapture]->setEnabled(enabled && ctx_.SupportPDF);
 }

@@ -228,6 +228,10 @@ bool CPellCapdeskDlg::HandleKey(QKeyEvent* key)
     const bool renaming = fileList_->IsRenaming();
     switch (key->key()) {
     case Qt::Key_Escape:
+        if (!renaming && twoSided_.Active()) {
+            CancelTwoSided();
+            return true;
+        }
         return !renaming;  // the window does not close; an edit is cancelled
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -106,9 +106,26 @@ TEST_F(PellcallerProgram, HiddenModeWaitsForReloadAndCloseFromOtherCallers)
     EXPECT_EQ(test::RunProgram({Caller(), "--close"}), 0);
     ASSERT_TRUE(test::WaitUntil([&] { return caller.Exited().has_value(); }, 60000));
     EXPECT_EQ(*caller.Exited(), 0) << caller.Errors();
+    EXPECT_EQ(caller.Errors().find("pellcaller:"), std::string::npos) << caller.Errors();  // it closed by itself
     EXPECT_TRUE(ProgramEndpointGone());
     // Nobody is left to receive a command.
     EXPECT_EQ(test::RunProgram({Caller(), "--enable"}), 1);
+}
+
+TEST_F(PellcallerProgram, ShownModeEndsWithTheWindowWhenTheCallerClosesIt)
+{
+    test::ChildProgram caller({Caller(), "--mode", "0", "--timeout", "240"});
+    ASSERT_TRUE(caller.Started());
+    ASSERT_TRUE(test::WaitUntil([&] { return fs::exists(user_.Endpoints() + "/PellCapdesk") || caller.Exited(); }))
+        << caller.Errors();
+    EXPECT_EQ(test::RunProgram({Caller(), "--enable"}), 0);
+    EXPECT_EQ(test::RunProgram({Caller(), "--close"}), 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return caller.Exited().has_value(); }, 120000));
+    EXPECT_EQ(*caller.Exited(), 0) << caller.Errors();
+    EXPECT_TRUE(caller.OutLines().empty());
+    // The program ended with its window, not because it was asked a second time.
+    EXPECT_EQ(caller.Errors().find("pellcaller:"), std::string::npos) << caller.Errors();
+    EXPECT_TRUE(ProgramEndpointGone());
 }
 
 TEST(PellcallerOptions, ParsesModesColoursAndCommands)

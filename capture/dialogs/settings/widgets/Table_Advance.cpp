@@ -1,9 +1,11 @@
 #include "capture/dialogs/settings/widgets/Table_Advance.h"
 
 #include "capture/app/AppContext.h"
+#include "capture/dialogs/filecheck/FileVerification.h"
 #include "capture/dialogs/settings/SettingsPageLayout.h"
 #include "capture/dialogs/settings/widgets/GuiThreadCheck.h"
 #include "capture/dialogs/settings/widgets/PageWidgets.h"
+#include "capture/files/signing/TransFunction.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/watermark/WaterMarkSettings.h"
 #include "capture/settings/BatchProcessorCallerFile.h"
@@ -51,8 +53,8 @@ CTable_Advance::CTable_Advance(CAppContext& ctx, const CUIConfig& texts, WaterMa
     jpeg->setRange(0, 100);
     ShowSettings();
 
-    // File signing comes with its own object; until one is handed over, signing is
-    // unavailable and both of its controls stay disabled.
+    // File signing comes with its own object; until one that can sign is handed
+    // over (SetTransFunction), both of its controls stay disabled.
     controls_[adv::Signing]->setEnabled(false);
     controls_[adv::Verify]->setEnabled(false);
     if (!watermark_)
@@ -67,6 +69,11 @@ CTable_Advance::CTable_Advance(CAppContext& ctx, const CUIConfig& texts, WaterMa
     BindSwitch(adv::TextDirection, &CAppContext::TextRotate);
     BindSwitch(adv::SkewText, &CAppContext::AdjustSkewText);
     BindSwitch(adv::Denoise, &CAppContext::Denoise);
+    BindSwitch(adv::Signing, &CAppContext::FileSigning);
+    connect(button(adv::Verify), &QPushButton::clicked, this, [this] {
+        AssertGuiThread(this, "file verification");
+        VerifyChosenFile(ctx_.FilePath, signing_, texts_, this);
+    });
     connect(check(adv::AutoFrame), &QCheckBox::clicked, this, [this](bool on) {
         AssertGuiThread(this, "automatic border");
         if (image_)
@@ -118,6 +125,14 @@ CTable_Advance::CTable_Advance(CAppContext& ctx, const CUIConfig& texts, WaterMa
     connect(button(adv::BatchButton), &QPushButton::clicked, this, &CTable_Advance::StartBatchProcessor);
 }
 
+void CTable_Advance::SetTransFunction(ITransFunction* signing)
+{
+    signing_ = signing;
+    const bool available = signing_ && signing_->IsAvailable();
+    controls_[adv::Signing]->setEnabled(available);
+    controls_[adv::Verify]->setEnabled(available);
+}
+
 QWidget* CTable_Advance::Control(int id) const
 {
     auto it = controls_.find(id);
@@ -136,6 +151,7 @@ void CTable_Advance::ShowSettings()
 {
     auto set = [this](int id, bool on) { static_cast<QAbstractButton*>(controls_[id])->setChecked(on); };
     set(adv::Ocr, ctx_.OcrEnabled);
+    set(adv::Signing, ctx_.FileSigning);
     set(ctx_.MultiCrop ? adv::MultiCrop : adv::SingleCrop, true);
     set(adv::TextEnhance, ctx_.AutoTextInc);
     set(adv::BackgroundFade, ctx_.AtuoBgDec);

@@ -18,6 +18,7 @@ namespace pell {
 class CAppContext;
 class CUIConfig;
 class IImageControl;
+class ITransFunction;
 struct WaterMarkSettings;
 
 class CTable_Advance : public QWidget, public IEventListener {
@@ -27,6 +28,9 @@ public:
     CTable_Advance(CAppContext& ctx, const CUIConfig& texts, WaterMarkSettings* watermark, QWidget* parent = nullptr);
 
     void SetImageControl(IImageControl* image) { image_ = image; }
+    // The file-signing object (borrowed): switch 1119 and button 1137 are enabled
+    // while it can sign.
+    void SetTransFunction(ITransFunction* signing);
     int OnEvent(int eventId, void* param1, void* param2) override;
     QWidget* Control(int id) const;
 
@@ -58,6 +62,7 @@ private:
     const CUIConfig& texts_;
     WaterMarkSettings* watermark_;
     IImageControl* image_ = nullptr;
+    ITransFunction* signing_ = nullptr;
     std::map<int, QWidget*> controls_;
 };
 

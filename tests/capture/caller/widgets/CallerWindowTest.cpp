@@ -58,6 +58,7 @@ TEST_F(CallerWindowTest, ShownModeReportsEachFileAndHoldsTheCaptureButtonsUntilE
     EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::Tool));
     EXPECT_TRUE(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window_->testAttribute(Qt::WA_QuitOnClose));  // closing it still ends the program
 
     QTest::mouseClick(Control(ctl::Capture), Qt::LeftButton);
     ASSERT_TRUE(WaitForEntries(1));
@@ -68,6 +69,7 @@ TEST_F(CallerWindowTest, ShownModeReportsEachFileAndHoldsTheCaptureButtonsUntilE
 
     EXPECT_EQ(Command("--enable"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Control(ctl::Capture)->isEnabled(); }, 10000));
+    EXPECT_TRUE(Control(ctl::Burst)->isEnabled());
     QTest::mouseClick(Control(ctl::Capture), Qt::LeftButton);
     ASSERT_TRUE(WaitForEntries(2));
     ASSERT_TRUE(WaitForCallerLines(2));
@@ -98,6 +100,21 @@ TEST_F(CallerWindowTest, CollectingModeHandsOverTheRunsFilesInOrderAtExit)
     EXPECT_EQ(*caller_->Exited(), 0) << caller_->Errors();
     EXPECT_EQ(caller_->OutLines(), ctx_->SessionFiles);
     EXPECT_EQ(ReadFileListFile(program_.File("FileList.xml")), ctx_->SessionFiles);
+}
+
+TEST_F(CallerWindowTest, ACameraThatDoesNotStartEndsTheCaptureAtOnce)
+{
+    ASSERT_TRUE(StartCaller(2)) << caller_->Errors();
+    MainWindowParts parts;  // no engine
+    parts.MakeImageControl = [this] { return std::make_unique<CImageControl>(*ctx_, *texts_, watermark_); };
+    window_ = std::make_unique<CPellCapdeskDlg>(*ctx_, *texts_, std::move(parts));
+    window_->Start();
+    // The caller hears at once: an empty list of files, then the end.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caller_->Exited().has_value(); }, 60000));
+    EXPECT_EQ(*caller_->Exited(), 0) << caller_->Errors();
+    EXPECT_TRUE(caller_->OutLines().empty());
+    EXPECT_TRUE(fs::is_regular_file(program_.File("FileList.xml")));
+    EXPECT_TRUE(ReadFileListFile(program_.File("FileList.xml")).empty());
 }
 
 TEST_F(CallerWindowTest, WithoutACallerTheWindowIsTheOperatorsOwn)

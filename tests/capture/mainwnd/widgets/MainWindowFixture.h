@@ -66,8 +66,10 @@ protected:
 
     void StartWindow()
     {
+        demo_ = std::make_unique<CDemoCameraProvider>(demoPolicy_);
+        devices_ = std::make_unique<CVideoDeviceTable>(std::vector<ICameraProvider*>{demo_.get()}, nullptr);
         MainWindowParts parts;
-        parts.MakeVideo = [this] { return std::make_unique<CVideo>(*ctx_, devices_); };
+        parts.MakeVideo = [this] { return std::make_unique<CVideo>(*ctx_, *devices_); };
         parts.MakeImageControl = [this] { return std::make_unique<CImageControl>(*ctx_, *texts_, watermark_); };
         parts.MakeAreaTracker = [this] { return std::make_unique<CImageEffectAreaDetect>(*ctx_); };
         parts.Watermark = &watermark_;
@@ -106,8 +108,10 @@ protected:
     std::unique_ptr<CAppContext> ctx_;
     std::unique_ptr<CUIConfig> texts_;
     WaterMarkSettings watermark_;
-    CDemoCameraProvider demo_{DemoCameraPolicy{DemoCameraPolicy::Presence::Always, {}}};
-    CVideoDeviceTable devices_{{&demo_}, nullptr};
+    // The demo desk, or the pictures of a folder when a test names one before StartWindow.
+    DemoCameraPolicy demoPolicy_{DemoCameraPolicy::Presence::Always, {}};
+    std::unique_ptr<CDemoCameraProvider> demo_;
+    std::unique_ptr<CVideoDeviceTable> devices_;
     std::unique_ptr<CPellCapdeskDlg> window_;
     QStringList messages_;
 };

@@ -4,6 +4,9 @@
 #include "MainWindowFixture.h"
 
 #include "capture/dialogs/filecheck/DialogMSG.h"
+#include "capture/dialogs/settings/SettingsPageLayout.h"
+#include "capture/dialogs/settings/widgets/SettingsPanel.h"
+#include "capture/dialogs/settings/widgets/Table_Advance.h"
 #include "capture/dialogs/filecheck/FileVerification.h"
 #include "capture/files/signing/TransFunction.h"
 #include "capture/mainwnd/ControlIds.h"
@@ -11,7 +14,12 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/RunProgram.h"
 
+#include <QApplication>
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFileDialog>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -165,6 +173,74 @@ TEST_F(SelectionAndSigningTest, PdfCapturesAndCapturesWithSigningOffAreNotSigned
     EXPECT_EQ(ReadFileBytes(pdf).find("PellSign"), std::string::npos);
     ClickItem(1);
     EXPECT_EQ(window_->PaneText(4), QString());
+}
+
+// Answers the modal dialogs that open next: the file dialog picks `file`, the
+// result dialog is read and closed. Returns the result's title and message.
+struct VerificationAnswer {
+    QString Title, Message;
+    QColor Colour;
+};
+
+VerificationAnswer VerifyThroughTheButton(QWidget* button, const std::string& file)
+{
+    VerificationAnswer answer;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->selectFile(QString::fromStdString(file));
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (auto* result = qobject_cast<CDialogMSG*>(modal)) {
+            answer = {result->windowTitle(), result->Message(), result->MessageColour()};
+            result->accept();
+        }
+    });
+    poll.start();
+    qobject_cast<QAbstractButton*>(button)->click();  // returns once both dialogs are closed
+    return answer;
+}
+
+TEST_F(SelectionAndSigningTest, TheAdvancedPageSwitchesSigningOnAndVerifiesAChosenFile)
+{
+    StartWindow();
+    CTable_Advance* page = window_->Settings()->Advance();
+    auto* signingBox = static_cast<QCheckBox*>(page->Control(adv::Signing));
+    ASSERT_TRUE(signingBox->isEnabled());
+    signingBox->click();
+    EXPECT_EQ(ctx_->FileSigning, 1);
+    QTest::mouseClick(Control(ctl::Capture), Qt::LeftButton);
+    ASSERT_TRUE(WaitForEntries(1));
+    const std::string saved = ctx_->SessionFiles.back();
+
+    const VerificationAnswer verified = VerifyThroughTheButton(page->Control(adv::Verify), saved);
+    EXPECT_EQ(verified.Title.toStdString(), texts_->Text("checkSignaOKDialogTitle"));
+    EXPECT_EQ(verified.Message.toStdString(), texts_->Text("checkSignaOKMsgTitle"));
+    EXPECT_EQ(verified.Colour, QColor(0, 0, 0));
+
+    std::string bytes = ReadFileBytes(saved);
+    bytes[bytes.size() - 3] = char(bytes[bytes.size() - 3] ^ 1);
+    std::ofstream(saved, std::ios::binary | std::ios::trunc) << bytes;
+    const VerificationAnswer altered = VerifyThroughTheButton(page->Control(adv::Verify), saved);
+    EXPECT_EQ(altered.Title.toStdString(), texts_->Text("checkSignaFailedDialogTitle"));
+    EXPECT_EQ(altered.Colour, QColor(255, 0, 0));
+
+    // Switched off again, the next capture is not signed.
+    signingBox->click();
+    EXPECT_EQ(ctx_->FileSigning, 0);
+    QTest::mouseClick(Control(ctl::Capture), Qt::LeftButton);
+    ASSERT_TRUE(WaitForEntries(2));
+    EXPECT_FALSE(window_->Signing()->CheckFile(ctx_->SessionFiles.back()));
+}
+
+TEST_F(SelectionAndSigningTest, WithoutTheImageCheckLibrarySigningCannotBeSwitchedOn)
+{
+    fs::remove(program_.Path() / "libZorImageCheck.so");
+    StartWindow();
+    EXPECT_FALSE(window_->Signing()->IsAvailable());
+    EXPECT_FALSE(window_->Settings()->Advance()->Control(adv::Signing)->isEnabled());
+    EXPECT_FALSE(window_->Settings()->Advance()->Control(adv::Verify)->isEnabled());
 }
 
 }  // namespace

@@ -96,8 +96,9 @@ TEST_F(SettingsWindow, PagesAreFilledAtStart)
               int(ctx_->CaptureModes.size()));
     auto* languages = static_cast<QComboBox*>(On(SettingsPage::Advance, adv::LanguageCombo));
     EXPECT_EQ(languages->count(), int(window_->ImageControl()->GetOcrLanguages().size()));
-    EXPECT_FALSE(On(SettingsPage::Advance, adv::Signing)->isEnabled());
-    EXPECT_FALSE(On(SettingsPage::Advance, adv::Verify)->isEnabled());
+    // The installation has the image-check library: signing can be switched on.
+    EXPECT_TRUE(On(SettingsPage::Advance, adv::Signing)->isEnabled());
+    EXPECT_TRUE(On(SettingsPage::Advance, adv::Verify)->isEnabled());
     EXPECT_EQ(static_cast<QComboBox*>(On(SettingsPage::Advance, adv::FrequencyCombo))->currentText(),
               QStringLiteral("50 HZ"));
 }
