@@ -33,8 +33,8 @@ constexpr const char* kRunOptions =
     "  --ocr [LANG]            recognise the text: PDF pages get an invisible text layer\n"
     "                          and a merged TIFF a text document beside it (.doc); LANG\n"
     "                          is chi_sim+eng (default), eng or chi_sim\n"
-    "  --save-settings         keep folder, rotation, crop, mode and name prefix as the\n"
-    "                          working settings (file type, colour and naming rule apply\n"
+    "  --save-settings         keep folder, rotation, crop, mode, DPI and name prefix as\n"
+    "                          the working settings (file type, colour and naming rule apply\n"
     "                          to this run only)\n";
 
 const CommandEntry kCommands[] = {

@@ -190,11 +190,16 @@ int RunCallerSession(const CallerOptions& options, const std::string& installFol
     };
     const auto noLimit = std::chrono::hours(24 * 365);
     const auto runLimit = options.TimeoutSeconds > 0 ? Clock::duration(std::chrono::seconds(options.TimeoutSeconds)) : noLimit;
-    const bool ended =
-        waitFor([&] { return state->captureEnded || (!options.Attach && state->programEnded); }, runLimit);
+    waitFor([&] { return state->captureEnded || (!options.Attach && state->programEnded); }, runLimit);
+    bool captureEnded, programEnded;
+    {
+        std::lock_guard lock(state->mutex);
+        captureEnded = state->captureEnded;
+        programEnded = state->programEnded;
+    }
     int status = 0;
-    if (!ended || !state->captureEnded) {
-        if (state->programEnded)
+    if (!captureEnded) {
+        if (programEnded)
             std::fprintf(err, "pellcaller: %s ended before capturing ended\n", kCaptureProgramEndpoint);
         else
             std::fprintf(err, "pellcaller: %s\n", gInterrupted ? "interrupted" : "timed out");

@@ -80,6 +80,12 @@ ColourConversion ConversionOf(ScanColour colour)
     }
 }
 
+// The resolution of a preview: the lowest the installation offers.
+int PreviewDpi(const CAppContext& context)
+{
+    return context.DPIList.empty() ? 100 : *std::min_element(context.DPIList.begin(), context.DPIList.end());
+}
+
 }  // namespace
 
 std::unique_ptr<CSaneScanner> CSaneScanner::Open(const std::string& programFolder, int deviceIndex,
@@ -120,6 +126,9 @@ CSaneScanner::CSaneScanner(std::unique_ptr<CCaptureSession> session, int frameWi
         limits.scanModes.push_back(m.ModeName);
     const std::vector<CameraControlInfo> controls = video.GetCameraControls();
     limits.brightness = RangeOf(controls, VIDEO_PROP_BRIGHTNESS);
+    // The stored brightness is what the stream starts with (ApplyStoredProperties).
+    if (context.Brightness >= limits.brightness.minimum && context.Brightness <= limits.brightness.maximum)
+        limits.brightness.value = context.Brightness;
     limits.exposure = RangeOf(controls, VIDEO_PROP_EXPOSURE);
 
     ScanSettings initial;
@@ -215,24 +224,31 @@ void CSaneScanner::ApplySettings(const ScanSettings& s)
     }
 
     context.ResolutionShowMode = 1;
-    context.DPI = s.preview ? *std::min_element(context.DPIList.begin(), context.DPIList.end()) : s.dpi;
+    context.DPI = s.preview ? PreviewDpi(context) : s.dpi;
     image.SetAutoCrop(s.autoCrop && !s.preview ? 1 : 0);
     context.TextRotate = s.textUpright && !s.preview ? 1 : 0;
     context.CaptureModeIndex = s.preview ? -1 : s.scanMode;
     context.Denoise = s.denoise && !s.preview ? 1 : 0;
 
-    const double pxPerMm = NativeDpi() / kMmPerInch;
-    IntRect crop{int(std::lround(s.left * pxPerMm)), int(std::lround(s.top * pxPerMm)),
-                 int(std::lround(s.right * pxPerMm)), int(std::lround(s.bottom * pxPerMm))};
-    crop.Left = std::clamp(crop.Left, 0, frameWidth_);
-    crop.Right = std::clamp(crop.Right, 0, frameWidth_);
-    crop.Top = std::clamp(crop.Top, 0, frameHeight_);
-    crop.Bottom = std::clamp(crop.Bottom, 0, frameHeight_);
-    const bool whole = crop.Left == 0 && crop.Top == 0 && crop.Right == frameWidth_ && crop.Bottom == frameHeight_;
-    const bool usable = crop.Right > crop.Left && crop.Bottom > crop.Top;
-    context.CROPAREA = !s.preview && !whole && usable ? 1 : 0;
-    context.CropRect = context.CROPAREA ? crop : IntRect{};
+    const IntRect crop = ManualCrop(s);
+    context.CROPAREA = crop.Width() > 0 ? 1 : 0;
+    context.CropRect = crop;
     image.SetCropAreaEnabled(context.CROPAREA);
+}
+
+IntRect CSaneScanner::ManualCrop(const ScanSettings& s) const
+{
+    if (s.preview)
+        return {};
+    const double pxPerMm = NativeDpi() / kMmPerInch;
+    IntRect crop{std::clamp(int(std::lround(s.left * pxPerMm)), 0, frameWidth_),
+                 std::clamp(int(std::lround(s.top * pxPerMm)), 0, frameHeight_),
+                 std::clamp(int(std::lround(s.right * pxPerMm)), 0, frameWidth_),
+                 std::clamp(int(std::lround(s.bottom * pxPerMm)), 0, frameHeight_)};
+    const bool whole = crop.Left == 0 && crop.Top == 0 && crop.Right == frameWidth_ && crop.Bottom == frameHeight_;
+    if (whole || crop.Width() <= 0 || crop.Height() <= 0)
+        return {};
+    return crop;
 }
 
 void CSaneScanner::ApplyCameraControls(const ScanSettings& s)
@@ -330,18 +346,15 @@ SANE_Status CSaneScanner::GetParameters(SANE_Parameters& p) const
         const ScanSettings s = options_->Settings();
         colour = s.colour;
         const CAppContext& context = session_->Context();
-        const int native = NativeDpi();
-        const double pxPerMm = native / kMmPerInch;
-        int cropW = frameWidth_, cropH = frameHeight_;
-        if (!s.preview && s.right > s.left && s.bottom > s.top) {
-            cropW = std::min(frameWidth_, int(std::lround(s.right * pxPerMm)) - int(std::lround(s.left * pxPerMm)));
-            cropH = std::min(frameHeight_, int(std::lround(s.bottom * pxPerMm)) - int(std::lround(s.top * pxPerMm)));
-        }
-        const int dpi = s.preview ? *std::min_element(context.DPIList.begin(), context.DPIList.end()) : s.dpi;
-        const bool reference = context.CusDevDPI > 0 && context.CusDevDPIWidth > 0 && context.CusDevDPIHeight > 0;
-        const float factor = reference && dpi > 0 ? float(dpi) / float(native) : 1.0f;
-        width = std::max(1, int(float(cropW) * factor));
-        height = std::max(1, int(float(cropH) * factor));
+        const IntRect crop = ManualCrop(s);
+        const int cropW = crop.Width() > 0 ? crop.Width() : frameWidth_;
+        const int cropH = crop.Width() > 0 ? crop.Height() : frameHeight_;
+        const int dpi = s.preview ? PreviewDpi(context) : s.dpi;
+        const ResolutionChoice r = ChooseResolutionAt(context, frameWidth_, dpi);
+        width = r.resampleFactor > 0 ? int(float(cropW) * r.resampleFactor) : cropW;
+        height = r.resampleFactor > 0 ? int(float(cropH) * r.resampleFactor) : cropH;
+        width = std::max(1, width);
+        height = std::max(1, height);
     }
     p.format = colour == ScanColour::Color ? SANE_FRAME_RGB : SANE_FRAME_GRAY;
     p.last_frame = SANE_TRUE;

@@ -9,6 +9,7 @@
 // Frames and engine events arrive on the engine's streaming thread, tracker results
 // on the tracker's thread.
 
+#include "capture/app/AppContext.h"
 #include "capture/sane/SaneOptionTable.h"
 #include "capture/sane/ScanFrame.h"
 
@@ -54,6 +55,8 @@ private:
     SANE_Status EnsureStream();
     // Working settings of the capture chain for this page (in memory only).
     void ApplySettings(const ScanSettings& s);
+    // The scan area in camera pixels; empty for the whole frame or a preview.
+    IntRect ManualCrop(const ScanSettings& s) const;
     void ApplyCameraControls(const ScanSettings& s);
     SANE_Status WaitForPage(const ScanSettings& s);
     SANE_Status ProcessPage(const ScanSettings& s);

@@ -32,7 +32,7 @@ int CDocumentWatch::OnEvent(int eventId, void* param1, void*)
     const auto* result = static_cast<const AreaDetectResult*>(param1);
     std::lock_guard lock(mutex_);
     stableCount_ = result->stableCount;
-    if (stableCount_ == kBurstStableCount)
+    if (BurstStepFor(stableCount_).snap)
         ++stillPages_;
     ++cycles_;
     changed_.notify_all();

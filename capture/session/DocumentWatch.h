@@ -32,9 +32,8 @@ public:
     bool WaitForStill(int threshold, bool exact, std::chrono::milliseconds timeout,
                       const std::function<void(int)>& progress, const std::function<bool()>& stop);
 
-    // How many times a document has reached exactly `kBurstStableCount` stable
-    // cycles since the watch began: each page laid down and left still counts once,
-    // also while nobody waits.
+    // How many times a burst would have taken a page since the watch began: each page
+    // laid down and left still counts once, also while nobody waits.
     long StillPages() const;
 
     int PutImage(const uint8_t* pixels, int width, int height, int byteCount) override;

@@ -1,5 +1,6 @@
 #include "outside/imagecheck/ImageSigning.h"
 
+#include "outside/imagecheck/FileContent.h"
 #include "outside/imagecheck/KeyStore.h"
 #include "outside/imagecheck/SignatureBlock.h"
 #include "outside/imagecheck/SignedContainer.h"
@@ -8,9 +9,7 @@
 
 #include <sodium.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 namespace pell::imagecheck {
@@ -22,21 +21,8 @@ namespace {
 // Signatures cover this text followed by the file's content, so that they cannot be
 // taken for signatures of anything else made with the same key.
 constexpr std::string_view kSignedContext{"PellCapdesk picture signature 1\n"};
-
-std::optional<std::string> ReadWholeFile(const fs::path& file)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return std::move(s).str();
-}
+// Far beyond any picture the capture writes; larger files are not read into memory.
+constexpr std::uintmax_t kMaxPictureBytes = std::uintmax_t(1) << 30;
 
 std::string SignedMessage(std::string_view content)
 {
@@ -51,7 +37,7 @@ int CheckPictureFile(const fs::path& file, const CKeyStore& keys)
 {
     if (sodium_init() < 0)
         return ZOR_CHECK_UNREADABLE;
-    const std::optional<std::string> bytes = ReadWholeFile(file);
+    const std::optional<std::string> bytes = ReadRegularFile(file, kMaxPictureBytes);
     if (!bytes)
         return ZOR_CHECK_UNREADABLE;
     const SplitPicture split = SplitSignature(*bytes);
@@ -77,7 +63,7 @@ int SignPictureFile(const fs::path& file, const CKeyStore& keys)
 {
     if (sodium_init() < 0)
         return ZOR_SIGN_NO_KEY;
-    const std::optional<std::string> bytes = ReadWholeFile(file);
+    const std::optional<std::string> bytes = ReadRegularFile(file, kMaxPictureBytes);
     if (!bytes)
         return ZOR_SIGN_UNREADABLE;
     // A signature already there is dropped: the new one covers the bare content.

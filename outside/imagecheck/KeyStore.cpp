@@ -1,11 +1,10 @@
 #include "outside/imagecheck/KeyStore.h"
 
+#include "outside/imagecheck/FileContent.h"
 #include "platform/fs/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace pell::imagecheck {
@@ -16,19 +15,6 @@ namespace {
 
 // Key files are a line long; anything much larger is not one.
 constexpr std::uintmax_t kMaxKeyFileBytes = 4096;
-
-std::optional<std::string> ReadSmallFile(const fs::path& file)
-{
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kMaxKeyFileBytes || ec)
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 
@@ -76,7 +62,7 @@ fs::path CKeyStore::DefaultFolder()
 
 bool CKeyStore::LoadSecret(SecretKey& key) const
 {
-    const std::optional<std::string> text = ReadSmallFile(SecretKeyFile());
+    const std::optional<std::string> text = ReadRegularFile(SecretKeyFile(), kMaxKeyFileBytes);
     unsigned char seed[crypto_sign_SEEDBYTES];
     if (!text || !ParseKeyText(*text, seed, sizeof seed))
         return false;
@@ -130,7 +116,7 @@ bool CKeyStore::IsTrusted(const PublicKey& key) const
         return true;
     std::error_code ec;
     for (fs::directory_iterator it(TrustedFolder(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::optional<std::string> text = ReadSmallFile(it->path());
+        const std::optional<std::string> text = ReadRegularFile(it->path(), kMaxKeyFileBytes);
         PublicKey trusted{};
         if (text && ParseKeyText(*text, trusted.data(), trusted.size()) && trusted == key)
             return true;

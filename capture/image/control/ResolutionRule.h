@@ -18,5 +18,8 @@ struct ResolutionChoice {
 // ResolutionShowMode = 1 and the native DPI is not 0 the factor is DPI / native.
 // Without a reference: 200 DPI, no resampling.
 ResolutionChoice ChooseResolution(const CAppContext& context, int frameWidth);
+// The same for `dpi` requested in DPI mode (0: none), whatever the working settings
+// say: what a page will get before the settings are set for it.
+ResolutionChoice ChooseResolutionAt(const CAppContext& context, int frameWidth, int dpi);
 
 }  // namespace pell

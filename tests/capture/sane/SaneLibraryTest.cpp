@@ -1,6 +1,9 @@
 // The built backend library loaded as SANE's dll backend loads it, driven through
 // its C entry points on the demo camera.
 
+#include "tests/support/FileBytes.h"
+#include "tests/support/ShellCommand.h"
+
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -232,21 +235,43 @@ TEST_F(SaneLibrary, CancelEndsAWaitingStartAndLeavesTheCameraUsable)
     b.close(h);
 }
 
-std::string Output(const std::string& command)
+// The page of a scan area in mm at 100 dpi, and the preview, which ignores the area;
+// the settings files stay as they were.
+TEST_F(SaneLibrary, TheScanAreaCutsThePageAndThePreviewShowsTheWholeFrame)
 {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
+    const std::string cfg = std::string(PELL_INSTALL_DIR) + "/cfg/";
+    const std::string settings = pell::ReadFileBytes(cfg + "lastSetting.xml"), modes = pell::ReadFileBytes(cfg + "captureMode.xml");
+    SANE_Handle h = nullptr;
+    ASSERT_EQ(b.open("0", &h), SANE_STATUS_GOOD);
+    QuickPage(h);
+    const SANE_Option_Descriptor* x = b.descriptor(h, Option(h, SANE_NAME_SCAN_BR_X));
+    const double frameWidthMm = SANE_UNFIX(x->constraint.range->max);
+    SetWord(h, SANE_NAME_SCAN_TL_X, SANE_FIX(20.0));
+    SetWord(h, SANE_NAME_SCAN_TL_Y, SANE_FIX(10.0));
+    SetWord(h, SANE_NAME_SCAN_BR_X, SANE_FIX(70.8));
+    SetWord(h, SANE_NAME_SCAN_BR_Y, SANE_FIX(35.4));
+    ASSERT_EQ(b.start(h), SANE_STATUS_GOOD);
+    SANE_Parameters p{};
+    ASSERT_EQ(b.parameters(h, &p), SANE_STATUS_GOOD);
+    // 50.8 mm × 25.4 mm at 100 dpi, within the rounding of the camera's pixels.
+    EXPECT_NEAR(p.pixels_per_line, 200, 3);
+    EXPECT_NEAR(p.lines, 100, 3);
+    b.cancel(h);
+
+    SetWord(h, SANE_NAME_PREVIEW, SANE_TRUE);
+    ASSERT_EQ(b.start(h), SANE_STATUS_GOOD);
+    ASSERT_EQ(b.parameters(h, &p), SANE_STATUS_GOOD);
+    EXPECT_NEAR(p.pixels_per_line, frameWidthMm / 25.4 * 100, 3) << "the lowest resolution, the whole frame";
+    b.cancel(h);
+    b.close(h);
+    EXPECT_EQ(pell::ReadFileBytes(cfg + "lastSetting.xml"), settings);
+    EXPECT_EQ(pell::ReadFileBytes(cfg + "captureMode.xml"), modes);
 }
 
 TEST(SaneLibraryFile, ExportsOnlyTheSaneEntryPointsAndLinksNoQt)
 {
-    const std::string symbols = Output("nm -D --defined-only '" + kLibrary + "' | awk '{print $3}'");
+    const std::string symbols =
+        pell::test::RunShellCommand("nm -D --defined-only '" + kLibrary + "' | awk '{print $3}'").output;
     ASSERT_FALSE(symbols.empty());
     size_t start = 0;
     int entries = 0;
@@ -260,7 +285,7 @@ TEST(SaneLibraryFile, ExportsOnlyTheSaneEntryPointsAndLinksNoQt)
         entries += name == "sane_pellcapdesk_init" || name == "sane_init";
     }
     EXPECT_EQ(entries, 2) << "both the dll backend's and the plain names";
-    const std::string libraries = Output("ldd '" + kLibrary + "'");
+    const std::string libraries = pell::test::RunShellCommand("ldd '" + kLibrary + "'").output;
     EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
     EXPECT_EQ(libraries.find("not found"), std::string::npos) << libraries;
 }

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -190,7 +191,13 @@ VerificationAnswer VerifyThroughTheButton(QWidget* button, const std::string& fi
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            files->selectFile(QString::fromStdString(file));
+            // The whole path in the name box: selectFile names the file relative to the
+            // folder the dialog shows, which may still be loading, and the dialog then
+            // refuses the name for good.
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QString::fromStdString(file));
+            else
+                files->selectFile(QString::fromStdString(file));
             QMetaObject::invokeMethod(files, "accept");
         } else if (auto* result = qobject_cast<CDialogMSG*>(modal)) {
             answer = {result->windowTitle(), result->Message(), result->MessageColour()};
@@ -232,6 +239,35 @@ TEST_F(SelectionAndSigningTest, TheAdvancedPageSwitchesSigningOnAndVerifiesAChos
     QTest::mouseClick(Control(ctl::Capture), Qt::LeftButton);
     ASSERT_TRUE(WaitForEntries(2));
     EXPECT_FALSE(window_->Signing()->CheckFile(ctx_->SessionFiles.back()));
+}
+
+TEST_F(SelectionAndSigningTest, ThumbnailsCarryTheSecurityMarkWhileSigningIsOnExceptPdfs)
+{
+    StartWindow();
+    CFileList* list = window_->FileList();
+    const std::string picture = StorePicture("full.png", 100, 75);  // fills the whole thumbnail
+    ctx_->FileSigning = 0;
+    const QImage plain = list->MakeThumbnail(picture);
+    ctx_->FileSigning = 1;
+    const QImage marked = list->MakeThumbnail(picture);
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_EQ(plain.size(), marked.size());
+    int changed = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != marked.pixel(x, y)) {
+                ++changed;
+                // The 25 × 25 mark sits in the lower right corner.
+                EXPECT_GE(x, 75) << x << "," << y;
+                EXPECT_GE(y, 50) << x << "," << y;
+            }
+    EXPECT_GT(changed, 0);
+
+    const std::string pdf = ctx_->FilePath + "/scan.pdf";
+    std::ofstream(pdf) << "%PDF-1.4\n";
+    const QImage pdfMarked = list->MakeThumbnail(pdf);
+    ctx_->FileSigning = 0;
+    EXPECT_EQ(list->MakeThumbnail(pdf), pdfMarked);
 }
 
 TEST_F(SelectionAndSigningTest, WithoutTheImageCheckLibrarySigningCannotBeSwitchedOn)
