@@ -42,7 +42,9 @@ function(pell_test name)
   # One OpenMP thread: Tesseract would otherwise start a team per core in every test
   # process that reads characters, and parallel test runs would choke the machine.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "OMP_THREAD_LIMIT=set:1")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "OMP_THREAD_LIMIT=set:1"
+    # A test that hangs fails after five minutes instead of stalling the whole run.
+    TIMEOUT 300)
 endfunction()
 
 # Copies the shipped data files into the installation folder. A file is copied when

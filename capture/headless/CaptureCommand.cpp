@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 namespace pell {
 namespace {

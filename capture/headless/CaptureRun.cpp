@@ -129,8 +129,10 @@ int CCaptureRun::OnEvent(int eventId, void* param1, void* param2)
         controller_.OnCaptureDone(failed ? failed->c_str() : nullptr, std::string());
         std::lock_guard lock(mutex_);
         if (!result_.written) {
+            const std::string reason = image_.GetLastFailure();
             result_.error = failed && !failed->empty() ? "cannot write " + *failed
-                                                       : "the picture could not be processed";
+                            : reason.empty()           ? "the picture could not be processed"
+                                                       : reason;
         }
         done_ = true;
         changed_.notify_all();

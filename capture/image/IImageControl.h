@@ -71,6 +71,10 @@ public:
     // Writes the working image as it is under the naming rule (empty folder → FilePath);
     // returns the base name without folder or extension, empty on failure.
     virtual std::string SaveImage(const std::string& folder) = 0;
+    // Why the last Capture or SaveImage failed when the cause was not a failed write
+    // (a page too large to make, an exhausted memory, a processing error): one line
+    // of English; empty when it did not fail that way.
+    virtual std::string GetLastFailure() = 0;
     // Runs the processing chain on the working image; 0 when there is none.
     virtual int ProcessImage() = 0;
     // Describes the working image; null when there is none. The buffer belongs to the

@@ -9,7 +9,6 @@
 #include "capture/session/StillGrab.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -384,13 +383,11 @@ SANE_Status CSaneScanner::Read(SANE_Byte* data, SANE_Int maxLength, SANE_Int& le
     return SANE_STATUS_GOOD;
 }
 
-SANE_Status CSaneScanner::SetIoMode(bool nonBlocking)
+SANE_Status CSaneScanner::SetIoMode(bool)
 {
-    if (!scanning_)
-        return SANE_STATUS_INVAL;
-    // Reading never waits: the page is whole before Start returns.
-    nonBlocking_ = nonBlocking;
-    return SANE_STATUS_GOOD;
+    // Both modes are the same here: reading never waits, the page is whole before
+    // Start returns.
+    return scanning_ ? SANE_STATUS_GOOD : SANE_STATUS_INVAL;
 }
 
 SANE_Status CSaneScanner::GetSelectFd(SANE_Int& fd) const

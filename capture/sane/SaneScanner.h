@@ -45,6 +45,7 @@ public:
     SANE_Status GetParameters(SANE_Parameters& parameters) const;
     SANE_Status Read(SANE_Byte* data, SANE_Int maxLength, SANE_Int& length);
     void Cancel() { cancelled_.store(true); }
+    // Blocking and non-blocking reads are both served; INVAL outside a scan.
     SANE_Status SetIoMode(bool nonBlocking);
     SANE_Status GetSelectFd(SANE_Int& fd) const;
 
@@ -80,7 +81,6 @@ private:
     bool scanning_ = false;  // a processed page is being read
     ScanFrame frame_;
     size_t offset_ = 0;
-    bool nonBlocking_ = false;
     int pipe_[2] = {-1, -1};  // readable while a page waits to be read
 };
 

@@ -203,6 +203,20 @@ constexpr UITextEntry kExtraEntries[] = {
     {"aboutTitle", "关于 Capdesk"},
     {"versionText", "版本号:      3.1.1 版"},
     {"errorTitle", "错误"},
+    // Camera property sheets, the video-control panel, the scan-mode and watermark dialogs.
+    {"highSpeedButton", "高速"},
+    {"highQualityButton", "高质"},
+    {"cameraDefaultValue", "默认值"},
+    {"cameraResetButton", "恢复"},
+    {"cameraResetAllButton", "全部恢复默认"},
+    {"cameraNoControls", "此摄像头没有可调整的设置"},
+    {"scanModeDialog", "扫描模式"},
+    {"scanModeDetectColor", "自动颜色检测"},
+    {"scanModeBrightBalance", "亮度均匀"},
+    {"scanModeBackClean", "背景淡化"},
+    {"scanModeText", "文字增强"},
+    {"scanModeDenoise", "去噪"},
+    {"waterMarkPreview", "预览"},
 };
 
 }  // namespace

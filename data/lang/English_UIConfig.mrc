@@ -191,4 +191,17 @@
 <aboutTitle>About Capdesk</aboutTitle>
 <versionText>Version 3.1.1</versionText>
 <errorTitle>Error</errorTitle>
+<highSpeedButton>High speed</highSpeedButton>
+<highQualityButton>High quality</highQualityButton>
+<cameraDefaultValue>Default</cameraDefaultValue>
+<cameraResetButton>Reset</cameraResetButton>
+<cameraResetAllButton>Reset all</cameraResetAllButton>
+<cameraNoControls>This camera has no settings to adjust</cameraNoControls>
+<scanModeDialog>Scan modes</scanModeDialog>
+<scanModeDetectColor>Automatic colour detection</scanModeDetectColor>
+<scanModeBrightBalance>Even brightness</scanModeBrightBalance>
+<scanModeBackClean>Background fade</scanModeBackClean>
+<scanModeText>Text enhancement</scanModeText>
+<scanModeDenoise>Denoise</scanModeDenoise>
+<waterMarkPreview>Preview</waterMarkPreview>
 </Setting>

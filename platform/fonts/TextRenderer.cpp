@@ -14,7 +14,9 @@
 namespace pell {
 namespace {
 
-constexpr int kMaxRenderSide = 32767;
+// Below 32767: OpenCV's geometric transforms refuse pictures with a side of 32767
+// or more, and rendered text is turned and warped.
+constexpr int kMaxRenderSide = 32766;
 
 }  // namespace
 

@@ -283,7 +283,7 @@ bool CPicture::Crop(int left, int top, int right, int bottom)
 
 bool CPicture::Resample(int newWidth, int newHeight, ResampleMode mode)
 {
-    if (!IsValid() || newWidth <= 0 || newHeight <= 0)
+    if (!IsValid() || !IsPictureSizeAllowed(newWidth, newHeight))
         return false;
     const int interpolation = mode == ResampleMode::Nearest ? cv::INTER_NEAREST : cv::INTER_LINEAR;
     return Transform(*this, [&](const cv::Mat& m) {

@@ -21,6 +21,18 @@
 
 namespace pell {
 
+// Largest picture (width × height) the program reads or makes: 2^27 pixels is
+// 400 MB at 24 bits, far above any camera page, and no side above 65500 (the
+// largest JPEG; every page may become one inside a PDF).
+inline constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 27;
+inline constexpr int64_t kMaxPictureSide = 65500;
+inline bool IsPictureSizeAllowed(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           uint64_t(width) * uint64_t(height) <= kMaxPicturePixels;
+}
+
+
 // File format codes used by the image pipeline and the file writers.
 enum class PictureFormat : int {
     Unknown = 0,

@@ -16,21 +16,29 @@ namespace {
 // Text content is taken as it stands: an element holding only blanks keeps them.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
+// In attributes, line breaks and tabs are written as character references: a
+// reader turns literal ones into spaces (a multi-line watermark text would lose its
+// lines).
 void AppendEscaped(std::string& out, const char* text, bool attribute)
 {
     for (const char* p = text; *p; ++p) {
-        switch (*p) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-            if (attribute) {
-                out += "&quot;";
-                break;
-            }
-            [[fallthrough]];
-        default: out += *p;
-        }
+        const char c = *p;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (attribute && c == '"')
+            out += "&quot;";
+        else if (attribute && c == '\n')
+            out += "&#10;";
+        else if (attribute && c == '\r')
+            out += "&#13;";
+        else if (attribute && c == '\t')
+            out += "&#9;";
+        else
+            out += c;
     }
 }
 

@@ -158,8 +158,12 @@ int CImageControl::ProcessImage()
     CorrectTextOrientation(working_, orientation_, context_.TextRotate != 0);
 
     if (resolution.resampleFactor > 0) {
-        working_.Resample(int(float(working_.GetWidth()) * resolution.resampleFactor),
-                          int(float(working_.GetHeight()) * resolution.resampleFactor), ResampleMode::Bilinear);
+        const ResampledSize size = ResampledPageSize(working_.GetWidth(), working_.GetHeight(), resolution.resampleFactor);
+        if (!size.allowed) {
+            SetFailure(size.refusal);
+            return 0;
+        }
+        working_.Resample(size.width, size.height, ResampleMode::Bilinear);
         SetDpi(working_, context_.DPI);
     } else {
         SetDpi(working_, resolution.outputDpi);
@@ -174,26 +178,70 @@ int CImageControl::ProcessImage()
     return 1;
 }
 
+bool CImageControl::Guarded(const std::function<void()>& work)
+{
+    // OpenCV, the codecs and allocations throw; the failure ends this operation
+    // only, with its failure event, and never leaves the component.
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        SetFailure("not enough memory for the picture");
+    } catch (const std::exception& e) {
+        SetFailure(std::string("the picture could not be processed: ") + e.what());
+    } catch (...) {
+        SetFailure("the picture could not be processed");
+    }
+    return false;
+}
+
+void CImageControl::SetFailure(const std::string& reason)
+{
+    std::lock_guard lock(failureMutex_);
+    failure_ = reason;
+}
+
+std::string CImageControl::GetLastFailure()
+{
+    std::lock_guard lock(failureMutex_);
+    return failure_;
+}
+
 std::string CImageControl::Capture(const std::string& target)
 {
     if (captureBusy_.exchange(true))
         return {};
+    SetFailure({});
     if (context_.MultiCrop && context_.AdjustSkew) {
-        CaptureRegions();
+        Guarded([this] { CaptureRegions(); });
         captureBusy_ = false;
         Fire(IMAGE_EVENT_CAPTURE_DONE);
         return {};
     }
 
     std::string path;
-    bool written = false;
+    bool processed = false, written = false;
+    Guarded([&] { processed = ProcessAndSave(target, path, written); });
+    captureBusy_ = false;
+    if (!processed) {
+        Fire(IMAGE_EVENT_CAPTURE_DONE);
+        return {};
+    }
+    if (written) {
+        Fire(IMAGE_EVENT_SAVED, &path);
+        Fire(IMAGE_EVENT_CAPTURE_DONE);
+    } else {
+        Fire(IMAGE_EVENT_CAPTURE_DONE, &path);
+    }
+    return path;
+}
+
+bool CImageControl::ProcessAndSave(const std::string& target, std::string& path, bool& written)
+{
     {
         std::lock_guard lock(imageMutex_);
-        if (!ProcessImage()) {
-            captureBusy_ = false;
-            Fire(IMAGE_EVENT_CAPTURE_DONE);
-            return {};
-        }
+        if (!ProcessImage())
+            return false;
         const CaptureTarget where = ResolveCaptureTarget(target, context_.FilePath);
         std::string extension = SelectedFileType("jpg");
         if (extension == "pdf")
@@ -224,19 +272,25 @@ std::string CImageControl::Capture(const std::string& target)
         }
         second_.Clear();
     }
-    captureBusy_ = false;
-    if (written) {
-        Fire(IMAGE_EVENT_SAVED, &path);
-        Fire(IMAGE_EVENT_CAPTURE_DONE);
-    } else {
-        Fire(IMAGE_EVENT_CAPTURE_DONE, &path);
-    }
-    return path;
+    return true;
 }
 
 std::string CImageControl::SaveWorkingImage(const std::string& folderArgument)
 {
     std::string path, name;
+    bool written = false;
+    if (!Guarded([&] { written = SaveWorkingImageFile(folderArgument, path, name); }))
+        written = false;
+    if (!written) {
+        Fire(IMAGE_EVENT_CAPTURE_DONE, &path);
+        return {};
+    }
+    Fire(IMAGE_EVENT_SAVED, &path);
+    return name;
+}
+
+bool CImageControl::SaveWorkingImageFile(const std::string& folderArgument, std::string& path, std::string& name)
+{
     bool written = false;
     {
         std::lock_guard lock(imageMutex_);
@@ -264,16 +318,12 @@ std::string CImageControl::SaveWorkingImage(const std::string& folderArgument)
             }
         }
     }
-    if (!written) {
-        Fire(IMAGE_EVENT_CAPTURE_DONE, &path);
-        return {};
-    }
-    Fire(IMAGE_EVENT_SAVED, &path);
-    return name;
+    return written;
 }
 
 std::string CImageControl::SaveImage(const std::string& folder)
 {
+    SetFailure({});
     return SaveWorkingImage(folder);
 }
 
@@ -601,9 +651,13 @@ std::string CImageControl::CaptureRegions()
                 working_.Resample(int(float(working_.GetWidth()) * scaleX_),
                                   int(float(working_.GetHeight()) * scaleY_), ResampleMode::Bilinear);
             if (resolution.resampleFactor > 0) {
-                working_.Resample(int(float(working_.GetWidth()) * resolution.resampleFactor),
-                                  int(float(working_.GetHeight()) * resolution.resampleFactor),
-                                  ResampleMode::Bilinear);
+                const ResampledSize size =
+                    ResampledPageSize(working_.GetWidth(), working_.GetHeight(), resolution.resampleFactor);
+                if (!size.allowed) {
+                    SetFailure(size.refusal);
+                    continue;
+                }
+                working_.Resample(size.width, size.height, ResampleMode::Bilinear);
                 SetDpi(working_, context_.DPI);
             } else {
                 SetDpi(working_, resolution.outputDpi);

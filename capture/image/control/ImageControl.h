@@ -58,6 +58,7 @@ public:
     int SetOutputScale(float x, float y) override;
     std::string Capture(const std::string& target) override;
     std::string SaveImage(const std::string& folder) override;
+    std::string GetLastFailure() override;
     int ProcessImage() override;
     const uint8_t* GetImage(int* width, int* height, int* bitsPerPixel, int* rowBytes) override;
     int SetSecondImage(const uint8_t* pixels, int width, int height) override;
@@ -121,6 +122,12 @@ private:
     std::future<PageText> StartPageText(bool pdfPage);
     // Writes the working image under the naming rule into `folder` (SaveImage).
     std::string SaveWorkingImage(const std::string& folder);
+    bool SaveWorkingImageFile(const std::string& folder, std::string& path, std::string& name);
+    // The processing chain and the write of Capture; false when nothing was processed.
+    bool ProcessAndSave(const std::string& target, std::string& path, bool& written);
+    // Runs `work`; an exception becomes the failure reason and false.
+    bool Guarded(const std::function<void()>& work);
+    void SetFailure(const std::string& reason);
     std::time_t Now() const { return clock_ ? clock_() : std::time(nullptr); }
     void Fire(int eventId, const void* param1 = nullptr, const void* param2 = nullptr);
 
@@ -150,6 +157,9 @@ private:
     std::atomic<bool> captureBusy_{false};
     std::atomic<bool> secondBusy_{false};
     std::atomic<int> documentStable_{0};
+
+    std::mutex failureMutex_;
+    std::string failure_;
 
     CDetectorBinding detector_;
     CEventSource listeners_;

@@ -5,6 +5,8 @@
 
 #include "capture/app/AppContext.h"
 
+#include <string>
+
 namespace pell {
 
 struct ResolutionChoice {
@@ -21,5 +23,16 @@ ResolutionChoice ChooseResolution(const CAppContext& context, int frameWidth);
 // The same for `dpi` requested in DPI mode (0: none), whatever the working settings
 // say: what a page will get before the settings are set for it.
 ResolutionChoice ChooseResolutionAt(const CAppContext& context, int frameWidth, int dpi);
+
+// The size of a page resampled by `factor`, refused (with the reason in English)
+// when it would pass the largest picture the program makes: a DPI far beyond the
+// camera's would otherwise ask for gigabytes.
+struct ResampledSize {
+    bool allowed = false;
+    int width = 0;
+    int height = 0;
+    std::string refusal;
+};
+ResampledSize ResampledPageSize(int width, int height, float factor);
 
 }  // namespace pell

@@ -4,6 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pell {
@@ -48,21 +49,62 @@ MaskPlace PlaceWaterMark(int mode, int offsetX, int offsetY, int pageWidth, int 
     return p;
 }
 
+namespace {
+
+constexpr int kWarpTile = 8192;  // well below the warp's side limit
+
+// Turns about the mask centre onto a canvas of `canvas` pixels centred on it.
+cv::Matx23d TurnOntoCanvas(cv::Size mask, cv::Size canvas, int angle)
+{
+    const cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(mask.width / 2.0f, mask.height / 2.0f), angle, 1.0);
+    cv::Matx23d t;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            t(r, c) = m.at<double>(r, c);
+    t(0, 2) += canvas.width / 2.0 - mask.width / 2.0;
+    t(1, 2) += canvas.height / 2.0 - mask.height / 2.0;
+    return t;
+}
+
+}  // namespace
+
+cv::Size RotatedMaskSize(cv::Size mask, int angle)
+{
+    if (angle == 0)
+        return mask;
+    const double radians = angle * CV_PI / 180.0;
+    const double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+    return {std::max(1, int(std::lround(mask.width * c + mask.height * s))),
+            std::max(1, int(std::lround(mask.width * s + mask.height * c)))};
+}
+
+cv::Mat RotateMaskPart(const cv::Mat& mask, int angle, const cv::Rect& part)
+{
+    if (mask.empty() || part.empty())
+        return {};
+    if (angle == 0)
+        return mask(part & cv::Rect(0, 0, mask.cols, mask.rows)).clone();
+    const cv::Matx23d toCanvas = TurnOntoCanvas(mask.size(), RotatedMaskSize(mask.size(), angle), angle);
+    cv::Mat turned(part.size(), CV_8UC1, cv::Scalar(255));
+    for (int y = 0; y < part.height; y += kWarpTile) {
+        for (int x = 0; x < part.width; x += kWarpTile) {
+            const cv::Rect tile(x, y, std::min(kWarpTile, part.width - x), std::min(kWarpTile, part.height - y));
+            cv::Matx23d toTile = toCanvas;
+            toTile(0, 2) -= part.x + tile.x;
+            toTile(1, 2) -= part.y + tile.y;
+            cv::Mat target = turned(tile);
+            cv::warpAffine(mask, target, toTile, tile.size(), cv::INTER_NEAREST, cv::BORDER_CONSTANT, cv::Scalar(255));
+        }
+    }
+    return turned;
+}
+
 cv::Mat RotateMask(const cv::Mat& mask, int angle)
 {
     if (angle == 0 || mask.empty())
         return mask.clone();
-    const double radians = angle * CV_PI / 180.0;
-    const double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
-    const int width = int(std::lround(mask.cols * c + mask.rows * s));
-    const int height = int(std::lround(mask.cols * s + mask.rows * c));
-    cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(mask.cols / 2.0f, mask.rows / 2.0f), angle, 1.0);
-    m.at<double>(0, 2) += width / 2.0 - mask.cols / 2.0;
-    m.at<double>(1, 2) += height / 2.0 - mask.rows / 2.0;
-    cv::Mat rotated;
-    cv::warpAffine(mask, rotated, m, cv::Size(std::max(1, width), std::max(1, height)), cv::INTER_NEAREST,
-                   cv::BORDER_CONSTANT, cv::Scalar(255));
-    return rotated;
+    const cv::Size canvas = RotatedMaskSize(mask.size(), angle);
+    return RotateMaskPart(mask, angle, cv::Rect(0, 0, canvas.width, canvas.height));
 }
 
 void BlendMask(CPicture& page, const cv::Mat& mask, MaskPlace place, int colorRef, int transparent)
@@ -129,10 +171,22 @@ bool RenderWaterMark(CPicture& page, const WaterMarkSettings& settings, std::tim
 
     cv::Mat mask;
     cv::bitwise_not(coverage, mask);  // text dark on white
-    mask = RotateMask(mask, settings.angle);
-    const MaskPlace place =
-        PlaceWaterMark(settings.mode, settings.x, settings.y, page.GetWidth(), page.GetHeight(), mask.cols, mask.rows);
-    BlendMask(page, mask, place, settings.color, settings.transparent);
+    const cv::Size turned = RotatedMaskSize(mask.size(), settings.angle);
+    const MaskPlace place = PlaceWaterMark(settings.mode, settings.x, settings.y, page.GetWidth(), page.GetHeight(),
+                                           turned.width, turned.height);
+    // Only the part of the turned mask that lands on the page is made: a long text
+    // turned would otherwise need a canvas larger than the page many times over.
+    // Canvas row r lies on page row place.y + turned.height − 1 − r (rows bottom-up).
+    const int left = std::max(0, -place.x);
+    const int right = std::min(turned.width, page.GetWidth() - place.x);
+    const int top = std::max(0, place.y + turned.height - page.GetHeight());
+    const int bottom = std::min(turned.height, place.y + turned.height);
+    if (left >= right || top >= bottom)
+        return true;
+    const cv::Rect onPage(left, top, right - left, bottom - top);
+    const cv::Mat part = RotateMaskPart(mask, settings.angle, onPage);
+    BlendMask(page, part, MaskPlace{place.x + left, place.y + turned.height - bottom}, settings.color,
+              settings.transparent);
     return true;
 }
 

@@ -30,6 +30,12 @@ MaskPlace PlaceWaterMark(int mode, int offsetX, int offsetY, int pageWidth, int 
 // counter-clockwise about its centre onto a canvas that just holds it; new area 255,
 // nearest-neighbour sampling.
 cv::Mat RotateMask(const cv::Mat& mask, int angle);
+// The size of that canvas.
+cv::Size RotatedMaskSize(cv::Size mask, int angle);
+// Only the part `part` (in the canvas's pixels, inside it) of the turned mask. Made
+// in tiles, so neither side of the canvas is limited (OpenCV's warps take sides
+// below 32767 only).
+cv::Mat RotateMaskPart(const cv::Mat& mask, int angle, const cv::Rect& part);
 
 // Blends `colorRef` (0x00BBGGRR) into every pixel of `page` (24, 8 or 1 bit) under a
 // mask pixel below 255: old × t + colour × (1 − t), t = transparent / 100.

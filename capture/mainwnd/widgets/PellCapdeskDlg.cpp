@@ -16,7 +16,9 @@
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/MainLayout.h"
 #include "capture/mainwnd/StatusTexts.h"
+#include "capture/dialogs/camera/widgets/Dialog_VideoControl.h"
 #include "capture/mainwnd/widgets/BitmapButton.h"
+#include "capture/mainwnd/widgets/CameraDialogLinks.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"
@@ -109,6 +111,7 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
         tracker_->RemoveListener(this);
         tracker_->SetImageControl(nullptr);
     }
+    videoPanel_->SetVideo(nullptr);
     ReleaseCaptureParts(video_, image_.get());
     tracker_.reset();  // no engine is left to hand it frames
     image_.reset();
@@ -180,6 +183,7 @@ void CPellCapdeskDlg::CreateControls()
     connect(settings_->General(), &CTable_General::ZoomLockRequested, this, &CPellCapdeskDlg::LockZoom);
     connect(settings_->General(), &CTable_General::SnapRequested, this, &CPellCapdeskDlg::OnEnterKey);
     connect(settings_->Advance(), &CTable_Advance::SnapRequested, this, &CPellCapdeskDlg::OnEnterKey);
+    ConnectCameraDialogs(*settings_, this, [this] { return video_.get(); }, ctx_, texts_, parts_.Watermark);
     auto page = [this](int dialogId, const char* key) {
         auto* w = new QWidget;
         w->setObjectName(QString::number(dialogId));
@@ -190,6 +194,7 @@ void CPellCapdeskDlg::CreateControls()
     tab_->hide();
 
     preview_ = new CPreview(ctx_.RotateMode, this);
+    videoPanel_ = new CDialog_VideoControl(nullptr, ctx_, texts_, preview_);
     Tag(preview_, ctl::Preview);
     preview_->installEventFilter(this);
     controls_[ctl::Preview] = preview_;

@@ -33,6 +33,7 @@ namespace pell {
 class CAppContext;
 class CUIConfig;
 class CBitmapButton;
+class CDialog_VideoControl;
 struct WaterMarkSettings;
 class CCallerLink;
 class CHotplugMonitor;
@@ -109,6 +110,7 @@ public:
     QWidget* Control(int id) const;
     CFileList* FileList() const { return fileList_; }
     CPreview* Preview() const { return preview_; }
+    CDialog_VideoControl* VideoControlPanel() const { return videoPanel_; }
     IVideo* Video() const { return video_.get(); }
     IImageControl* ImageControl() const { return image_.get(); }
     CImageEffectAreaDetect* AreaTracker() const { return tracker_.get(); }
@@ -212,6 +214,7 @@ private:
     std::map<int, QWidget*> controls_;
     QTabWidget* tab_ = nullptr;
     CPreview* preview_ = nullptr;
+    CDialog_VideoControl* videoPanel_ = nullptr;  // a child of the preview
     CFileList* fileList_ = nullptr;
     QSlider* slider_ = nullptr;
     QScrollBar* hScroll_ = nullptr;

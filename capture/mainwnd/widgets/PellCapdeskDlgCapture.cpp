@@ -5,6 +5,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/camera/widgets/Dialog_VideoControl.h"
 #include "capture/dialogs/settings/widgets/SettingsPanel.h"
 #include "capture/dialogs/settings/SettingsPageLayout.h"
 #include "capture/dialogs/settings/widgets/Table_General.h"
@@ -46,6 +47,7 @@ QString Q(const std::string& s)
 int CPellCapdeskDlg::StartVideo()
 {
     settings_->AttachVideo(nullptr);
+    videoPanel_->SetVideo(nullptr);
     video_.reset();
     WriteLog("CreateVideo");
     if (parts_.MakeVideo)
@@ -407,8 +409,11 @@ void CPellCapdeskDlg::ShowBarcodes(std::vector<std::string> texts)
 
 void CPellCapdeskDlg::OnCaptureDone(const std::string* failedPath)
 {
-    const std::string message =
+    std::string message =
         capture_.OnCaptureDone(failedPath ? failedPath->c_str() : nullptr, texts_.Text("errSaveImage"));
+    // A page that could not be made at all says why.
+    if (message.empty() && image_)
+        message = image_->GetLastFailure();
     OnGui([this, message] {
         if (!message.empty())
             ShowMessage(Q(message));
@@ -426,6 +431,7 @@ void CPellCapdeskDlg::SetCaptureButtonsEnabled(bool enabled)
 
 void CPellCapdeskDlg::OnVideoStarted()
 {
+    videoPanel_->SetVideo(video_.get());
     if (!video_)
         return;
     const int stored[6] = {ctx_.Brightness, ctx_.Contrast, ctx_.Hue, ctx_.Saturation, ctx_.Sharpness, ctx_.Gamma};

@@ -128,7 +128,7 @@ TEST_F(TextRendererTest, RunawayTextIsCutAtThePictureLimit)
     const std::string line(1200, 'W');
     ASSERT_GT(text.MeasureText(line).width, 32767);
     const cv::Mat coverage = text.RenderText(line);
-    EXPECT_EQ(coverage.cols, 32767);
+    EXPECT_EQ(coverage.cols, 32766) << "OpenCV's warps take sides below 32767";
     EXPECT_EQ(coverage.rows, 45);
 }
 

@@ -91,6 +91,22 @@ TEST(XmlDocument, RoundTripThroughAFileKeepsUnicodeText)
     EXPECT_EQ(back.GetAttrib("DetectClr"), "1");
 }
 
+TEST(XmlDocument, LineBreaksAndTabsInAttributesSurviveTheRoundTrip)
+{
+    const std::string value = "first line\nsecond\tcolumn\r\nthird";
+    CXmlDocument xml;
+    xml.AddElem("WaterMark", "0 \n 1");
+    xml.AddAttrib("text", value);
+    const std::string written = xml.ToString();
+    EXPECT_NE(written.find("first line&#10;second&#9;column&#13;&#10;third"), std::string::npos);
+    EXPECT_NE(written.find(">0 \n 1<"), std::string::npos);  // element text stays literal
+    CXmlDocument back;
+    ASSERT_TRUE(back.SetDoc(written));
+    ASSERT_TRUE(back.FindElem("WaterMark"));
+    EXPECT_EQ(back.GetAttrib("text"), value);
+    EXPECT_EQ(back.GetData(), "0 \n 1");
+}
+
 TEST(XmlDocument, BadInputGivesAnEmptyDocument)
 {
     CXmlDocument xml;

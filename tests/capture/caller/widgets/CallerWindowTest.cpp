@@ -102,6 +102,28 @@ TEST_F(CallerWindowTest, CollectingModeHandsOverTheRunsFilesInOrderAtExit)
     EXPECT_EQ(ReadFileListFile(program_.File("FileList.xml")), ctx_->SessionFiles);
 }
 
+TEST_F(CallerWindowTest, HiddenModeNeverShowsTheWindowAndCapturesAtStart)
+{
+    ASSERT_TRUE(StartCaller(3)) << caller_->Errors();
+    demo_ = std::make_unique<CDemoCameraProvider>(demoPolicy_);
+    devices_ = std::make_unique<CVideoDeviceTable>(std::vector<ICameraProvider*>{demo_.get()}, nullptr);
+    MainWindowParts parts;
+    parts.MakeVideo = [this] { return std::make_unique<CVideo>(*ctx_, *devices_); };
+    parts.MakeImageControl = [this] { return std::make_unique<CImageControl>(*ctx_, *texts_, watermark_); };
+    window_ = std::make_unique<CPellCapdeskDlg>(*ctx_, *texts_, std::move(parts));
+    window_->Start();
+    EXPECT_TRUE(window_->HiddenForCaller());  // the program does not show it
+    ASSERT_TRUE(WaitForCallerLines(1)) << caller_->Errors();
+    EXPECT_EQ(caller_->OutLines()[0], ctx_->SessionFiles.at(0));
+    EXPECT_FALSE(window_->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Control(ctl::Capture)->isEnabled(); }, 10000));
+
+    EXPECT_EQ(Command("--close"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caller_->Exited().has_value(); }, 60000));
+    EXPECT_EQ(*caller_->Exited(), 0) << caller_->Errors();
+    EXPECT_FALSE(window_->isVisible());
+}
+
 TEST_F(CallerWindowTest, ACameraThatDoesNotStartEndsTheCaptureAtOnce)
 {
     ASSERT_TRUE(StartCaller(2)) << caller_->Errors();

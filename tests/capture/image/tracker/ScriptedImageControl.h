@@ -52,6 +52,7 @@ public:
     int SetOutputScale(float, float) override { return 1; }
     std::string Capture(const std::string&) override { return {}; }
     std::string SaveImage(const std::string&) override { return {}; }
+    std::string GetLastFailure() override { return {}; }
     int ProcessImage() override { return 0; }
     const uint8_t* GetImage(int*, int*, int*, int*) override { return nullptr; }
     int SetSecondImage(const uint8_t*, int, int) override { return 0; }

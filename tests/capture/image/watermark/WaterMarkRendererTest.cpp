@@ -2,6 +2,7 @@
 #include "tests/platform/picture/PictureFixtures.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/core.hpp>
 
 namespace pell::test {
 namespace {
@@ -162,6 +163,44 @@ TEST(WaterMarkRenderer, SecondLineMakesTheWatermarkTaller)
     const Changed a = ChangedPixels(one), b = ChangedPixels(two);
     // Cell height truncate(truncate(800 × 0.028) × 2.25) = 49, spacing 24.
     EXPECT_GT(b.bottom - b.top, a.bottom - a.top + 49);
+}
+
+TEST(WaterMarkRenderer, PartOfTheTurnedMaskIsThatPartOfTheWholeTurn)
+{
+    cv::Mat mask(37, 203, CV_8UC1, cv::Scalar(255));
+    for (int x = 0; x + 3 <= mask.cols; x += 7)
+        mask(cv::Rect(x, x % 37 / 2, 3, 11)).setTo(0);
+    for (int angle : {0, 30, 90, 135, -20}) {
+        const cv::Mat whole = RotateMask(mask, angle);
+        ASSERT_EQ(whole.size(), RotatedMaskSize(mask.size(), angle)) << angle;
+        for (const cv::Rect part : {cv::Rect(0, 0, whole.cols, whole.rows), cv::Rect(whole.cols / 4, whole.rows / 5, whole.cols / 2, whole.rows / 3),
+                                    cv::Rect(whole.cols - 9, whole.rows - 4, 9, 4)}) {
+            const cv::Mat piece = RotateMaskPart(mask, angle, part);
+            ASSERT_EQ(piece.size(), part.size()) << angle;
+            // The warp's fixed-point steps start at each part's origin: a text edge
+            // may land one pixel over, nothing more.
+            EXPECT_LE(cv::countNonZero(piece != whole(part)), part.area() / 200 + 1)
+                << angle << " at " << part.x << "," << part.y;
+        }
+    }
+}
+
+TEST(WaterMarkRenderer, LongTurnedTextIsDrawnOnPagesOfEverySize)
+{
+    // A text that renders wider than OpenCV's warps allow, turned: only what lands
+    // on the page is made, and the page gets its part of the text.
+    WaterMarkSettings s;
+    s.enabled = 1;
+    s.mode = kWaterMarkCentre;
+    s.angle = 30;
+    for (const auto& [width, height, characters] : {std::tuple(2592, 1944, 2000), std::tuple(640, 480, 5000)}) {
+        s.text = std::string(size_t(characters), 'W');
+        CPicture page = WhitePage(width, height);
+        bool drawn = false;
+        ASSERT_NO_THROW(drawn = RenderWaterMark(page, s, 0)) << width;
+        EXPECT_TRUE(drawn) << width;
+        EXPECT_GT(ChangedPixels(page).count, width) << width;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "capture/video/VideoDeviceTable.h"
 #include "tests/support/PrivateUserFolders.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WidgetsApplication.h"
 
 #include <QApplication>
 #include <QTest>
@@ -29,11 +30,7 @@ namespace pell::test {
 
 inline QApplication& QtApp()
 {
-    static int argc = 1;
-    static char name[] = "pell-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return WidgetsApp();
 }
 
 class MainWindowFixture : public testing::Test {
