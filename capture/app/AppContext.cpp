@@ -1,6 +1,7 @@
 #include "capture/app/AppContext.h"
 
 #include "capture/app/AntGhazi.h"
+#include "capture/app/Log.h"
 
 namespace pell {
 
@@ -18,10 +19,29 @@ CAppContext::~CAppContext()
     if (!SaveOnExit)
         return;
     try {
-        SaveWorkingSettings();
-        WriteCaptureModes(CaptureModeFile);
+        const SettingsSaveReport report = SaveSettingsFiles();
+        for (const std::string& file : report.kept)
+            WriteLog(file + " could not be read and was kept; this session's settings are in " + file + ".new");
+        for (const std::string& file : report.failed)
+            WriteLog("cannot write " + file);
     } catch (...) {
     }
+}
+
+CAppContext::SettingsSaveReport CAppContext::SaveSettingsFiles() const
+{
+    SettingsSaveReport report;
+    const auto note = [&report](int written, const SettingsTarget& where, const std::string& file) {
+        if (where.keptUnreadable)
+            report.kept.push_back(file);
+        if (!written)
+            report.failed.push_back(where.path.string());
+    };
+    SettingsTarget where;
+    note(SaveWorkingSettings(&where), where, CfgFile("lastSetting.xml"));
+    where = {};
+    note(WriteCaptureModes(CaptureModeFile, &where), where, CaptureModeFile);
+    return report;
 }
 
 void CAppContext::Build()

@@ -11,6 +11,8 @@
 
 #include "capture/app/CaptureMode.h"
 
+#include "platform/xml/SettingsWriteTarget.h"
+
 #include <string>
 #include <vector>
 
@@ -143,15 +145,28 @@ public:
     // 1 when cfg/lastSetting.xml was opened and its root found, else 0.
     int LoadWorkingSettings();
     // Writes cfg/lastSetting.xml; 1 when the file was replaced, else 0 (old file kept).
-    int SaveWorkingSettings() const;
+    // A file there that cannot be read is kept and "lastSetting.xml.new" written
+    // instead; `where` (when given) says which.
+    int SaveWorkingSettings(SettingsTarget* where = nullptr) const;
     void SetUserConfigDefaults();
     // Always 1.
     int ReadUserConfig();
     // Replaces the list by the file's modes; a file that cannot be loaded keeps the
     // current list. 1 when the list is not empty.
     int ReadCaptureModes(const std::string& file);
-    // 1 when the file was written, else 0 (old file kept).
-    int WriteCaptureModes(const std::string& file) const;
+    // 1 when the file was written, else 0 (old file kept). An unreadable file is kept
+    // and "<file>.new" written instead, as for the working settings.
+    int WriteCaptureModes(const std::string& file, SettingsTarget* where = nullptr) const;
+
+    // What saving the settings files did: files kept because they could not be read
+    // (the session's settings are in "<file>.new" beside each), files not written.
+    struct SettingsSaveReport {
+        std::vector<std::string> kept;
+        std::vector<std::string> failed;
+    };
+    // Writes cfg/lastSetting.xml and cfg/captureMode.xml now, as the destructor does
+    // when SaveOnExit is set.
+    SettingsSaveReport SaveSettingsFiles() const;
 
     // Path of a file in the program's cfg/ folder.
     std::string CfgFile(const char* name) const { return ProgramFolder + "/cfg/" + name; }

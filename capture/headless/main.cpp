@@ -38,16 +38,32 @@ int Run(const pell::HeadlessOptions& o)
     if (o.command == C::Verify)
         return pell::RunVerify(o, programFolder);
     pell::CHeadlessSession session(programFolder, o.saveSettings);
+    int status = 2;
     switch (o.command) {
     case C::Devices:
-        return pell::RunDevices(o, session);
+        status = pell::RunDevices(o, session);
+        break;
     case C::Capture:
-        return pell::RunCapture(o, session);
+        status = pell::RunCapture(o, session);
+        break;
     case C::Process:
-        return pell::RunProcess(o, session);
+        status = pell::RunProcess(o, session);
+        break;
     default:
         return 2;
     }
+    if (!o.saveSettings)
+        return status;
+    // Saved here rather than at the end of the session, so that a settings file
+    // that could not be written is reported and the run does not end as done.
+    pell::CAppContext& context = session.Context();
+    context.SaveOnExit = false;
+    const pell::CAppContext::SettingsSaveReport report = context.SaveSettingsFiles();
+    for (const std::string& file : report.kept)
+        pell::ReportError(file + " could not be read and was kept; this run's settings are in " + file + ".new");
+    for (const std::string& file : report.failed)
+        pell::ReportError("cannot write the settings file " + file);
+    return report.failed.empty() ? status : (status == 0 ? 1 : status);
 }
 
 }  // namespace

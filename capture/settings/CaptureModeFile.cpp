@@ -38,7 +38,7 @@ int CAppContext::ReadCaptureModes(const std::string& file)
     return CaptureModes.empty() ? 0 : 1;
 }
 
-int CAppContext::WriteCaptureModes(const std::string& file) const
+int CAppContext::WriteCaptureModes(const std::string& file, SettingsTarget* where) const
 {
     CXmlDocument xml;
     xml.AddElem("ModeConfig");
@@ -48,7 +48,10 @@ int CAppContext::WriteCaptureModes(const std::string& file) const
         for (auto [name, flag] : kSwitches)
             xml.AddAttrib(name, m.*flag ? 1 : 0);
     }
-    return xml.Save(file) ? 1 : 0;
+    const SettingsTarget target = SettingsWriteTarget(file, "ModeConfig");
+    if (where)
+        *where = target;
+    return xml.Save(target.path) ? 1 : 0;
 }
 
 }  // namespace pell

@@ -182,14 +182,17 @@ int CAppContext::LoadWorkingSettings()
     return 1;
 }
 
-int CAppContext::SaveWorkingSettings() const
+int CAppContext::SaveWorkingSettings(SettingsTarget* where) const
 {
     CXmlDocument xml;
     xml.AddElem("LastSetting");
     xml.IntoElem();
     for (const WorkingField& f : kFields)
         WriteField(xml, f, *this);
-    return xml.Save(CfgFile("lastSetting.xml")) ? 1 : 0;
+    const SettingsTarget target = SettingsWriteTarget(CfgFile("lastSetting.xml"), "LastSetting");
+    if (where)
+        *where = target;
+    return xml.Save(target.path) ? 1 : 0;
 }
 
 }  // namespace pell

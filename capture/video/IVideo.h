@@ -129,7 +129,7 @@ class IPropertySheetHost {
 public:
     virtual ~IPropertySheetHost() = default;
     // Shows the camera's controls; the sheet reads and sets them through the engine
-    // (GetCameraControls, GetPropertyRange, SetPropertyValue). Returns when closed.
+    // (GetDeviceControls, SetDeviceControl). Returns when closed.
     virtual void ShowDeviceSheet(IVideo& video) = 0;
     // Lets the operator pick one of `formats`, starting at `chosen`; 1 with the
     // choice in `chosen`, 0 when cancelled.

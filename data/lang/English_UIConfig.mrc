@@ -94,7 +94,7 @@
 <detectPaperString>Detecting...</detectPaperString>
 <changePaperString>Change the paper</changePaperString>
 <capturingString>Capturing...</capturingString>
-<mergeFailedString>Merge failed: pictures kept</mergeFailedString>
+<mergeFailedString>Merge failed; files kept</mergeFailedString>
 <captureEndString>Capture finished</captureEndString>
 <watingTimeStatic>Waiting time</watingTimeStatic>
 <watingShootEnd>Waiting for the capture to finish</watingShootEnd>

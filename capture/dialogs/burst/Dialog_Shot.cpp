@@ -44,12 +44,12 @@ CDialog_Shot::CDialog_Shot(CAppContext& ctx, const CUIConfig& texts, QWidget* pa
     setModal(true);
 
     // The top row is the window; the rest of the controls lie below it, outside.
-    stability_ = Control<QProgressBar>(this, 1046, Q(texts.Text("stableStatic")), QRect(4, 5, 60, 20));
+    stability_ = Control<QProgressBar>(this, 1046, Q(texts.Text("stableStatic")), QRect(4, 5, 50, 20));
     stability_->setRange(0, kBurstStableCount);
     stability_->setValue(0);
     stability_->setTextVisible(false);
-    status_ = Control<QLabel>(this, 1047, Q(texts.Text("detectPaperString")), QRect(68, 5, 160, 20));
-    taken_ = Control<QLabel>(this, 1042, Q(texts.Text("captureNumStatic")), QRect(232, 5, 120, 20));
+    status_ = Control<QLabel>(this, 1047, Q(texts.Text("detectPaperString")), QRect(58, 5, 160, 20));
+    taken_ = Control<QLabel>(this, 1042, Q(texts.Text("captureNumStatic")), QRect(222, 5, 130, 20));
     close_ = Control<QPushButton>(this, 2, Q(texts.Text("closeButton")), QRect(356, 3, 50, 24));
     close_->setText(Q(texts.Text("closeButton")));
 
@@ -131,6 +131,7 @@ void CDialog_Shot::OnStart()
     if (run_.State() != BurstState::Stopped)
         return;
     merged_.clear();
+    mergeFailed_ = false;
     run_.Start();
     if (image_)
         image_->AddListener(this);
@@ -211,7 +212,6 @@ void CDialog_Shot::OnStop()
     }
     // A page being taken right now still belongs to this run.
     JoinSnap();
-    const bool wasPaused = run_.State() == BurstState::Paused;
     CollectedPagesResult result;
     if (image_) {
         image_->RemoveListener(this);
@@ -220,11 +220,12 @@ void CDialog_Shot::OnStop()
         run_.Stop();
     }
     merged_ = result.merged;
+    mergeFailed_ = result.mergeFailed;
     if (result.mergeFailed)
         SetStatus(Q(texts_.Text("mergeFailedString")));
     if (tracker_ && ctx_.AdjustSkew)
         tracker_->StartTracking();
-    if (wasPaused && tracker_ && tracker_->IsPaused())
+    if (tracker_ && tracker_->IsPaused())
         tracker_->TogglePause();
     pause_->setText(Q(texts_.Text("pauseButton")));
     start_->setEnabled(true);
@@ -235,7 +236,12 @@ void CDialog_Shot::OnStop()
 
 void CDialog_Shot::reject()
 {
+    const bool running = run_.State() != BurstState::Stopped;
     OnStop();
+    // A failed merge stays on view until the next Close: the operator learns that
+    // the pictures were kept as single files.
+    if (running && mergeFailed_)
+        return;
     QDialog::reject();
 }
 

@@ -53,7 +53,8 @@ public:
     void OnStart();
     void OnPause();
     void OnStop();
-    // Close: Stop, then close the dialog.
+    // Close: Stop, then close the dialog; after a failed merge the dialog stays until
+    // the next Close, showing that the single files were kept.
     void reject() override;
 
     BurstState State() const { return run_.State(); }
@@ -87,6 +88,7 @@ private:
     QPoint position_;
     CBurstRun run_;
     std::string merged_;
+    bool mergeFailed_ = false;
     std::thread snapper_;
     bool shown_ = false;
 

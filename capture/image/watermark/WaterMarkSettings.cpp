@@ -1,6 +1,7 @@
 #include "capture/image/watermark/WaterMarkSettings.h"
 
 #include "platform/xml/LeadingInt.h"
+#include "platform/xml/SettingsWriteTarget.h"
 #include "platform/xml/XmlDocument.h"
 
 namespace pell {
@@ -44,7 +45,8 @@ bool SaveWaterMarkSettings(const std::string& file, const WaterMarkSettings& set
     xml.AddAttrib("fontFaceName", settings.fontFaceName);
     xml.AddAttrib("color", settings.color);
     xml.OutOfElem();
-    return xml.Save(file);
+    // A file that exists but cannot be read is kept; the new settings go beside it.
+    return xml.Save(SettingsWriteTarget(file, "WaterMarkList").path);
 }
 
 }  // namespace pell

@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <opencv2/core/utility.hpp>
+
 #include <fstream>
 #include <iterator>
 
@@ -20,6 +22,16 @@ namespace {
 
 class BurstDialogTest : public MainWindowFixture {
 protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_THREAD__)
+        // Under ThreadSanitizer OpenCV's uninstrumented worker pool makes each tracker
+        // cycle so slow that the demo page never lies still for a whole burst count;
+        // its work runs on the calling thread instead, as the command line does.
+        cv::setNumThreads(0);
+#endif
+        MainWindowFixture::SetUp();
+    }
     std::vector<std::filesystem::path> Stored() const
     {
         std::vector<std::filesystem::path> files;
@@ -35,7 +47,8 @@ TEST_F(BurstDialogTest, TwoStillPagesEndAsOnePdfWhenTheDialogCloses)
     StartWindow();
     ASSERT_TRUE(Control(ctl::Burst)->isEnabled());
     std::vector<int> progress;
-    QString statusAtChange, countAtEnd, typedLimit;
+    QStringList statusesAbove;  // the status after each cycle above the threshold
+    QString countAtEnd, typedLimit;
     bool stripOnly = false, positioned = false;
     std::string merged;
 
@@ -50,9 +63,28 @@ TEST_F(BurstDialogTest, TwoStillPagesEndAsOnePdfWhenTheDialogCloses)
         auto* wanted = dialog->findChild<QLineEdit*>(QStringLiteral("1040"));
         QObject::connect(dialog, &CDialog_Shot::Reacted, [&, bar, status](int stable) {
             progress.push_back(bar->value());
-            if (stable > kBurstStableCount && statusAtChange.isEmpty())
-                statusAtChange = status->text();
+            if (stable > kBurstStableCount)
+                statusesAbove << status->text();
         });
+        // Every text the top row can show fits its control, in Chinese and in English.
+        for (const char* language : {"", "English"}) {
+            CUIConfig table(program_.Text() + "/");
+            if (*language)
+                table.LoadLanguage(language);
+            for (const char* key : {"detectPaperString", "capturingString", "changePaperString", "mergeFailedString"})
+                EXPECT_LE(status->fontMetrics().horizontalAdvance(QString::fromStdString(table.Text(key))),
+                          status->width())
+                    << language << " " << key;
+            auto* taken = dialog->findChild<QLabel*>(QStringLiteral("1042"));
+            EXPECT_LE(taken->fontMetrics().horizontalAdvance(QString::fromStdString(table.Text("captureNumStatic")) +
+                                                             ":9999"),
+                      taken->width())
+                << language;
+            auto* close = dialog->findChild<QAbstractButton*>(QStringLiteral("2"));
+            EXPECT_LE(close->fontMetrics().horizontalAdvance(QString::fromStdString(table.Text("closeButton"))) + 8,
+                      close->width())
+                << language;
+        }
         QTest::keyClicks(wanted, QStringLiteral("1234567"));
         typedLimit = wanted->text();
         int pages = 0;
@@ -71,7 +103,10 @@ TEST_F(BurstDialogTest, TwoStillPagesEndAsOnePdfWhenTheDialogCloses)
     EXPECT_EQ(typedLimit, QStringLiteral("999999"));
     EXPECT_EQ(ctx_->PdfCollect, 0);
     EXPECT_EQ(countAtEnd, QString::fromStdString(texts_->Text("captureNumStatic")) + ":2");
-    EXPECT_EQ(statusAtChange, QString::fromStdString(texts_->Text("changePaperString")));
+    // A page lying on after it was taken asks for the next one (a slow run may see the
+    // page slide away before a further cycle).
+    for (const QString& status : statusesAbove)
+        EXPECT_EQ(status, QString::fromStdString(texts_->Text("changePaperString")));
     // The bar climbed to the threshold and fell back to 0 once the page was taken.
     const auto top = std::find(progress.begin(), progress.end(), kBurstStableCount);
     ASSERT_NE(top, progress.end());
@@ -84,6 +119,41 @@ TEST_F(BurstDialogTest, TwoStillPagesEndAsOnePdfWhenTheDialogCloses)
     const std::string text((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("/Count 2"), std::string::npos);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->FileList()->count() == 1; }, 10000));
+}
+
+TEST_F(BurstDialogTest, FailedTiffMergeKeepsThePagesAndSaysSo)
+{
+    ctx_->FileType = 2;  // tif
+    StartWindow();
+    QString status;
+    bool openAfterFirstClose = false, closedAfterSecond = false;
+    std::vector<std::filesystem::path> kept;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = window_->findChild<CDialog_Shot*>();
+        ASSERT_NE(dialog, nullptr);
+        int pages = 0;
+        QObject::connect(dialog, &CDialog_Shot::PageCounted, [&](int n) { pages = n; });
+        const bool one = QTest::qWaitFor([&] { return pages >= 1; }, 300000);
+        kept = Stored();
+        // The storage folder is gone when the run stops: the merged file cannot be made.
+        const std::string folder = ctx_->FilePath;
+        ctx_->FilePath = folder + "/gone/away";
+        auto* close = dialog->findChild<QAbstractButton*>(QStringLiteral("2"));
+        close->click();
+        ctx_->FilePath = folder;
+        openAfterFirstClose = dialog->isVisible();
+        status = dialog->findChild<QLabel*>(QStringLiteral("1047"))->text();
+        close->click();
+        closedAfterSecond = !dialog->isVisible();
+        EXPECT_TRUE(one);
+    });
+    static_cast<QAbstractButton*>(Control(ctl::Burst))->click();
+
+    EXPECT_TRUE(openAfterFirstClose);
+    EXPECT_TRUE(closedAfterSecond);
+    EXPECT_EQ(status, QString::fromStdString(texts_->Text("mergeFailedString")));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(Stored(), kept) << "every single page stays";
 }
 
 }  // namespace
