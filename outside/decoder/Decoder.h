@@ -7,7 +7,9 @@
 //           bottom, then left to right;
 //   count   receives the number of texts appended;
 //   flags   reserved; callers pass 1.
-// Every 1D and 2D symbology the reader knows is tried, several codes per picture.
+// Every 1D and 2D symbology the reader knows is tried, several codes per picture;
+// linear codes are searched again on reduced copies and under a global threshold (blurred
+// or noisy photographs). Each distinct code (symbology and text) is reported once.
 // Returns 1 when the picture was searched (with or without a result), 0 when an
 // argument is invalid (null pointer, non-positive size). Never throws.
 

@@ -1,5 +1,5 @@
-// process_codes on generated codes: each symbology, several codes on one page, no
-// code, and refused arguments.
+// process_codes on generated codes: each symbology, several codes on one page, the same
+// code twice, no code, and refused arguments.
 
 #include "outside/decoder/Decoder.h"
 
@@ -65,6 +65,20 @@ TEST(Decoder, ReportsEveryCodeFromTopToBottom)
     const DecodedTexts texts = page.Decode(count);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(texts, (DecodedTexts{"upper", "lower"}));
+}
+
+// The same code twice on one picture (and found by several searches) is one result;
+// two different codes stay two.
+TEST(Decoder, ReportsEachDistinctCodeOnce)
+{
+    GreyPage page(900, 700);
+    page.Draw(ZXing::BarcodeFormat::QRCode, "https://example.org/page/7", 40, 40, 220, 220);
+    page.Draw(ZXing::BarcodeFormat::QRCode, "https://example.org/page/7", 600, 400, 220, 220);
+    page.Draw(ZXing::BarcodeFormat::EAN13, "4006381333931", 400, 60, 300, 120);
+    int count = 0;
+    const DecodedTexts texts = page.Decode(count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(texts, (DecodedTexts{"https://example.org/page/7", "4006381333931"}));
 }
 
 TEST(Decoder, BlankPageGivesNothing)
