@@ -4,6 +4,7 @@
 #include "capture/settings/UIConfig.h"
 #include "platform/fs/UserFolders.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -21,10 +22,37 @@ std::vector<std::string> SplitCommandLine(std::string_view tail)
     return fields;
 }
 
+std::string LanguageForLocale(const char* lcAll, const char* lcMessages, const char* lang)
+{
+    std::string_view locale;
+    for (const char* v : {lcAll, lcMessages, lang})
+        if (v && *v) {
+            locale = v;
+            break;
+        }
+    // "zh", "zh_CN.UTF-8", "zh_TW", "zh_HK.Big5": language code "zh".
+    const bool chinese = locale.substr(0, 2) == "zh" && (locale.size() == 2 || locale[2] == '_' ||
+                                                          locale[2] == '.' || locale[2] == '@');
+    return chinese ? std::string() : std::string("English");
+}
+
+std::string LanguageForLocale()
+{
+    return LanguageForLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
 void ApplyCommandLine(std::string_view tail, CAppContext& context, CUIConfig& texts)
 {
     const std::vector<std::string> fields = SplitCommandLine(tail);
-    texts.LoadLanguage(fields[0]);
+    if (fields[0].empty()) {
+        // No language asked for: the user's own, over the built-in Chinese texts.
+        texts.FillDefaults();
+        const std::string language = LanguageForLocale();
+        if (!language.empty())
+            texts.LoadLanguage(language);
+    } else {
+        texts.LoadLanguage(fields[0]);
+    }
     if (fields.size() > 1 && !fields[1].empty()) {
         std::string folder = fields[1];
         // "/" itself stays: without its separator the root would be no path at all.

@@ -3,6 +3,9 @@
 // ("1032") and as the property "controlId", so tests and the layout code find a
 // control by its id.
 
+// CROP_EVENT_CHANGED, sent by the crop frame, comes with the frame's rules.
+#include "capture/preview/CropFrameTracker.h"
+
 namespace pell::ctl {
 
 inline constexpr int Exit = 2;
@@ -53,8 +56,3 @@ inline constexpr int MenuCompare = 32796;
 inline constexpr int MenuCopyPrint = 32798;
 
 }  // namespace pell::ctl
-
-namespace pell {
-// Sent by the crop frame when the operator moved or resized it.
-inline constexpr int CROP_EVENT_CHANGED = 40002;
-}  // namespace pell

@@ -193,6 +193,8 @@ constexpr UITextEntry kExtraEntries[] = {
     {"zoomOutButton", "缩小"},
     {"zoomInButton", "放大"},
     {"zoomSlider", "缩放"},
+    {"panScrollBar", "水平移动"},
+    {"tiltScrollBar", "垂直移动"},
     {"fullWindowButton", "全屏显示"},
     {"panelButton", "设置面板"},
     {"previewName", "视频预览"},

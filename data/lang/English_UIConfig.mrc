@@ -6,7 +6,7 @@
 <StampShoot>Stamp Capture</StampShoot>
 <Shoot>Capture</Shoot>
 <ICRecoginiton>ID Card</ICRecoginiton>
-<PsssportShoot>Two-sided Merge</PsssportShoot>
+<PsssportShoot>Both Sides</PsssportShoot>
 <AutoBurstShoot>Auto Burst</AutoBurstShoot>
 <dirStatic>File folder</dirStatic>
 <browserButton>Browse</browserButton>
@@ -46,7 +46,7 @@
 <devSetStatic>Hardware settings</devSetStatic>
 <frequencyStatic>Frequency</frequencyStatic>
 <imageSetButton>Image settings</imageSetButton>
-<devSetButton>Hardware settings</devSetButton>
+<devSetButton>Device setup</devSetButton>
 <imageQuanlityStatic>Image quality</imageQuanlityStatic>
 <highStatic>High</highStatic>
 <lowStatic>Low</lowStatic>
@@ -182,6 +182,8 @@
 <zoomOutButton>Zoom out</zoomOutButton>
 <zoomInButton>Zoom in</zoomInButton>
 <zoomSlider>Zoom</zoomSlider>
+<panScrollBar>Pan</panScrollBar>
+<tiltScrollBar>Tilt</tiltScrollBar>
 <fullWindowButton>Full-window view</fullWindowButton>
 <panelButton>Settings panel</panelButton>
 <previewName>Live picture</previewName>

@@ -8,39 +8,41 @@ namespace {
 
 using K = PageControlKind;
 
+// Controls without a caption of their own (lists, sliders, value boxes) carry the
+// key of their label: it becomes their accessible name.
 // Rows: labels and check boxes 20 high, combo boxes and buttons 24, 2–4 pixels apart.
 constexpr PageControl kGeneral[] = {
     {gen::BasicGroup, K::Group, "scanModeStatic", {4, 4, 207, 200}},
     {gen::DeviceLabel, K::Label, "devStatic", {12, 24, 191, 20}},
-    {gen::DeviceCombo, K::Combo, {}, {12, 44, 191, 24}},
+    {gen::DeviceCombo, K::Combo, "devStatic", {12, 44, 191, 24}},
     {gen::SizeLabel, K::Label, "resolutionStatic", {12, 74, 95, 20}},
     {gen::ShowModeButton, K::Button, "resolutionButton", {110, 72, 93, 24}},
-    {gen::ResolutionCombo, K::Combo, {}, {12, 98, 191, 24}},
-    {gen::DpiCombo, K::Combo, {}, {12, 98, 191, 24}},
+    {gen::ResolutionCombo, K::Combo, "resolutionStatic", {12, 98, 191, 24}},
+    {gen::DpiCombo, K::Combo, "dpiString", {12, 98, 191, 24}},
     {gen::ScanModeLabel, K::Label, "captureImageMode", {12, 128, 95, 20}},
     {gen::ScanModeButton, K::Button, "scanModeButton", {110, 126, 93, 24}},
-    {gen::ScanModeCombo, K::Combo, {}, {12, 152, 191, 24}},
+    {gen::ScanModeCombo, K::Combo, "captureImageMode", {12, 152, 191, 24}},
     {gen::AutoCrop, K::Check, "adjustskewCheckBox", {12, 180, 191, 20}},
 
     {gen::SavingGroup, K::Group, "saveImageStatic", {4, 208, 207, 104}},
     {gen::FileTypeLabel, K::Label, "fileTypeStatic", {12, 230, 88, 20}},
-    {gen::FileTypeCombo, K::Combo, {}, {102, 228, 101, 24}},
+    {gen::FileTypeCombo, K::Combo, "fileTypeStatic", {102, 228, 101, 24}},
     {gen::ColourLabel, K::Label, "colorTypeStatic", {12, 258, 88, 20}},
-    {gen::ColourCombo, K::Combo, {}, {102, 256, 101, 24}},
+    {gen::ColourCombo, K::Combo, "colorTypeStatic", {102, 256, 101, 24}},
     {gen::TurnUpright, K::Check, "turnUprightCheckBox", {12, 286, 191, 20}},
 
     {gen::VideoGroup, K::Group, "imageSetStatic", {4, 316, 207, 196}},
     {gen::BrightnessLabel, K::Label, "brightnessStatic", {12, 338, 70, 20}},
-    {gen::BrightnessSlider, K::Slider, {}, {84, 338, 80, 20}},
-    {gen::BrightnessValue, K::ValueBox, {}, {167, 336, 36, 24}},
+    {gen::BrightnessSlider, K::Slider, "brightnessStatic", {84, 338, 80, 20}},
+    {gen::BrightnessValue, K::ValueBox, "brightnessStatic", {167, 336, 36, 24}},
     {gen::ExposureLabel, K::Label, "exposureStatic", {12, 366, 70, 20}},
-    {gen::ExposureSlider, K::Slider, {}, {84, 366, 80, 20}},
-    {gen::ExposureValue, K::ValueBox, {}, {167, 364, 36, 24}},
+    {gen::ExposureSlider, K::Slider, "exposureStatic", {84, 366, 80, 20}},
+    {gen::ExposureValue, K::ValueBox, "exposureStatic", {167, 364, 36, 24}},
     {gen::AutoExposure, K::Check, "autoExporeStatic", {12, 392, 191, 20}},
     {gen::DefaultButton, K::Button, "defaultButton", {12, 416, 93, 24}},
     {gen::FocusButton, K::Button, "foucesButton", {110, 416, 93, 24}},
     {gen::FixedExposureButton, K::Button, "adjustVideoEffect", {12, 444, 191, 24}},
-    {gen::Progress, K::Progress, {}, {12, 472, 191, 12}},
+    {gen::Progress, K::Progress, "adjustingStatic", {12, 472, 191, 12}},
     {gen::AdjustingLabel, K::Label, "adjustingStatic", {12, 486, 191, 20}},
 };
 
@@ -48,7 +50,7 @@ constexpr PageControl kAdvance[] = {
     {adv::OcrGroup, K::Group, "ocrGroupStatic", {4, 4, 207, 100}},
     {adv::Ocr, K::Check, "openOCRCheckBox", {12, 24, 191, 20}},
     {adv::LanguageLabel, K::Label, "languageStatic", {12, 46, 191, 20}},
-    {adv::LanguageCombo, K::Combo, {}, {12, 68, 191, 24}},
+    {adv::LanguageCombo, K::Combo, "languageStatic", {12, 68, 191, 24}},
     {adv::OpenFolderLabel, K::Label, "openDirStatic", {12, 110, 191, 20}},
     {adv::OpenFolderButton, K::Button, "openDirButton", {12, 132, 191, 24}},
 
@@ -56,12 +58,11 @@ constexpr PageControl kAdvance[] = {
     {adv::ImageSettingsButton, K::Button, "imageSetButton", {12, 182, 93, 24}},
     {adv::DeviceSettingsButton, K::Button, "devSetButton", {110, 182, 93, 24}},
     {adv::FrequencyLabel, K::Label, "frequencyStatic", {12, 214, 95, 20}},
-    {adv::FrequencyCombo, K::Combo, {}, {110, 212, 93, 24}},
+    {adv::FrequencyCombo, K::Combo, "frequencyStatic", {110, 212, 93, 24}},
 
-    {adv::QualityGroup, K::Group, {}, {4, 248, 207, 232}},
     {adv::JpegLabel, K::Label, {}, {12, 264, 191, 20}},
-    {adv::JpegSlider, K::Slider, {}, {12, 286, 150, 22}},
-    {adv::JpegValue, K::ValueBox, {}, {166, 285, 37, 24}},
+    {adv::JpegSlider, K::Slider, "imageQuanlityStatic", {12, 286, 150, 22}},
+    {adv::JpegValue, K::ValueBox, "imageQuanlityStatic", {166, 285, 37, 24}},
     {adv::HighLabel, K::Label, "highStatic", {12, 308, 70, 18}},
     {adv::LowLabel, K::Label, "lowStatic", {92, 308, 70, 18}},
     {adv::Denoise, K::Check, "denoiseCheckBox", {12, 330, 191, 20}},

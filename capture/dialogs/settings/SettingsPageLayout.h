@@ -19,7 +19,9 @@ enum class PageControlKind { Group, Label, Combo, Button, Check, Radio, Slider, 
 struct PageControl {
     int Id = 0;
     PageControlKind Kind = PageControlKind::Label;
-    std::string_view TextKey;  // empty: no caption from the text table
+    // The caption's key in the text table; for controls without a caption the key
+    // of their label (their accessible name). Empty: none.
+    std::string_view TextKey;
     WidgetRect Rect;
 };
 
@@ -45,7 +47,7 @@ inline constexpr int Ocr = 1015, LanguageLabel = 1082, LanguageCombo = 1010, Ope
                      AutoFrame = 1018, TextDirection = 1161, SkewText = 1162, Signing = 1119, Verify = 1137,
                      Watermark = 1132, WatermarkButton = 1133, Batch = 1138, BatchButton = 1135,
                      SigningGroup = 1136, WatermarkGroup = 1124, BatchGroup = 1125, CropGroup = 1126,
-                     OcrGroup = 1127, HardwareGroup = 1128, QualityGroup = 1129;
+                     OcrGroup = 1127, HardwareGroup = 1128;
 }  // namespace adv
 
 std::span<const PageControl> PageControls(SettingsPage page);

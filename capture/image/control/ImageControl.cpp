@@ -22,6 +22,22 @@ namespace pell {
 
 namespace {
 
+// A rectangle of a width × height picture (right and bottom exclusive) in the
+// same picture turned as RotateByMode turns it.
+IntRect TurnedCrop(const IntRect& r, int width, int height, int rotateMode)
+{
+    switch (rotateMode) {
+    case 1:  // a quarter counter-clockwise: (x, y) → (y, width - 1 - x)
+        return {r.Top, width - r.Right, r.Bottom, width - r.Left};
+    case 2:
+        return {width - r.Right, height - r.Bottom, width - r.Left, height - r.Top};
+    case 3:  // a quarter clockwise: (x, y) → (height - 1 - y, x)
+        return {height - r.Bottom, r.Left, height - r.Top, r.Right};
+    default:
+        return r;
+    }
+}
+
 void RotateByMode(CPicture& picture, int rotateMode)
 {
     switch (rotateMode) {
@@ -140,6 +156,7 @@ int CImageControl::ProcessImage()
         return 0;
 
     const ResolutionChoice resolution = ChooseResolution(context_, working_.GetWidth());
+    const int unturnedWidth = working_.GetWidth(), unturnedHeight = working_.GetHeight();
     RotateByMode(working_, context_.RotateMode);
 
     if (second_.IsValid() && context_.openCameraTwoCusPos)
@@ -149,7 +166,9 @@ int CImageControl::ProcessImage()
     bool cropped = false;
     if (context_.AdjustSkew)
         cropped = AutoCropToDocument(detector_, working_, context_.RotateMode, documentStable_.load() != 0);
-    const IntRect& crop = context_.CropRect;
+    // CropRect is kept in the unturned picture (it is also the camera's exposure
+    // window); the picture is turned by now.
+    const IntRect crop = TurnedCrop(context_.CropRect, unturnedWidth, unturnedHeight, context_.RotateMode);
     if (!cropped && context_.CROPAREA && crop.Left < crop.Right && crop.Top < crop.Bottom)
         working_.Crop(crop.Left, crop.Top, crop.Right, crop.Bottom);
 

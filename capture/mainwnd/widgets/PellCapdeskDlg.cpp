@@ -2,6 +2,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/dialogs/fullwindow/Dialog_FullWindow.h"
 #include "capture/dialogs/idcard/Dialog_CardCapture.h"
 #include "capture/dialogs/settings/widgets/SettingsPanel.h"
 #include "capture/dialogs/settings/widgets/Table_Advance.h"
@@ -19,7 +20,9 @@
 #include "capture/dialogs/camera/widgets/Dialog_VideoControl.h"
 #include "capture/mainwnd/widgets/BitmapButton.h"
 #include "capture/mainwnd/widgets/CameraDialogLinks.h"
+#include "capture/preview/widgets/AdjustSkewRect.h"
 #include "capture/preview/widgets/Preview.h"
+#include "capture/preview/widgets/RectTrackerEx.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"
 #include "platform/hotplug/HotplugMonitor.h"
@@ -52,32 +55,23 @@ QString Q(const std::string& s)
 struct PictureButton {
     int id;
     const char* icon;
-    const char* tip;  // the template caption, shown as a tool tip
 };
 constexpr PictureButton kPictureButtons[] = {
-    {ctl::Capture, "capture", "拍摄"},
-    {ctl::BwCapture, "bw", "二值拍摄"},
-    {ctl::BarcodeCapture, "barcode", "条码拍摄"},
-    {ctl::IdCardRecognition, "idcard", "身份证识别"},
-    {ctl::PdfCapture, "pdf", "拍摄PDF"},
-    {ctl::Burst, "burst", "连拍"},
-    {ctl::IdDocCapture, "iddoc", "证件拍摄"},
-    {ctl::CropOff, "cropoff", ""},
-    {ctl::CropOn, "cropon", ""},
-    {ctl::RotateCounterClockwise, "rotateccw", ""},
-    {ctl::RotateClockwise, "rotatecw", ""},
-    {ctl::ZoomOut, "zoomout", ""},
-    {ctl::ZoomIn, "zoomin", ""},
-    {ctl::FullWindow, "fullwindow", ""},
-    {ctl::PanelButton, "panelshow", ""},
-};
-
-// Labels under the capture buttons with their text keys.
-constexpr std::pair<int, const char*> kLabels[] = {
-    {ctl::CaptureLabel, "Shoot"},          {ctl::BwLabel, "BWShoot"},
-    {ctl::BarcodeLabel, "BarcodeShoot"},   {ctl::IdCardLabel, "ICRecoginiton"},
-    {ctl::PdfLabel, "ColorShoot"},         {ctl::StampLabel, "StampShoot"},
-    {ctl::BurstLabel, "AutoBurstShoot"},   {ctl::IdDocLabel, "PsssportShoot"},
+    {ctl::Capture, "capture"},
+    {ctl::BwCapture, "bw"},
+    {ctl::BarcodeCapture, "barcode"},
+    {ctl::IdCardRecognition, "idcard"},
+    {ctl::PdfCapture, "pdf"},
+    {ctl::Burst, "burst"},
+    {ctl::IdDocCapture, "iddoc"},
+    {ctl::CropOff, "cropoff"},
+    {ctl::CropOn, "cropon"},
+    {ctl::RotateCounterClockwise, "rotateccw"},
+    {ctl::RotateClockwise, "rotatecw"},
+    {ctl::ZoomOut, "zoomout"},
+    {ctl::ZoomIn, "zoomin"},
+    {ctl::FullWindow, "fullwindow"},
+    {ctl::PanelButton, "panelshow"},
 };
 
 void Tag(QWidget* w, int id)
@@ -99,6 +93,11 @@ CPellCapdeskDlg::CPellCapdeskDlg(CAppContext& ctx, CUIConfig& texts, MainWindowP
 CPellCapdeskDlg::~CPellCapdeskDlg()
 {
     qApp->removeEventFilter(this);
+    // The view's preview leaves the engine before the engine goes.
+    if (fullWindow_) {
+        fullWindow_->Leave();
+        fullWindow_->SetVideo(nullptr);
+    }
     if (hotplug_)
         hotplug_->Stop();
     // The pages' procedures call the engine: they end before it goes.
@@ -109,6 +108,7 @@ CPellCapdeskDlg::~CPellCapdeskDlg()
     if (tracker_) {
         tracker_->StopTracking();
         tracker_->RemoveListener(this);
+        tracker_->RemoveListener(skewFrame_.get());
         tracker_->SetImageControl(nullptr);
     }
     videoPanel_->SetVideo(nullptr);
@@ -158,8 +158,7 @@ void CPellCapdeskDlg::Start()
     WriteLog("InitialVideo");
     if (!StartVideo())
         callerLink_->EndCapture();
-    if (tracker_)
-        tracker_->AddListener(this);
+    CreateFrames();
     if (ctx_.AdjustSkew)
         SetAutoCropDisplay(true);
     if (ctx_.AdjustSkew || ctx_.CROPAREA)
@@ -218,18 +217,17 @@ void CPellCapdeskDlg::CreateControls()
         auto* button = new CBitmapButton(this);
         Tag(button, b.id);
         button->SetPictures(icons + b.icon + ".svg");
-        if (*b.tip)
-            button->setToolTip(QString::fromUtf8(b.tip));
         controls_[b.id] = button;
     }
-    for (const auto& [id, key] : kLabels) {
+    for (int id : {ctl::CaptureLabel, ctl::BwLabel, ctl::BarcodeLabel, ctl::IdCardLabel, ctl::PdfLabel,
+                   ctl::StampLabel, ctl::BurstLabel, ctl::IdDocLabel}) {
         auto* label = new QLabel(this);
         Tag(label, id);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         controls_[id] = label;
     }
     // The stamp capture is offered by no command: button and label stay hidden.
-    auto* stamp = new QPushButton(QStringLiteral("印章拍摄"), this);
+    auto* stamp = new QPushButton(this);
     Tag(stamp, ctl::StampCapture);
     stamp->hide();
     controls_[ctl::StampCapture] = stamp;
@@ -268,7 +266,11 @@ void CPellCapdeskDlg::CreateControls()
     for (int i = 0; i < 5; ++i) {
         panes_[i] = new QLabel(statusBar_);
         panes_[i]->setObjectName(QStringLiteral("pane%1").arg(i));
-        panes_[i]->setMinimumWidth(StatusPanes[i].Width);
+        // A pane takes what its text needs, up to its own width; the first one
+        // stretches. So no text is cut while the window has room for all of them.
+        panes_[i]->setMinimumWidth(StatusPanes[i].Stretch ? StatusPanes[i].Width : 0);
+        if (!StatusPanes[i].Stretch)
+            panes_[i]->setMaximumWidth(StatusPanes[i].Width);
         if (StatusPanes[i].Stretch)
             statusBar_->addWidget(panes_[i], 1);
         else
@@ -297,29 +299,12 @@ void CPellCapdeskDlg::CreateControls()
     connect(chooseFolder, &QPushButton::clicked, this, &CPellCapdeskDlg::OnChooseStorageFolder);
     connect(exit, &QPushButton::clicked, this, &CPellCapdeskDlg::OnExit);
 
-    // The crop frame and the full-window view come with their own windows; until
-    // those exist their buttons stay disabled.
-    for (int id : {ctl::CropOff, ctl::CropOn, ctl::FullWindow})
-        controls_[id]->setEnabled(false);
+    connect(button(ctl::CropOn), &QToolButton::clicked, this, &CPellCapdeskDlg::OnCropOn);
+    connect(button(ctl::CropOff), &QToolButton::clicked, this, &CPellCapdeskDlg::OnCropOff);
+
+    connect(button(ctl::FullWindow), &QToolButton::clicked, this, &CPellCapdeskDlg::OnFullWindow);
     if (!ctx_.SupportPDF)
         controls_[ctl::PdfCapture]->setEnabled(false);
-}
-
-void CPellCapdeskDlg::ApplyTexts()
-{
-    setWindowTitle(Q(ctx_.ApplicationTitle));
-    for (const auto& [id, key] : kLabels)
-        static_cast<QLabel*>(controls_[id])->setText(Q(texts_.Text(key)));
-    controls_[ctl::Capture]->setToolTip(Q(texts_.Text("captureButton")));
-    controls_[ctl::Burst]->setToolTip(Q(texts_.Text("shootButton")));
-    static_cast<QPushButton*>(controls_[ctl::OpenFolder])->setText(Q(texts_.Text("OpenCurrentFolder")));
-    static_cast<QPushButton*>(controls_[ctl::ChooseFolder])->setText(Q(texts_.Text("storagePath")));
-    static_cast<QPushButton*>(controls_[ctl::Exit])->setText(Q(texts_.Text("exitButton")));
-    panes_[0]->setText(Q(texts_.Text("videoTypeState")));
-    panes_[1]->setText(Q(texts_.Text("rsState")));
-    panes_[2]->setText(Q(texts_.Text("showSizeState")));
-    panes_[3]->setText(QStringLiteral("X:Y:"));
-    panes_[4]->setText(QStringLiteral("SIZE:"));
 }
 
 void CPellCapdeskDlg::resizeEvent(QResizeEvent* event)
@@ -345,6 +330,12 @@ void CPellCapdeskDlg::ApplyLayout()
     const WidgetRect list = layout.At(ctl::FileList), exit = layout.At(ctl::Exit);
     fileList_->SetBottomMargin(std::max(0, list.Bottom() - exit.Y));
     controls_[ctl::Exit]->raise();
+    // Fonts change only with the size: refitting on every layout would feed the
+    // event loop font changes of its own.
+    if (size() != captionsFittedFor_) {
+        captionsFittedFor_ = size();
+        FitCaptions();
+    }
     const int barHeight = statusBar_->sizeHint().height();
     statusBar_->setGeometry(0, height() - barHeight, width(), barHeight);
     statusBar_->raise();
@@ -364,10 +355,12 @@ bool CPellCapdeskDlg::CaptureSize(int& width, int& height) const
 
 void CPellCapdeskDlg::UpdateDisplayScale()
 {
+    const IntRect picture = preview_->GetPictureRect();
+    if (skewFrame_)
+        skewFrame_->SetBounds(picture.Left, picture.Top, picture.Right, picture.Bottom);
     int captureWidth = 0, captureHeight = 0;
     if (!CaptureSize(captureWidth, captureHeight))
         return;
-    const IntRect picture = preview_->GetPictureRect();
     const int percent = DisplayScalePercent(picture.Width(), picture.Height(), ctx_.RotateMode, captureWidth);
     panes_[2]->setText(Q(LabelledPane(texts_.Text("showSizeState"), std::to_string(percent) + " %")));
     RecomputeCropRects();
@@ -412,7 +405,7 @@ void CPellCapdeskDlg::OnTogglePanel()
 void CPellCapdeskDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    QAction* about = menu.addAction(QStringLiteral("关于 Capdesk(&A)..."));
+    QAction* about = menu.addAction(Q(texts_.Text("aboutMenu")));
     if (menu.exec(event->globalPos()) == about)
         OnAbout();
 }
@@ -420,9 +413,9 @@ void CPellCapdeskDlg::contextMenuEvent(QContextMenuEvent* event)
 void CPellCapdeskDlg::OnAbout()
 {
     QMessageBox box(this);
-    box.setWindowTitle(QStringLiteral("关于 Capdesk"));
+    box.setWindowTitle(Q(texts_.Text("aboutTitle")));
     box.setIconPixmap(windowIcon().pixmap(48, 48));
-    box.setText(QString::fromUtf8(VersionText));
+    box.setText(Q(texts_.Text("versionText")));
     box.exec();
 }
 

@@ -40,6 +40,10 @@ class CHotplugMonitor;
 class CImageEffectAreaDetect;
 class CFileList;
 class CPreview;
+class CPopDlg;
+class CDialog_FullWindow;
+class CRectTrackerEx;
+class CAdjustSkewRect;
 class Dialog_CardCapture;
 class CSettingsPanel;
 class IImageControl;
@@ -118,7 +122,12 @@ public:
     ITransFunction* Signing() const { return signing_.get(); }
     // The tracker's latest result as the skew frame shows it (GUI thread); no
     // document and every corner (-1, -1) until the first one arrives.
-    const AreaDetectResult& SkewFrameResult() const { return skewResult_; }
+    AreaDetectResult SkewFrameResult() const;
+    CRectTrackerEx* CropFrame() const { return cropFrame_.get(); }
+    CPopDlg* Overlay() const { return overlay_; }
+    CDialog_FullWindow* FullWindow() const { return fullWindow_; }
+    // Button 1041, a double click on the preview and Ctrl+F: the full-window view.
+    void OnFullWindow();
     const CCaptureController& Capture() const { return capture_; }
     Dialog_CardCapture* CardWindow() const { return cardWindow_; }
     const CTwoSidedSequence& TwoSided() const { return twoSided_; }
@@ -144,7 +153,10 @@ private:
     // Start-up pieces.
     void CreateControls();
     void StartCallerLink();
+    // Captions, tool tips and accessible names from the text table.
     void ApplyTexts();
+    // Shrinks the fonts of captions that do not fit their controls (after a layout).
+    void FitCaptions();
     int StartVideo();
     void StartImageControl();
     void ApplyLayout();
@@ -172,6 +184,12 @@ private:
     void OnPropertiesClosed();
     // Automatic crop shown or not: the tracker follows the document while it is on.
     void SetAutoCropDisplay(bool on);
+    // The frames over the preview (PellCapdeskDlgFrames.cpp): created at start,
+    // the crop frame on or off (buttons 1013 and 1011).
+    void CreateFrames();
+    void OnCropOn();
+    void OnCropOff();
+    void UpdateCropButtons();
     // Event 40001 on the tracker thread.
     void OnAreaBoxes(const AreaDetectResult& result);
     void StartCardTool(const std::string& picture, bool removeAfterwards);
@@ -208,7 +226,10 @@ private:
     std::unique_ptr<CImageEffectAreaDetect> tracker_;
     std::unique_ptr<ITransFunction> signing_;
     std::unique_ptr<CSettingsPanel> settings_;
-    AreaDetectResult skewResult_;
+    std::unique_ptr<CRectTrackerEx> cropFrame_;
+    std::unique_ptr<CAdjustSkewRect> skewFrame_;
+    CPopDlg* overlay_ = nullptr;
+    CDialog_FullWindow* fullWindow_ = nullptr;
     CWorkerThreads workers_;
     CTwoSidedSequence twoSided_;
     Dialog_CardCapture* cardWindow_ = nullptr;
@@ -224,6 +245,7 @@ private:
     QScrollBar* vScroll_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* panes_[5] = {};
+    QSize captionsFittedFor_;
     bool panelShown_ = false;
     bool cameraZoom_ = false;
     bool started_ = false;

@@ -22,6 +22,7 @@
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/StatusTexts.h"
 #include "capture/session/StillFrameHandOver.h"
+#include "capture/preview/widgets/AdjustSkewRect.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/StartDevice.h"
@@ -339,7 +340,7 @@ void CPellCapdeskDlg::OnStillFrame(void* param)
         if (twoSided_.TakeExpectedFrame())
             twoSided_.SideFailed();
         OnGui([this, error] {
-            ShowMessage(Q(texts_.Text(error)), QStringLiteral("Error"));
+            ShowMessage(Q(texts_.Text(error)), Q(texts_.Text("errorTitle")));
             controls_[ctl::Exit]->setEnabled(true);
         });
         return;
@@ -407,6 +408,7 @@ void CPellCapdeskDlg::StartCardTool(const std::string& picture, bool removeAfter
 void CPellCapdeskDlg::ShowBarcodes(std::vector<std::string> texts)
 {
     auto* dialog = new CDialogBarcode(this);
+    dialog->setWindowTitle(Q(texts_.Text("barcodeDialog")));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetResults(std::move(texts));
     dialog->open();
@@ -476,8 +478,11 @@ void CPellCapdeskDlg::OnFirstFrame()
 
 void CPellCapdeskDlg::SetAutoCropDisplay(bool on)
 {
-    // The skew frame over the preview draws the tracker's results once it exists;
-    // until then the window keeps them (SkewFrameResult).
+    if (on && ctx_.SupportShowRect)
+        preview_->AddDrawObject(skewFrame_.get());
+    else
+        preview_->RemoveDrawObject(skewFrame_.get());
+    preview_->update();
     if (!tracker_)
         return;
     if (on && !exiting_)
@@ -488,12 +493,11 @@ void CPellCapdeskDlg::SetAutoCropDisplay(bool on)
 
 void CPellCapdeskDlg::OnAreaBoxes(const AreaDetectResult& result)
 {
-    // The tracker's record changes only on its own thread, with its next cycle:
-    // read here, and the GUI thread gets a copy.
+    // The tracker's record changes only on its own thread, with its next cycle: read
+    // here. The skew frame, the listener before this window, keeps its own copy.
     if (video_ && ctx_.SupportActvieAE > 1)
         if (const std::optional<IntRect> window = DocumentExposureWindow(result, ctx_.RotateMode))
             video_->SetExposureWindow(window->Left, window->Top, window->Right, window->Bottom);
-    OnGui([this, result] { skewResult_ = result; });
 }
 
 void CPellCapdeskDlg::OnPropertiesClosed()

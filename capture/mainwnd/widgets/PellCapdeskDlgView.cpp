@@ -255,6 +255,9 @@ bool CPellCapdeskDlg::HandleKey(QKeyEvent* key)
         case Qt::Key_A:
             fileList_->SelectAllItems();
             return true;
+        case Qt::Key_F:
+            OnFullWindow();
+            return true;
         case Qt::Key_H:
             preview_->ResetView();
             SyncZoomControls();
@@ -286,6 +289,11 @@ bool CPellCapdeskDlg::eventFilter(QObject* watched, QEvent* event)
     if (watched == preview_ && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
                                 event->type() == QEvent::MouseButtonRelease))
         OnPreviewMouse(event);
+    if (watched == preview_ && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        OnFullWindow();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         // Keys of this window are looked at before the focused control sees them;
         // those of dialogs and message boxes are theirs.

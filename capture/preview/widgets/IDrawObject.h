@@ -1,6 +1,6 @@
 #pragma once
-// Something drawn over the live picture (crop frame, skew frame). Drawn on the GUI
-// thread after every frame, in the order the overlays were added.
+// Something drawn over the live picture (crop frame, skew frame), on the GUI
+// thread, in the order the objects were added to the window that draws them.
 
 class QPainter;
 class QWidget;
@@ -10,14 +10,16 @@ namespace pell {
 class IDrawObject {
 public:
     virtual ~IDrawObject() = default;
-    // Draws into the preview whose client rectangle is given; `force` 1 = always.
+    // Draws into the window whose client rectangle is given; `force` 1 = always.
     virtual void Draw(QPainter& painter, int left, int top, int right, int bottom, int force) = 0;
-    // Pointer interaction for overlays that need it.
-    virtual void OnPointerDown(int /*x*/, int /*y*/) {}
-    virtual void OnPointerMove(int /*x*/, int /*y*/) {}
+    // Pointer interaction, in client pixels, for objects that need it.
+    virtual void OnMouseDown(int /*x*/, int /*y*/) {}
+    virtual void OnMouseUp(int /*x*/, int /*y*/) {}
+    virtual void OnMouseMove(int /*x*/, int /*y*/) {}
     // The implementation's data.
     virtual void* Data() { return nullptr; }
-    virtual int IsDrawObject() { return 1; }
+    // The cursor shape (Qt::CursorShape) the object wants at (x, y); -1 for none.
+    virtual int OnSetCursor(int /*x*/, int /*y*/) { return -1; }
     virtual void SetWindow(QWidget* window) { window_ = window; }
     virtual void SetBounds(int left, int top, int right, int bottom)
     {

@@ -29,10 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{1000, 700, false, ctl::Preview, {24, 75, 791, 540}},
         PlaceCase{1000, 700, false, ctl::HScroll, {24, 615, 791, 15}},
         PlaceCase{1000, 700, false, ctl::VScroll, {815, 75, 15, 540}},
-        PlaceCase{1000, 700, false, ctl::FileList, {835, 103, 155, 542}},
+        PlaceCase{1000, 700, false, ctl::FileList, {835, 103, 155, 510}},
         PlaceCase{1000, 700, false, ctl::OpenFolder, {835, 75, 155, 25}},
         PlaceCase{1000, 700, false, ctl::ChooseFolder, {835, 650, 155, 25}},
-        PlaceCase{1000, 700, false, ctl::Exit, {918, 624, 70, 32}},
+        PlaceCase{1000, 700, false, ctl::Exit, {918, 617, 70, 30}},
         PlaceCase{1000, 700, false, ctl::PanelButton, {0, 333, 24, 24}},
         // Capture row from the left, 78 apart, and from the right.
         PlaceCase{1000, 700, false, ctl::Capture, {20, 5, 48, 48}},
@@ -40,12 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{1000, 700, false, ctl::BarcodeCapture, {176, 5, 48, 48}},
         PlaceCase{1000, 700, false, ctl::IdCardRecognition, {254, 5, 48, 48}},
         PlaceCase{1000, 700, false, ctl::PdfCapture, {332, 5, 48, 48}},
-        PlaceCase{1000, 700, false, ctl::CaptureLabel, {20, 55, 48, 15}},
-        PlaceCase{1000, 700, false, ctl::IdCardLabel, {239, 55, 90, 15}},
-        PlaceCase{1000, 700, false, ctl::PdfLabel, {332, 55, 60, 15}},
+        PlaceCase{1000, 700, false, ctl::CaptureLabel, {7, 55, 74, 19}},
+        PlaceCase{1000, 700, false, ctl::IdCardLabel, {237, 55, 82, 19}},
+        PlaceCase{1000, 700, false, ctl::PdfLabel, {322, 55, 68, 19}},
         PlaceCase{1000, 700, false, ctl::Burst, {922, 5, 48, 48}},
         PlaceCase{1000, 700, false, ctl::IdDocCapture, {844, 5, 48, 48}},
-        PlaceCase{1000, 700, false, ctl::IdDocLabel, {829, 55, 83, 15}},
+        PlaceCase{1000, 700, false, ctl::IdDocLabel, {831, 55, 74, 19}},
         // Row below the preview (preview right edge 815).
         PlaceCase{1000, 700, false, ctl::FullWindow, {780, 643, 32, 32}},
         PlaceCase{1000, 700, false, ctl::ZoomIn, {745, 643, 32, 32}},
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{1000, 700, true, ctl::PanelButton, {240, 333, 24, 24}},
         // The smallest window.
         PlaceCase{750, 600, false, ctl::Preview, {24, 75, 541, 440}},
-        PlaceCase{750, 600, false, ctl::FileList, {585, 103, 155, 442}}));
+        PlaceCase{750, 600, false, ctl::FileList, {585, 103, 155, 410}}));
 
 TEST(MainLayout, TabAndStampButtonArePlacedOnlyWhenShown)
 {
@@ -78,6 +78,32 @@ TEST(MainLayout, RowsDoNotOverlapAtTheMinimumSize)
     EXPECT_EQ(slider.Right(), zoomIn.X - 3);
     EXPECT_GT(slider.W, 0);
     EXPECT_LT(l.At(ctl::PdfLabel).Right(), l.At(ctl::IdDocLabel).X);
+}
+
+bool Overlap(const WidgetRect& a, const WidgetRect& b)
+{
+    return a.X < b.Right() && b.X < a.Right() && a.Y < b.Bottom() && b.Y < a.Bottom();
+}
+
+TEST(MainLayout, CaptionsAndTheExitButtonCoverNothing)
+{
+    const int labels[] = {ctl::CaptureLabel, ctl::BwLabel,    ctl::BarcodeLabel, ctl::IdCardLabel,
+                          ctl::PdfLabel,     ctl::BurstLabel, ctl::IdDocLabel};
+    for (auto [w, h] : {std::pair{750, 600}, std::pair{1000, 700}, std::pair{1920, 1080}})
+        for (bool panel : {false, true}) {
+            const CMainLayout l = CMainLayout::Compute(w, h, panel);
+            for (int a : labels) {
+                EXPECT_LE(l.At(a).Bottom(), l.At(ctl::Preview).Y) << a;  // above the preview
+                for (int b : labels)
+                    if (a != b) {
+                        EXPECT_FALSE(Overlap(l.At(a), l.At(b))) << a << " and " << b << " at " << w;
+                    }
+            }
+            const WidgetRect exit = l.At(ctl::Exit);
+            EXPECT_FALSE(Overlap(exit, l.At(ctl::FileList))) << w << "x" << h;
+            EXPECT_FALSE(Overlap(exit, l.At(ctl::ChooseFolder))) << w << "x" << h;
+            EXPECT_GT(l.At(ctl::FileList).H, 300) << w << "x" << h;
+        }
 }
 
 }  // namespace

@@ -11,10 +11,12 @@ namespace pell {
 
 namespace {
 std::atomic<int> offGuiCalls{0};
-}
+std::atomic<int> checks{0};
+}  // namespace
 
 bool AssertGuiThread(const QObject* owner, const char* what)
 {
+    ++checks;
     if (QThread::currentThread() == owner->thread())
         return true;
     ++offGuiCalls;
@@ -25,6 +27,15 @@ bool AssertGuiThread(const QObject* owner, const char* what)
 int OffGuiThreadCalls()
 {
     return offGuiCalls.load();
+}
+
+}  // namespace pell
+
+namespace pell {
+
+int GuiThreadChecks()
+{
+    return checks.load();
 }
 
 }  // namespace pell

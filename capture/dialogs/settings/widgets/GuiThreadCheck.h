@@ -11,7 +11,9 @@ namespace pell {
 
 // Records (and logs) a call off the thread of `owner`; true when on it.
 bool AssertGuiThread(const QObject* owner, const char* what);
-// Calls recorded since the start of the process.
+// Calls off the GUI thread recorded since the start of the process.
 int OffGuiThreadCalls();
+// Every call checked since the start of the process.
+int GuiThreadChecks();
 
 }  // namespace pell

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -55,7 +56,9 @@ QWidget* Make(PageControlKind kind, QWidget* parent)
     return new QWidget(parent);
 }
 
-QString CaptionOf(const QWidget* w)
+}  // namespace
+
+QString CaptionText(const QWidget* w)
 {
     if (auto* l = qobject_cast<const QLabel*>(w))
         return l->text();
@@ -65,8 +68,6 @@ QString CaptionOf(const QWidget* w)
         return g->title();
     return QString();
 }
-
-}  // namespace
 
 std::map<int, QWidget*> CreatePageWidgets(SettingsPage page, const CUIConfig& texts, QWidget* parent)
 {
@@ -101,7 +102,7 @@ void SetCaption(QWidget* control, const QString& text)
 
 int CaptionWidth(const QWidget* control)
 {
-    const QString text = CaptionOf(control);
+    const QString text = CaptionText(control);
     if (text.isEmpty())
         return 0;
     if (qobject_cast<const QLabel*>(control))
@@ -112,6 +113,13 @@ int CaptionWidth(const QWidget* control)
         option.initFrom(g);
         const int indent = g->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, &option, g);
         return g->fontMetrics().horizontalAdvance(text) + 2 * indent;
+    }
+    if (auto* push = qobject_cast<const QPushButton*>(control)) {
+        // The text with the button's margins and frame; the style's minimum width
+        // of a push button says nothing about its caption.
+        QStyle* style = push->style();
+        return push->fontMetrics().horizontalAdvance(text) + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push) +
+               2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
     }
     return control->sizeHint().width();
 }
@@ -128,7 +136,17 @@ void FitCaption(QWidget* control)
         control->setFont(font);
     }
     if (CaptionWidth(control) > control->width())
-        control->setToolTip(CaptionOf(control));
+        control->setToolTip(CaptionText(control));
+}
+
+}  // namespace pell
+
+namespace pell {
+
+void FitPageCaptions(const std::map<int, QWidget*>& controls)
+{
+    for (const auto& [id, w] : controls)
+        FitCaption(w);
 }
 
 }  // namespace pell

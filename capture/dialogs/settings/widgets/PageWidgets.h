@@ -25,6 +25,12 @@ void SetCaption(QWidget* control, const QString& text);
 // as its tool tip. Group boxes, labels, buttons, check boxes and radio buttons.
 void FitCaption(QWidget* control);
 
+// FitCaption for every control of a page (its fonts settle once it is shown).
+void FitPageCaptions(const std::map<int, QWidget*>& controls);
+
+// The caption of a label, button or group box; empty for other controls.
+QString CaptionText(const QWidget* control);
+
 // Width the caption needs at the control's current font (0 for controls without one).
 int CaptionWidth(const QWidget* control);
 

@@ -250,6 +250,11 @@ void CTable_Advance::keyPressEvent(QKeyEvent* event)
 void CTable_Advance::showEvent(QShowEvent* event)
 {
     static_cast<QCheckBox*>(controls_[adv::TextDirection])->setChecked(ctx_.TextRotate != 0);
+    // The page's geometry is fixed: its fonts are settled once, when first shown.
+    if (!captionsFitted_) {
+        captionsFitted_ = true;
+        FitPageCaptions(controls_);
+    }
     QWidget::showEvent(event);
 }
 

@@ -64,6 +64,7 @@ private:
     IImageControl* image_ = nullptr;
     ITransFunction* signing_ = nullptr;
     std::map<int, QWidget*> controls_;
+    bool captionsFitted_ = false;
 };
 
 }  // namespace pell

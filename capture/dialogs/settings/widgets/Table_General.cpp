@@ -476,6 +476,11 @@ void CTable_General::showEvent(QShowEvent* event)
     // The advanced page writes TextRotate too.
     static_cast<QCheckBox*>(controls_[gen::TurnUpright])->setChecked(ctx_.TextRotate != 0);
     static_cast<QCheckBox*>(controls_[gen::AutoCrop])->setChecked(ctx_.AdjustSkew != 0);
+    // The page's geometry is fixed: its fonts are settled once, when first shown.
+    if (!captionsFitted_) {
+        captionsFitted_ = true;
+        FitPageCaptions(controls_);
+    }
     QWidget::showEvent(event);
 }
 

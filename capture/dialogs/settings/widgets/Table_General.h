@@ -89,6 +89,7 @@ private:
     IVideo* video_ = nullptr;
     IImageControl* image_ = nullptr;
     std::map<int, QWidget*> controls_;
+    bool captionsFitted_ = false;
     CSteadyProcedureClock steadyClock_;
     IProcedureClock* clock_ = &steadyClock_;
     mutable std::mutex workerMutex_;

@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, StartsOnTheDemoCameraLaidOutWithItsTexts)
     EXPECT_EQ(window_->property("PellCapdesk").toInt(), 1);
     EXPECT_EQ(window_->minimumSize(), QSize(750, 600));
     EXPECT_EQ(Control(ctl::Preview)->geometry(), QRect(24, 75, 791, 540));
-    EXPECT_EQ(Control(ctl::FileList)->geometry(), QRect(835, 103, 155, 542));
+    EXPECT_EQ(Control(ctl::FileList)->geometry(), QRect(835, 103, 155, 510));
     EXPECT_EQ(static_cast<QPushButton*>(Control(ctl::OpenFolder))->text(), QStringLiteral("打开当前文件夹"));
     EXPECT_FALSE(Control(ctl::StampCapture)->isVisible());
     EXPECT_EQ(window_->PaneText(0), QStringLiteral("视频格式 : MJPG"));

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 
 #include <fstream>
+#include <iostream>
 #include <functional>
 
 namespace pell::test {
@@ -40,7 +41,11 @@ protected:
     void TearDown() override
     {
         MainWindowFixture::TearDown();
+        // Every page slot and event reaction checks its thread: none ran on a
+        // streaming, capture or procedure thread.
         EXPECT_EQ(OffGuiThreadCalls(), 0);
+        std::cout << "settings page calls checked: " << GuiThreadChecks()
+                  << ", off the GUI thread: " << OffGuiThreadCalls() << "\n";
     }
     CTable_General* General() const { return window_->Settings()->General(); }
     CTable_Advance* Advance() const { return window_->Settings()->Advance(); }
