@@ -26,8 +26,8 @@ CollectedPagesResult MergeCollectedPages(IImageControl& image, const std::string
     } else {
         result.merged = image.MergeToTiff(files);
         if (!result.merged.empty()) {
-            if (recognise)
-                image.OcrToDocument(files, RecognisedDocumentPath(result.merged));
+            if (recognise && image.OcrToDocument(files, RecognisedDocumentPath(result.merged)))
+                result.document = RecognisedDocumentPath(result.merged);
             for (const std::string& f : files) {
                 std::error_code ec;
                 std::filesystem::remove(f, ec);

@@ -15,6 +15,7 @@ class IImageControl;
 struct CollectedPagesResult {
     std::string merged;        // the multi-page document; empty when none was written
     bool mergeFailed = false;  // a merge was due but wrote nothing: the single files stay
+    std::string document;      // the recognised text document, when asked for and written
 };
 
 // Merges `files` as `fileType` asks ("tif" or "pdf"; any other type merges nothing).

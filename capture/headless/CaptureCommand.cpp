@@ -114,7 +114,7 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
         watch = std::make_unique<CDocumentWatch>(context, video, image);
     CCaptureRun run(context, &video, image, applied.overrides);
     CProgressLine progress(stderr);
-    CRunResults results(options.merge);
+    CRunResults results(options.merge, options.ocr.has_value());
     for (int page = 1; page <= options.count; ++page) {
         const std::string label = "page " + std::to_string(page) + " of " + std::to_string(options.count);
         if (options.burst) {

@@ -3,6 +3,7 @@
 #include "capture/app/AppContext.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/control/ColourTypes.h"
+#include "capture/image/ocr/OcrLanguages.h"
 #include "capture/settings/UIConfig.h"
 
 #include <filesystem>
@@ -84,6 +85,17 @@ AppliedSettings ApplyCaptureOptions(const HeadlessOptions& options, CAppContext&
     }
     if (options.autoCrop)
         image.SetAutoCrop(*options.autoCrop);
+    if (options.ocr) {
+        // The image control lists the installed languages in this order.
+        const std::vector<OcrLanguage> installed = InstalledOcrLanguages();
+        int index = -1;
+        for (int i = 0; i < int(installed.size()) && index < 0; ++i)
+            if (*options.ocr == installed[size_t(i)].code)
+                index = i;
+        if (index < 0 || !image.SetOcrLanguageIndex(index))
+            return fail("recognition language " + *options.ocr + " is not installed (Tesseract's models)");
+        context.OcrEnabled = 1;
+    }
     return r;
 }
 

@@ -17,6 +17,7 @@ int RunMergePdf(const HeadlessOptions& options);
 int RunMergeTiff(const HeadlessOptions& options);
 int RunBarcodes(const HeadlessOptions& options);
 int RunOrientation(const HeadlessOptions& options);
+int RunOcr(const HeadlessOptions& options);
 // Over the image-check library in `programFolder` (ending with "/").
 int RunSign(const HeadlessOptions& options, const std::string& programFolder);
 int RunVerify(const HeadlessOptions& options, const std::string& programFolder);

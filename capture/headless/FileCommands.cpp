@@ -1,9 +1,12 @@
-// merge-pdf, merge-tiff, barcodes and orientation: commands on picture files.
+// merge-pdf, merge-tiff, barcodes, orientation and ocr: commands on picture files.
 
 #include "analysis/PellOCR_Win32.h"
 #include "capture/headless/Commands.h"
 #include "capture/image/barcode/BarcodeReading.h"
 #include "capture/image/merge/MultiPageDocuments.h"
+#include "capture/image/ocr/OcrLanguages.h"
+#include "capture/image/ocr/TextDocument.h"
+#include "capture/image/ocr/TextRecognition.h"
 #include "capture/image/orientation/TextOrientationStep.h"
 #include "capture/image/orientation/analysis/PellOcrOrientation.h"
 #include "platform/picture/Picture.h"
@@ -68,6 +71,18 @@ bool CheckOutput(const std::string& output)
     return true;
 }
 
+// The recogniser for --ocr, its models loaded; null with an error reported when
+// they cannot be.
+std::unique_ptr<CPageRecogniser> LoadRecogniser(const std::string& language)
+{
+    auto recogniser = std::make_unique<CPageRecogniser>(language);
+    if (!recogniser->Load()) {
+        ReportError("recognition language " + language + " is not installed (Tesseract's models)");
+        return nullptr;
+    }
+    return recogniser;
+}
+
 }  // namespace
 
 void ReportError(const std::string& text)
@@ -88,7 +103,10 @@ int RunMergePdf(const HeadlessOptions& options)
     for (const std::string& file : options.files)
         if (!CheckPictureFile(file))
             return 1;
-    const PdfOfPicturesResult result = WritePdfOfPictures(options.files, options.output);
+    std::unique_ptr<CPageRecogniser> recogniser;
+    if (options.ocr && !(recogniser = LoadRecogniser(*options.ocr)))
+        return 1;
+    const PdfOfPicturesResult result = WritePdfOfPictures(options.files, options.output, recogniser.get());
     if (!result.written) {
         ReportError(result.failedFile == options.output ? "cannot write " + options.output
                                                         : "cannot read picture " + result.failedFile);
@@ -150,6 +168,36 @@ int RunOrientation(const HeadlessOptions& options)
         return 1;
     }
     std::cout << "quarter-turns: " << turns << "\nstatus: " << status << std::endl;
+    return 0;
+}
+
+int RunOcr(const HeadlessOptions& options)
+{
+    if (!options.output.empty() && !CheckOutput(options.output))
+        return 1;
+    for (const std::string& file : options.files)
+        if (!CheckPictureFile(file))
+            return 1;
+    const std::string language = options.ocr.value_or(OfferedOcrLanguages()[0].code);
+    std::unique_ptr<CPageRecogniser> recogniser = LoadRecogniser(language);
+    if (!recogniser)
+        return 1;
+    std::vector<PageText> pages(options.files.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (!ReadPictureText(*recogniser, options.files[i], pages[i])) {
+            ReportError("cannot read picture " + options.files[i]);
+            return 1;
+        }
+    const std::string text = PlainTextDocument(pages);
+    if (options.output.empty()) {
+        std::cout << text << std::flush;
+        return 0;
+    }
+    if (!WriteTextFile(options.output, text)) {
+        ReportError("cannot write " + options.output);
+        return 1;
+    }
+    std::cout << options.output << std::endl;
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "capture/headless/HeadlessOptions.h"
 
+#include "capture/image/ocr/OcrLanguages.h"
+
 #include <cctype>
 #include <charconv>
 #include <functional>
@@ -28,6 +30,9 @@ constexpr const char* kRunOptions =
     "  --mode N                scan mode N of cfg/captureMode.xml\n"
     "  --dpi N                 output resolution, resampled from the camera's own DPI\n"
     "  --merge pdf|tif         end with one multi-page document of every page instead\n"
+    "  --ocr [LANG]            recognise the text: PDF pages get an invisible text layer\n"
+    "                          and a merged TIFF a text document beside it (.doc); LANG\n"
+    "                          is chi_sim+eng (default), eng or chi_sim\n"
     "  --save-settings         keep folder, rotation, crop, mode, DPI and name prefix as\n"
     "                          the working settings (file type, colour and naming rule apply\n"
     "                          to this run only)\n";
@@ -46,13 +51,18 @@ const CommandEntry kCommands[] = {
     {C::Process, "process", "process FILE... [OPTIONS]",
      "run picture files through the capture chain as camera frames", ""},
     {C::MergePdf, "merge-pdf", "merge-pdf FILE... -o OUT", "write picture files as one PDF (inputs are kept)",
-     "  -o, --output OUT        the PDF to write\n"},
+     "  -o, --output OUT        the PDF to write\n"
+     "  --ocr [LANG]            give each page an invisible layer of its recognised text;\n"
+     "                          LANG is chi_sim+eng (default), eng or chi_sim\n"},
     {C::MergeTiff, "merge-tiff", "merge-tiff FILE... -o OUT",
      "write picture files as one multi-page TIFF (inputs are kept)",
      "  -o, --output OUT        the TIFF to write\n"},
     {C::Barcodes, "barcodes", "barcodes FILE", "print the barcode texts of a picture, one per line", ""},
     {C::Orientation, "orientation", "orientation FILE",
      "print the quarter turns that make a page's text upright and the analysis library's status", ""},
+    {C::Ocr, "ocr", "ocr FILE... [-o OUT]", "print the recognised text of picture files (a form feed between pages)",
+     "  -o, --output OUT        write the text into OUT instead\n"
+     "  --ocr LANG              recognition language: chi_sim+eng (default), eng or chi_sim\n"},
     {C::Sign, "sign", "sign FILE...", "sign picture files in place with this user's key (a signature there is replaced)",
      ""},
     {C::Verify, "verify", "verify FILE...",
@@ -187,7 +197,15 @@ const std::vector<OptionEntry>& Options()
              o.merge = v;
              return std::string();
          }},
-        {"output", true, {C::MergePdf, C::MergeTiff},
+        {"ocr", false, {C::Capture, C::Process, C::MergePdf, C::Ocr},
+         [](const std::string& v, HeadlessOptions& o) {
+             const std::string language = v.empty() ? std::string(OfferedOcrLanguages()[0].code) : v;
+             if (!IsOfferedOcrLanguage(language))
+                 return "--ocr wants chi_sim+eng, eng or chi_sim, not '" + v + "'";
+             o.ocr = language;
+             return std::string();
+         }},
+        {"output", true, {C::MergePdf, C::MergeTiff, C::Ocr},
          [](const std::string& v, HeadlessOptions& o) {
              if (v.empty())
                  return std::string("-o wants a file");
@@ -245,6 +263,10 @@ std::string CheckCombination(const HeadlessOptions& o)
         if (o.output.empty())
             return std::string(CommandName(o.command)) + " wants the output file (-o OUT)";
         return {};
+    case C::Ocr:
+        if (!files)
+            return "ocr wants at least one picture file";
+        return {};
     case C::Sign:
     case C::Verify:
         if (!files)
@@ -295,7 +317,7 @@ std::string HeadlessUsage(HeadlessCommand command)
             text += "\nOptions:\n" + options;
         if (command == C::Devices)
             return text + "\nExit status 1 when no camera is found.\n";
-        if (command == C::Barcodes || command == C::Orientation)
+        if (command == C::Barcodes || command == C::Orientation || command == C::Ocr)
             return text;
         if (command == C::Verify)
             return text + "\nOne line per file: the path, a tab, \"verified\" or \"not verified\".\n"
@@ -358,7 +380,12 @@ ParsedCommandLine ParseHeadlessCommandLine(const std::vector<std::string>& args)
             return fail(o.command == C::None ? "option '--" + name + "' needs a command first"
                                              : "option '--" + name + "' does not apply to " +
                                                    CommandName(o.command));
-        if (entry->takesValue && !hasValue) {
+        // --ocr takes its language when one follows (or after "=").
+        const bool optionalValue = name == "ocr";
+        if (optionalValue) {
+            if (!hasValue && i + 1 < args.size() && IsOfferedOcrLanguage(args[i + 1]))
+                value = args[++i];
+        } else if (entry->takesValue && !hasValue) {
             if (i + 1 >= args.size())
                 return fail("option '" + arg + "' wants a value");
             value = args[++i];

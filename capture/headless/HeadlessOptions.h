@@ -18,6 +18,7 @@ enum class HeadlessCommand {
     MergeTiff,
     Barcodes,
     Orientation,
+    Ocr,
     Sign,
     Verify,
 };
@@ -50,6 +51,9 @@ struct HeadlessOptions {
     bool burst = false;
     int timeoutSeconds = 0;  // with --burst: longest wait for a still page, 0 = no limit
     std::optional<std::string> merge;  // pdf tif
+    // capture, process, merge-pdf and ocr: recognition language ("chi_sim+eng", "eng",
+    // "chi_sim"); set when recognition is asked for
+    std::optional<std::string> ocr;
     // file arguments and -o
     std::vector<std::string> files;
     std::string output;

@@ -57,7 +57,7 @@ int RunProcess(const HeadlessOptions& options, CHeadlessSession& session)
     context.PdfCollect = options.merge ? 1 : 0;
     CCaptureRun run(context, nullptr, image, applied.overrides);
 
-    CRunResults results(options.merge);
+    CRunResults results(options.merge, options.ocr.has_value());
     for (const std::string& file : options.files) {
         if (Interrupted())
             break;

@@ -39,12 +39,18 @@ int CRunResults::Finish(IImageControl& image)
         }
         return status_;
     }
-    const std::string merged = MergeCollectedPages(image, *merge_, written_).merged;
-    if (merged.empty()) {
+    const CollectedPagesResult merged = MergeCollectedPages(image, *merge_, written_, textDocument_);
+    if (merged.merged.empty()) {
         ReportError("cannot write the merged " + *merge_ + " document");
         return 1;
     }
-    std::cout << merged << std::endl;
+    std::cout << merged.merged << std::endl;
+    if (!merged.document.empty())
+        std::cout << merged.document << std::endl;
+    if (textDocument_ && *merge_ == "tif" && merged.document.empty()) {
+        ReportError("cannot write the text document " + RecognisedDocumentPath(merged.merged));
+        return 1;
+    }
     return 0;
 }
 

@@ -17,8 +17,12 @@ class IImageControl;
 
 class CRunResults {
 public:
-    // `merge`: "pdf" or "tif" for a collecting run.
-    explicit CRunResults(std::optional<std::string> merge) : merge_(std::move(merge)) {}
+    // `merge`: "pdf" or "tif" for a collecting run. `textDocument`: a merged TIFF gets
+    // the text document of its pages beside it (recognition switched on).
+    explicit CRunResults(std::optional<std::string> merge, bool textDocument = false)
+        : merge_(std::move(merge)), textDocument_(textDocument)
+    {
+    }
 
     // One capture's outcome; errors are reported with `subject` before them.
     // false when the run must stop (a failure while collecting).
@@ -30,6 +34,7 @@ public:
 
 private:
     std::optional<std::string> merge_;
+    bool textDocument_ = false;
     std::vector<std::string> written_;
     int status_ = 0;
 };

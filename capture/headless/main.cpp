@@ -27,6 +27,8 @@ int Run(const pell::HeadlessOptions& o)
         return pell::RunBarcodes(o);
     case C::Orientation:
         return pell::RunOrientation(o);
+    case C::Ocr:
+        return pell::RunOcr(o);
     default:
         break;
     }

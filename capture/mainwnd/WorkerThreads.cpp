@@ -1,5 +1,9 @@
 #include "capture/mainwnd/WorkerThreads.h"
 
+#include "capture/app/Log.h"
+
+#include <exception>
+
 namespace pell {
 
 void CWorkerThreads::Start(std::function<void()> work)
@@ -15,7 +19,14 @@ void CWorkerThreads::Start(std::function<void()> work)
     auto worker = std::make_unique<Worker>();
     Worker* w = worker.get();
     w->thread = std::thread([w, work = std::move(work)] {
-        work();
+        // What a command throws ends that command, not the program.
+        try {
+            work();
+        } catch (const std::exception& e) {
+            WriteLog(std::string("Worker failed: ") + e.what());
+        } catch (...) {
+            WriteLog("Worker failed");
+        }
         w->done.store(true);
     });
     workers_.push_back(std::move(worker));

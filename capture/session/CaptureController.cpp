@@ -44,10 +44,20 @@ std::optional<CaptureOverrides> CCaptureController::Prepare(CaptureCommand comma
     return o;
 }
 
-bool CCaptureController::BeginCapture(const CaptureOverrides& overrides)
+bool CCaptureController::MarkBusy()
 {
     bool expected = false;
-    if (!busy_.compare_exchange_strong(expected, true))
+    return busy_.compare_exchange_strong(expected, true);
+}
+
+bool CCaptureController::BeginCapture()
+{
+    return MarkBusy();
+}
+
+bool CCaptureController::BeginCapture(const CaptureOverrides& overrides)
+{
+    if (!MarkBusy())
         return false;
     std::lock_guard lock(savedMutex_);
     savedNameType_ = ctx_.NameType;

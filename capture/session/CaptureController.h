@@ -70,6 +70,9 @@ public:
     // Worker steps 1–3: false when a capture is already running (the command is
     // dropped); else marks busy, saves the three settings and writes the overrides.
     bool BeginCapture(const CaptureOverrides& overrides);
+    // The same start for a capture that keeps the current settings (Enter key, ID
+    // card command): false when a capture is already running.
+    bool BeginCapture();
     bool IsBusy() const { return busy_.load(); }
 
     // Handling of one written file. `fileTypeText` is the image control's file-type
@@ -90,6 +93,8 @@ public:
     static std::string SaveFailedMessage(const std::string& path, const std::string& errSaveImageText);
 
 private:
+    bool MarkBusy();
+
     CAppContext& ctx_;
     std::atomic<bool> busy_{false};
     std::atomic<int> kind_{static_cast<int>(CaptureKind::None)};

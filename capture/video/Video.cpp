@@ -343,7 +343,11 @@ int CVideo::OnDeviceChange()
 void CVideo::StartStreamThread()
 {
     StopStreamThread();
-    streamThread_ = std::jthread([this](std::stop_token stop) { StreamLoop(stop); });
+    {
+        std::lock_guard lock(stillRequestMutex_);
+        streamTakesStills_ = true;
+    }
+    streamThread_ = std::jthread([this](std::stop_token stop) { RunStream(stop); });
 }
 
 void CVideo::StopStreamThread()
@@ -353,7 +357,43 @@ void CVideo::StopStreamThread()
     streamThread_.request_stop();
     streamThread_.join();
     streamThread_ = std::jthread();
-    stillRequested_ = false;
+}
+
+void CVideo::RunStream(std::stop_token stop)
+{
+    try {
+        StreamLoop(stop);
+    } catch (const std::exception& e) {
+        WriteLog(std::string("StreamLoop failed: ") + e.what());
+    } catch (...) {
+        WriteLog("StreamLoop failed");
+    }
+    // From here on Snap answers by itself; a request the loop did not take ends
+    // as a failed picture, so the capture that asked for it is not left waiting.
+    bool pending = false;
+    {
+        std::lock_guard lock(stillRequestMutex_);
+        streamTakesStills_ = false;
+        pending = stillRequested_.exchange(false);
+    }
+    if (pending)
+        FireFailedStill();
+}
+
+bool CVideo::RequestStill()
+{
+    std::lock_guard lock(stillRequestMutex_);
+    if (!streamTakesStills_)
+        return false;
+    stillRequested_ = true;
+    return true;
+}
+
+void CVideo::FireFailedStill()
+{
+    const VideoFormatInfo wanted = StillFormat();
+    StillFrame none{nullptr, wanted.width, wanted.height, 24, 0};
+    Fire(VIDEO_EVENT_STILL, &none);
 }
 
 void CVideo::StreamLoop(std::stop_token stop)
@@ -404,6 +444,7 @@ bool CVideo::TakeStillPicture(std::stop_token stop)
     bool alive = device_->StartStreaming() != 0;
     const VideoFormatInfo still = device_->GetFormat();
     std::vector<uint8_t> pixels(size_t(FrameRowBytes(still.width)) * size_t(std::max(0, still.height)));
+    bool delivered = false;
     for (int attempt = 0; alive && attempt < kStillAttempts && !stop.stop_requested(); ++attempt) {
         const FrameStatus status = device_->ReadFrame(kFrameWaitMs * 10, pixels.data(), FrameRowBytes(still.width));
         if (status == FrameStatus::Gone) {
@@ -413,9 +454,14 @@ bool CVideo::TakeStillPicture(std::stop_token stop)
             stillHeight_ = still.height;
             StillFrame frame{pixels.data(), still.width, still.height, 24, 0};
             Fire(VIDEO_EVENT_STILL, &frame);
+            delivered = true;
             break;
         }
     }
+    // Every request ends in one still event: no picture within the attempts, a
+    // stop or a lost camera is a failed one.
+    if (!delivered)
+        FireFailedStill();
     device_->StopStreaming();
     device_->SetFormat(previewFormat_.width, previewFormat_.height, previewFormat_.videoType);
     if (alive)
@@ -458,9 +504,9 @@ void CVideo::PlayShutterSound()
 int CVideo::Snap()
 {
     if (HasStillPin()) {
-        if (streamThread_.joinable())
-            stillRequested_ = true;
         PlayShutterSound();
+        if (!RequestStill())
+            FireFailedStill();  // no stream runs to take the picture
         return 1;
     }
     PlayShutterSound();

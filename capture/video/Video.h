@@ -96,7 +96,14 @@ private:
     void ReleaseDevice();
     void StartStreamThread();
     void StopStreamThread();
+    // The streaming thread's body: the loop, a catch for what it throws, and the
+    // answer to a still request it left untaken.
+    void RunStream(std::stop_token stop);
     void StreamLoop(std::stop_token stop);
+    // False when no stream runs that would take the picture.
+    bool RequestStill();
+    // The still event of a capture that got no picture (null pixels).
+    void FireFailedStill();
     void Deliver(const FrameRef& frame, const std::stop_token& stop);
     // Still-pin cameras: one frame at the picture size, then back to the preview.
     // False when the camera went away.
@@ -144,6 +151,10 @@ private:
 
     std::atomic<bool> delivering_{false};
     std::atomic<bool> stillRequested_{false};
+    // Guards the hand-over of still requests to the streaming thread: a request is
+    // only set while the thread will still look at it.
+    std::mutex stillRequestMutex_;
+    bool streamTakesStills_ = false;
     std::jthread streamThread_;
     std::chrono::milliseconds settleTime_{200};
 };

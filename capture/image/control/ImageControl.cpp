@@ -11,6 +11,8 @@
 #include "capture/image/info/ImageInfo.h"
 #include "capture/image/merge/MultiPageDocuments.h"
 #include "capture/image/naming/FileNaming.h"
+#include "capture/image/ocr/OcrLanguages.h"
+#include "capture/image/ocr/TextDocument.h"
 #include "capture/image/orientation/TextOrientationStep.h"
 #include "capture/image/pdf/OnePagePdf.h"
 #include "capture/image/watermark/WaterMarkRenderer.h"
@@ -275,11 +277,16 @@ bool CImageControl::ProcessAndSave(const std::string& target, std::string& path,
             working_.IncreaseBpp(24);
             working_.GrayScale();
         }
+        const bool pdfPage = SelectedFileType("") == "pdf" && context_.PdfCollect == 0;
+        // The text is read while the JPEG is encoded and written.
+        std::future<PageText> pageText = nameUsable ? StartPageText(pdfPage) : std::future<PageText>();
         written = nameUsable && working_.Save(path, encoderFormat_);
-        if (written && SelectedFileType("") == "pdf" && context_.PdfCollect == 0) {
+        if (written && pdfPage) {
             // The JPEG stays beside the PDF; a PDF that could not be made is a failed save.
             const std::string pdf = WithExtension(path, ".pdf");
-            written = WriteOnePagePdf(path, pdf);
+            const bool recognised = pageText.valid();
+            const PageText text = recognised ? pageText.get() : PageText();
+            written = WriteOnePagePdf(path, pdf, recognised ? &text : nullptr);
             path = pdf;
         }
         second_.Clear();
@@ -315,10 +322,14 @@ bool CImageControl::SaveWorkingImageFile(const std::string& folderArgument, std:
         if (extension == "jpg" && working_.GetBpp() < 24)
             working_.IncreaseBpp(24);
         path = JoinFileName(folder, name, extension);
-        written = !name.empty() && IsStorableFileName(name) && working_.Save(path, encoderFormat_);
+        const bool nameUsable = !name.empty() && IsStorableFileName(name);
+        std::future<PageText> pageText = nameUsable ? StartPageText(pdf) : std::future<PageText>();
+        written = nameUsable && working_.Save(path, encoderFormat_);
         if (written && pdf) {
             const std::string pdfPath = JoinFileName(folder, name, "pdf");
-            written = WriteOnePagePdf(path, pdfPath);
+            const bool recognised = pageText.valid();
+            const PageText text = recognised ? pageText.get() : PageText();
+            written = WriteOnePagePdf(path, pdfPath, recognised ? &text : nullptr);
             if (written) {
                 std::error_code ec;
                 std::filesystem::remove(path, ec);
@@ -420,8 +431,9 @@ std::string CImageControl::MergeToTiff(const std::vector<std::string>& files)
 std::string CImageControl::MergeToPdf(const std::vector<std::string>& files)
 {
     std::string path = MergedDocumentPath(files, "pdf");
+    const std::shared_ptr<IPageTextSource> textSource = TextLayerSource();
     if (!path.empty())
-        path = WriteMultiPagePdf(files, path);
+        path = WriteMultiPagePdf(files, path, textSource.get());
     if (!path.empty())
         Fire(IMAGE_EVENT_MERGED, &path);
     return path;
@@ -450,7 +462,15 @@ int CImageControl::Initialize()
         if (context_.SupportPDF)
             fileTypes_.push_back("pdf");
         colourTypes_ = ColourTypeList(context_, texts_);
-        ocrLanguages_ = {texts_.Text("cslString"), texts_.Text("tslString"), texts_.Text("enlString")};
+        ocrLanguages_.clear();
+        ocrLanguageCodes_.clear();
+        for (const OcrLanguage& language : InstalledOcrLanguages()) {
+            std::string text = texts_.Text(language.textKey);
+            if (language.secondTextKey)
+                text += "+" + texts_.Text(language.secondTextKey);
+            ocrLanguages_.push_back(text);
+            ocrLanguageCodes_.emplace_back(language.code);
+        }
 
         if (context_.ColorType < 0 || size_t(context_.ColorType) >= colourTypes_.size())
             context_.ColorType = 0;
@@ -543,9 +563,37 @@ int CImageControl::SetOcrLanguageIndex(int index)
     return 1;
 }
 
-int CImageControl::OcrToDocument(const std::vector<std::string>& /*pageFiles*/, const std::string& /*documentPath*/)
+std::string CImageControl::RecognitionLanguage(bool evenWhenOff)
 {
-    return 1;
+    std::lock_guard lock(imageMutex_);
+    if ((!context_.OcrEnabled && !evenWhenOff) || ocrLanguageCodes_.empty())
+        return {};
+    const int index = context_.Language;
+    return ocrLanguageCodes_[index >= 0 && size_t(index) < ocrLanguageCodes_.size() ? size_t(index) : 0];
+}
+
+std::shared_ptr<IPageTextSource> CImageControl::TextLayerSource()
+{
+    const std::string language = RecognitionLanguage();
+    return language.empty() ? nullptr : recognition_.For(language);
+}
+
+std::future<PageText> CImageControl::StartPageText(bool pdfPage)
+{
+    const std::string language = pdfPage ? RecognitionLanguage() : std::string();
+    if (language.empty())
+        return {};
+    std::lock_guard lock(imageMutex_);
+    return recognition_.Start(working_, language);
+}
+
+int CImageControl::OcrToDocument(const std::vector<std::string>& pageFiles, const std::string& documentPath)
+{
+    // Asked for by name, so the switch is not consulted; the language is the one chosen.
+    const std::string language = RecognitionLanguage(true);
+    if (pageFiles.empty() || documentPath.empty() || language.empty())
+        return 0;
+    return WriteTextFile(documentPath, RtfDocument(recognition_.ReadFiles(pageFiles, language))) ? 1 : 0;
 }
 
 std::string CImageControl::GetImageInfo(const std::string& path)

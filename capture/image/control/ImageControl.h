@@ -18,6 +18,7 @@
 #include "capture/image/IImageControl.h"
 #include "capture/image/control/ITextDeskew.h"
 #include "capture/image/detector/DetectorBinding.h"
+#include "capture/image/ocr/TextRecognition.h"
 #include "capture/image/orientation/ITextOrientation.h"
 #include "capture/image/watermark/WaterMarkSettings.h"
 #include "capture/settings/UIConfig.h"
@@ -46,6 +47,10 @@ public:
     // Optional analysis steps (borrowed; null switches the step off).
     void SetTextOrientation(ITextOrientation* orientation) { orientation_ = orientation; }
     void SetTextDeskew(ITextDeskew* deskew) { deskew_ = deskew; }
+    // What reads the text layer of PDF pages written now: the recogniser of the chosen
+    // language while the recognition switch is on, else null. For merges written
+    // outside the control (the selection merge) with WritePdfOfPictures.
+    std::shared_ptr<IPageTextSource> TextLayerSource();
     // The clock of names, watermark times and second-image names (tests fix it).
     void SetClock(std::function<std::time_t()> clock) { clock_ = std::move(clock); }
 
@@ -109,6 +114,12 @@ private:
     // Storage folder + next name + the selected file type (`fallbackType` outside the
     // list) for a merged document; empty for an empty list or an unusable name.
     std::string MergedDocumentPath(const std::vector<std::string>& files, const char* fallbackType);
+    // Tesseract's name of the recognition language in use; empty when the recognition
+    // switch is off (or, with `evenWhenOff`, only when no language is installed).
+    std::string RecognitionLanguage(bool evenWhenOff = false);
+    // Starts reading the working image's text when its page becomes a PDF with the
+    // recognition switch on; an invalid future otherwise.
+    std::future<PageText> StartPageText(bool pdfPage);
     // Writes the working image under the naming rule into `folder` (SaveImage).
     std::string SaveWorkingImage(const std::string& folder);
     bool SaveWorkingImageFile(const std::string& folder, std::string& path, std::string& name);
@@ -134,6 +145,8 @@ private:
     std::vector<std::string> fileTypes_;
     std::vector<std::string> colourTypes_;
     std::vector<std::string> ocrLanguages_;
+    std::vector<std::string> ocrLanguageCodes_;  // Tesseract's names, parallel to the list
+    CTextRecognition recognition_;
     int colourTypeSnapshot_ = 0;
     int fileTypeSnapshot_ = 0;
     int nameTypeSnapshot_ = 0;

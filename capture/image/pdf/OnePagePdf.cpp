@@ -6,12 +6,12 @@
 
 namespace pell {
 
-bool WriteOnePagePdf(const std::string& jpegPath, const std::string& pdfPath)
+bool WriteOnePagePdf(const std::string& jpegPath, const std::string& pdfPath, const PageText* text)
 {
     PdfWriter writer;
     if (!writer.Open(pdfPath))
         return false;
-    const bool added = writer.AddImage(jpegPath) == 1;
+    const bool added = (text ? writer.AddImage(jpegPath, *text) : writer.AddImage(jpegPath)) == 1;
     const bool written = writer.Close() == 1;
     if (written && !added)
         RemoveRegularFile(pdfPath);

@@ -1,6 +1,8 @@
 #pragma once
 // The one-page PDF made at capture time from the JPEG just written.
 
+#include "capture/image/pdf/PageText.h"
+
 #include <string>
 
 namespace pell {
@@ -8,6 +10,7 @@ namespace pell {
 // Writes `pdfPath` holding the picture file `jpegPath` as its only page. True only
 // when the page was added and the document was written completely; on failure no
 // PDF is left behind. The JPEG is never touched: the caller deletes it on success.
-bool WriteOnePagePdf(const std::string& jpegPath, const std::string& pdfPath);
+// With `text`, the page carries it as an invisible text layer.
+bool WriteOnePagePdf(const std::string& jpegPath, const std::string& pdfPath, const PageText* text = nullptr);
 
 }  // namespace pell

@@ -19,6 +19,7 @@ struct TextLine {
     std::vector<TextWord> words;
     int top = 0;       // the line's highest ink
     int baseline = 0;  // where its letters stand
+    int bottom = 0;    // its lowest ink (descenders)
 };
 
 struct PageText {

@@ -34,13 +34,23 @@ bool DecodeGreyJpeg(const std::vector<uint8_t>& jpeg, GreyPage& grey)
            tjGetErrorCode(handle.get()) != TJERR_FATAL;
 }
 
-void GreyFromPicture(const CPicture& picture, GreyPage& grey)
+}  // namespace
+
+GreyPage MakeGreyPage(const CPicture& picture)
 {
+    GreyPage grey;
     grey.width = picture.GetWidth();
     grey.height = picture.GetHeight();
     grey.xDpi = picture.GetXDPI();
     grey.yDpi = picture.GetYDPI();
-    const cv::Mat plane = picture.AsMat();  // 1-bit pictures come unpacked to 0/255
+    // 1-bit pictures have no plane view: they are widened to grey first.
+    CPicture widened;
+    if (picture.GetBpp() != 8 && picture.GetBpp() != 24) {
+        widened = picture;
+        if (!widened.GrayScale())
+            return {};
+    }
+    const cv::Mat plane = widened.IsValid() ? widened.AsMat() : picture.AsMat();
     cv::Mat topDown(grey.height, grey.width, CV_8UC1);
     if (plane.channels() == 3)
         cv::cvtColor(plane, topDown, cv::COLOR_BGR2GRAY);
@@ -48,7 +58,10 @@ void GreyFromPicture(const CPicture& picture, GreyPage& grey)
         plane.copyTo(topDown);
     cv::flip(topDown, topDown, 0);
     grey.pixels.assign(topDown.data, topDown.data + topDown.total());
+    return grey;
 }
+
+namespace {
 
 // Rows top-down without padding, colour samples in RGB order.
 std::vector<uint8_t> TopDownSamples(const CPicture& picture)
@@ -195,7 +208,7 @@ bool MakePdfPageImage(std::vector<uint8_t>&& file, PdfPageImage& image, GreyPage
         return false;
     std::vector<uint8_t>().swap(file);
     if (grey)
-        GreyFromPicture(picture, *grey);
+        *grey = MakeGreyPage(picture);
     const int w = picture.GetWidth(), h = picture.GetHeight();
     if (format == PictureFormat::Tif) {
         image.width = w;

@@ -31,6 +31,11 @@ struct GreyPage {
     GreyPageView View() const { return {pixels.data(), width, height, size_t(width), xDpi, yDpi}; }
 };
 
+class CPicture;
+
+// A grey, top-down copy of `picture` (any depth) with its resolution.
+GreyPage MakeGreyPage(const CPicture& picture);
+
 // Makes the page image from the whole content of a picture file (taken over). When
 // `grey` is given, it also receives the picture in grey for recognition. False when
 // the bytes are no picture that can be placed.

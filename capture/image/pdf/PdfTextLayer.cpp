@@ -1,6 +1,7 @@
 #include "capture/image/pdf/PdfTextLayer.h"
 
 #include "capture/image/pdf/PdfFile.h"
+#include "platform/fonts/Utf8.h"
 
 #include <zlib.h>
 
@@ -17,27 +18,15 @@ namespace {
 // Advance of every character in thousandths of the font size.
 constexpr int kAdvance = 500;
 
-// UTF-16 code units of `utf8`; characters beyond the basic plane and broken
-// sequences become U+FFFD (two-byte CIDs hold one code unit each).
+// UTF-16 code units of `utf8` without spaces and control characters; characters
+// beyond the basic plane and broken sequences become U+FFFD (two-byte CIDs hold one
+// code unit each).
 std::vector<uint16_t> CodeUnits(const std::string& utf8)
 {
     std::vector<uint16_t> units;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        uint32_t code = length == 1 ? c : length == 2 ? c & 0x1F : length == 3 ? c & 0x0F : c & 0x07;
-        bool valid = length > 0 && i + size_t(length) <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + size_t(k)]);
-            valid = (next & 0xC0) == 0x80;
-            code = code << 6 | (next & 0x3F);
-        }
-        if (!valid || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF))
-            code = 0xFFFD;
+    for (const char32_t code : DecodeUtf8(utf8))
         if (code > 0x20)
-            units.push_back(uint16_t(code));
-        i += valid ? size_t(length) : 1;
-    }
+            units.push_back(code > 0xFFFF ? uint16_t(0xFFFD) : uint16_t(code));
     return units;
 }
 
@@ -125,9 +114,10 @@ std::string TextLayerOperators(const PageText& text, double pointsPerPixelX, dou
     std::string out;
     for (const TextLine& line : text.lines) {
         std::string lineOps;
-        // One size for the whole line keeps its words on one line for text extraction.
-        const int ascent = std::max(1, line.baseline - line.top);
-        const double size = ascent * pointsPerPixelY;
+        // One size for the whole line, its height, keeps its words on one line for
+        // text extraction, and line spacing relative to it as in print.
+        const int height = std::max({1, line.bottom - line.top, line.baseline - line.top});
+        const double size = height * pointsPerPixelY;
         const double y = pageHeight - line.baseline * pointsPerPixelY;
         for (const TextWord& word : line.words) {
             const std::vector<uint16_t> units = CodeUnits(word.utf8);
@@ -175,8 +165,8 @@ int WriteTextLayerFont(CPdfFile& file)
                                          " /FontDescriptor " + std::to_string(descriptor) + " 0 R /DW " +
                                              std::to_string(kAdvance) + " /CIDToGIDMap " + cidToGid + " >>");
     ok = ok && file.WriteObject(descriptor, "<< /Type /FontDescriptor /FontName /GlyphLessFont /Flags 5"
-                                            " /FontBBox [ 0 0 " + std::to_string(kAdvance) + " 1000 ]"
-                                            " /ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 1000 /StemV 80" +
+                                            " /FontBBox [ 0 -200 " + std::to_string(kAdvance) + " 800 ]"
+                                            " /ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 800 /StemV 80" +
                                                 (fontFile ? " /FontFile2 " + std::to_string(fontFile) + " 0 R" : "") +
                                                 " >>");
     ok = ok && WriteDeflated(file, toUnicode, "", ToUnicodeMap());

@@ -181,6 +181,9 @@ private:
 
     // Capture chain.
     void StartWorker(CaptureCommand command);
+    // Every capture command's start: takes the busy flag (with the command's
+    // overrides, if any) on a worker thread, then snaps.
+    void StartGuardedSnap(std::optional<CaptureOverrides> overrides, CaptureKind kind);
     void OnStillFrame(void* stillFrame);
     // A still frame of the two-sided capture (on the thread that delivered it).
     void OnTwoSidedStill();

@@ -99,11 +99,22 @@ void CPellCapdeskDlg::StartWorker(CaptureCommand command)
         return;
     const auto overrides =
         capture_.Prepare(command, image_->GetFileTypes(), image_->GetColorTypes(), texts_.Text("bwString"));
-    if (!overrides)
+    if (overrides)
+        StartGuardedSnap(*overrides, CaptureKind::None);
+}
+
+void CPellCapdeskDlg::StartGuardedSnap(std::optional<CaptureOverrides> overrides, CaptureKind kind)
+{
+    if (!video_ || capture_.IsBusy())
         return;
-    workers_.Start([this, o = *overrides] {
-        if (!capture_.BeginCapture(o))
+    // The snap runs off the GUI thread because the engine may process and save the
+    // picture on the calling thread. Only the worker that takes the busy flag snaps;
+    // the still event that every snap ends in clears it again.
+    workers_.Start([this, overrides, kind] {
+        if (!(overrides ? capture_.BeginCapture(*overrides) : capture_.BeginCapture()))
             return;
+        if (kind != CaptureKind::None)
+            capture_.SetKind(kind);
         OnGui([this] { controls_[ctl::Exit]->setEnabled(false); });
         video_->Snap();
     });
@@ -131,12 +142,7 @@ void CPellCapdeskDlg::OnPdfCapture()
 
 void CPellCapdeskDlg::OnIdCardRecognition()
 {
-    if (!video_)
-        return;
-    capture_.SetKind(CaptureKind::IdCardRecognition);
-    // No overrides and no busy flag; the snap runs off the GUI thread all the same,
-    // because the engine may process and save the picture on the calling thread.
-    workers_.Start([this] { video_->Snap(); });
+    StartGuardedSnap(std::nullopt, CaptureKind::IdCardRecognition);
 }
 
 void CPellCapdeskDlg::OnBurst()
@@ -232,8 +238,7 @@ void CPellCapdeskDlg::OnTwoSidedStill()
 
 void CPellCapdeskDlg::OnEnterKey()
 {
-    if (video_)
-        workers_.Start([this] { video_->Snap(); });
+    StartGuardedSnap(std::nullopt, CaptureKind::None);
 }
 
 void CPellCapdeskDlg::OnOpenCurrentFolder()

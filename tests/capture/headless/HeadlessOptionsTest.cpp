@@ -60,6 +60,11 @@ TEST(HeadlessOptions, BadUsageIsStatusTwoWithOneLineNamingTheProblem)
         {"verify", "at least one"},
         {"verify a.jpg -o out.txt", "does not apply to verify"},
         {"--json", "needs a command"},
+        {"capture --ocr=fra", "--ocr wants"},
+        {"capture --ocr fra", "no file arguments"},  // not a language: a file argument
+        {"devices --ocr", "does not apply to devices"},
+        {"merge-tiff a.tif --ocr -o b.tif", "does not apply to merge-tiff"},
+        {"ocr", "at least one"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -97,6 +102,33 @@ TEST(HeadlessOptions, CaptureOptionsInBothSpellings)
     EXPECT_TRUE(o.saveSettings);
 }
 
+TEST(HeadlessOptions, RecognitionLanguageIsOptional)
+{
+    struct Case {
+        const char* line;
+        const char* language;  // nullptr: no recognition
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"process a.png", nullptr, {"a.png"}},
+        {"process --ocr a.png", "chi_sim+eng", {"a.png"}},
+        {"process a.png --ocr eng", "eng", {"a.png"}},
+        {"process a.png --ocr=chi_sim", "chi_sim", {"a.png"}},
+        {"merge-pdf a.jpg --ocr chi_sim+eng -o b.pdf", "chi_sim+eng", {"a.jpg"}},
+        {"ocr a.png b.png", nullptr, {"a.png", "b.png"}},
+        {"ocr --ocr eng a.png -o t.txt", "eng", {"a.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ParsedCommandLine p = ParseHeadlessCommandLine(Split(c.line));
+        ASSERT_EQ(p.status, 0) << p.error;
+        EXPECT_EQ(p.options.ocr.has_value(), c.language != nullptr);
+        if (c.language)
+            EXPECT_EQ(*p.options.ocr, c.language);
+        EXPECT_EQ(p.options.files, c.files);
+    }
+}
+
 TEST(HeadlessOptions, DefaultsLeaveTheWorkingSettingsAlone)
 {
     const ParsedCommandLine p = ParseHeadlessCommandLine({"capture"});
@@ -126,7 +158,7 @@ TEST(HeadlessOptions, FilesOutputAndDoubleDash)
 TEST(HeadlessOptions, HelpWinsOverMissingArgumentsOnEveryCommand)
 {
     for (const char* command : {"devices", "capture", "process", "merge-pdf", "merge-tiff", "barcodes", "orientation",
-                                "sign", "verify"}) {
+                                "sign", "verify", "ocr"}) {
         SCOPED_TRACE(command);
         const ParsedCommandLine p = ParseHeadlessCommandLine({command, "--help"});
         EXPECT_EQ(p.status, 0);

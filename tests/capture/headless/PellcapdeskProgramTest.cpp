@@ -140,6 +140,78 @@ TEST_F(PellcapdeskProgram, BurstOnTheDemoCameraEndsWithOneTwoPagePdf)
     EXPECT_FALSE(o.err.empty()) << "progress lines go to standard error";
 }
 
+
+// Counts `what` in `text`.
+size_t Occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+std::string PdfText(const std::string& pdf)
+{
+    const std::string file = pdf + ".txt";
+    if (std::system(("pdftotext " + Quote(pdf) + " " + Quote(file)).c_str()) != 0)
+        return {};
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(file);
+    return text;
+}
+
+TEST_F(PellcapdeskProgram, BurstToTiffWithRecognitionWritesTheTextDocumentBeside)
+{
+    const Outcome o = Run({"capture", "--burst", "--count", "2", "--merge", "tif", "--ocr", "--resolution",
+                           "1600x1200", "--folder", out.Text()});
+    ASSERT_EQ(o.status, 0) << (o.err.empty() ? "" : o.err.back());
+    ASSERT_EQ(o.out.size(), 2u);
+    EXPECT_EQ(Extension(o.out[0]), ".tif");
+    EXPECT_EQ(o.out[1], fs::path(o.out[0]).replace_extension(".doc").string());
+    EXPECT_EQ(Entries(out).size(), 2u) << "the run's single pages are gone";
+    std::ifstream doc(o.out[1], std::ios::binary);
+    const std::string rtf((std::istreambuf_iterator<char>(doc)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+    // Both pages are the demo page: its English line twice, a page break between.
+    EXPECT_EQ(Occurrences(rtf, "quick brown fox"), 2u) << rtf;
+    EXPECT_EQ(Occurrences(rtf, "\\page"), 1u);
+    EXPECT_LT(rtf.find("quick brown fox"), rtf.find("\\page"));
+}
+
+TEST_F(PellcapdeskProgram, RecognisedTextOfTheDemoPage)
+{
+    // The demo page's English line and its Chinese title.
+    const std::string english = "quick brown fox", chinese = "业务受理单";
+    const Outcome pdf = Run({"capture", "--type", "pdf", "--ocr", "--folder", out.Text()});
+    ASSERT_EQ(pdf.status, 0) << (pdf.err.empty() ? "" : pdf.err.back());
+    ASSERT_EQ(pdf.out.size(), 1u);
+    const std::string layer = PdfText(pdf.out[0]);
+    EXPECT_NE(layer.find(english), std::string::npos) << layer;
+    EXPECT_NE(layer.find(chinese), std::string::npos) << layer;
+
+    const Outcome jpg = Run({"capture", "--type", "jpg", "--folder", in.Text()});
+    ASSERT_EQ(jpg.status, 0);
+    ASSERT_EQ(jpg.out.size(), 1u);
+    const Outcome printed = Run({"ocr", jpg.out[0]});
+    ASSERT_EQ(printed.status, 0) << (printed.err.empty() ? "" : printed.err.back());
+    std::string all;
+    for (const std::string& line : printed.out)
+        all += line + "\n";
+    EXPECT_NE(all.find(english), std::string::npos) << all;
+    EXPECT_NE(all.find(chinese), std::string::npos) << all;
+
+    const Outcome written = Run({"ocr", "--ocr", "eng", jpg.out[0], "-o", out.File("page.txt")});
+    ASSERT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, std::vector<std::string>{out.File("page.txt")});
+    EXPECT_NE(Content(out.File("page.txt")).find(english), std::string::npos);
+
+    const Outcome merged = Run({"merge-pdf", "--ocr", "chi_sim+eng", jpg.out[0], "-o", out.File("merged.pdf")});
+    ASSERT_EQ(merged.status, 0) << (merged.err.empty() ? "" : merged.err.back());
+    EXPECT_NE(PdfText(out.File("merged.pdf")).find(chinese), std::string::npos);
+    EXPECT_TRUE(fs::exists(jpg.out[0])) << "merge-pdf keeps its inputs";
+}
+
 TEST_F(PellcapdeskProgram, InterruptedBurstLeavesNoPages)
 {
     // The first page is taken after about two and a half seconds of stillness.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 
 namespace pell {
 namespace {
@@ -29,6 +30,19 @@ TEST(WorkerThreads, EndedWorkersAreJoinedAndRunningOnesAwaited)
         release.set_value();
     }  // the destructor waits for the rest
     EXPECT_EQ(ran.load(), 3);
+}
+
+TEST(WorkerThreads, AThrowingWorkerEndsAloneAndIsJoined)
+{
+    std::atomic<int> ran{0};
+    CWorkerThreads workers;
+    workers.Start([] { throw std::runtime_error("conversion failed"); });
+    workers.Start([] { throw 7; });
+    workers.JoinAll();
+    workers.Start([&] { ++ran; });
+    workers.JoinAll();
+    EXPECT_EQ(ran.load(), 1);
+    EXPECT_EQ(workers.Pending(), 0);
 }
 
 }  // namespace

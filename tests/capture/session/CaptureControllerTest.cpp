@@ -81,6 +81,20 @@ TEST_F(CaptureControllerTest, OverrideLastsOneCaptureAndIsRestored)
     EXPECT_EQ(ctx_->ColorType, 1);
 }
 
+TEST_F(CaptureControllerTest, CaptureWithoutOverridesSharesTheBusyFlag)
+{
+    CCaptureController c(*ctx_);
+    ASSERT_TRUE(c.BeginCapture());
+    EXPECT_EQ(ctx_->FileType, 1);  // the settings stay as they are
+    EXPECT_FALSE(c.BeginCapture());
+    EXPECT_FALSE(c.BeginCapture({4, 0, 0}));
+    c.RestoreSettings();
+    EXPECT_EQ(ctx_->FileType, 1);
+    c.OnCaptureDone(nullptr, "x");
+    ASSERT_TRUE(c.BeginCapture({4, 0, 0}));
+    EXPECT_FALSE(c.BeginCapture());
+}
+
 TEST_F(CaptureControllerTest, OnlyOneOfManyWorkersProceeds)
 {
     CCaptureController c(*ctx_);

@@ -398,6 +398,51 @@ TEST_F(VideoEngine, StillPinCameraPreviewsSmallAndSnapsAtThePictureSize)
     EXPECT_EQ(v.GetVideoSubtypeName(), "MJPG");
 }
 
+// A still-pin camera's snap that gets no picture still ends in one still event,
+// with null pixels, so the capture waiting for it can end its failure path.
+struct FailedStillCase {
+    const char* name;
+    int emptyFramesAfterStart;
+    int framesPerSecond;
+    enum class Stop { BeforeSnap, RightAfterSnap, AfterTheEvent } stop;
+};
+
+class FailedStill : public EngineFixture, public ::testing::WithParamInterface<FailedStillCase> {};
+
+TEST_P(FailedStill, EndsInOneStillEventWithoutPixels)
+{
+    const FailedStillCase& c = GetParam();
+    folder.WriteDevXml(MakeDevXml({{"vid_1234", "pid_5678", 1, 640, 480, 1, 2}}));
+    EmulatedCameraSpec spec = FastCamera();
+    spec.emptyFramesAfterStart = c.emptyFramesAfterStart;
+    spec.framesPerSecond = c.framesPerSecond;
+    AddCamera(0, "1234", "5678", spec);
+    ASSERT_EQ(Start(), 1);
+    CVideo& v = Engine();
+    ASSERT_EQ(v.HasStillPin(), 1);
+    using Stop = FailedStillCase::Stop;
+    if (c.stop == Stop::BeforeSnap)
+        EXPECT_EQ(v.StopVideo(), 1);
+    EXPECT_EQ(v.Snap(), 1);
+    if (c.stop == Stop::AfterTheEvent)
+        ASSERT_TRUE(events.WaitFor(VIDEO_EVENT_STILL, 1, std::chrono::seconds(30)));
+    // Once the stream is stopped no further still event can come.
+    EXPECT_EQ(v.StopVideo(), 1);
+    EXPECT_EQ(events.Count(VIDEO_EVENT_STILL), 1);
+    EXPECT_FALSE(events.Stills()[0].hasPixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedStill,
+    ::testing::Values(FailedStillCase{"NoStreamRuns", 0, 100, FailedStillCase::Stop::BeforeSnap},
+                      FailedStillCase{"CameraSendsOnlyEmptyFrames", 1000000, 100,
+                                      FailedStillCase::Stop::AfterTheEvent},
+                      // One frame a second: the stop comes while the loop waits, before it
+                      // takes the request.
+                      FailedStillCase{"StoppedBeforeTheRequestIsTaken", 1000000, 1,
+                                      FailedStillCase::Stop::RightAfterSnap}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(VideoEngine, DisplaySurfaceGetsLetterBoxedFrames)
 {
     struct Surface : IDisplaySurface {

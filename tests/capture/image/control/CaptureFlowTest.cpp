@@ -193,7 +193,9 @@ TEST_F(CaptureFlow, InitializeBuildsTheListsFromTheConfiguration)
     EXPECT_EQ(control->GetColorTypes(),
               (std::vector<std::string>{texts->Text("colorString"), texts->Text("grayString"), texts->Text("bwString")}));
     EXPECT_EQ(control->GetColorTypes()[0], "彩色");
-    EXPECT_EQ(control->GetOcrLanguages(), (std::vector<std::string>{"简体中文", "繁体中文", "英文"}));
+    // The languages whose Tesseract models are installed (all three on a machine set up
+    // by scripts/setup).
+    EXPECT_EQ(control->GetOcrLanguages(), (std::vector<std::string>{"简体中文+英文", "简体中文", "英文"}));
 
     context->SupportPNGGIF = 0;
     context->SupportPDF = 0;

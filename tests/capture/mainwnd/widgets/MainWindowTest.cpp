@@ -155,6 +155,25 @@ TEST_F(MainWindowTest, EnterWhileRenamingEndsTheEditAndDoesNotCapture)
     ASSERT_TRUE(WaitForEntries(2));
 }
 
+TEST_F(MainWindowTest, EnterAndIdCardCommandTakeTheBusyFlagLikeTheButtons)
+{
+    StartWindow();
+    for (auto command : {+[](CPellCapdeskDlg* w) { QTest::keyClick(w, Qt::Key_Return); },
+                         +[](CPellCapdeskDlg* w) { w->OnIdCardRecognition(); }}) {
+        const int before = window_->FileList()->count();
+        // Two commands at once make one picture: the one that finds a capture
+        // running is dropped.
+        command(window_.get());
+        Click(Control(ctl::Capture));
+        ASSERT_TRUE(WaitForEntries(before + 1));
+        EXPECT_TRUE(Control(ctl::Exit)->isEnabled());
+        // The next command is not refused.
+        Click(Control(ctl::Capture));
+        ASSERT_TRUE(WaitForEntries(before + 2));
+        EXPECT_EQ(FilesIn(ctx_->FilePath).size(), size_t(before + 2));
+    }
+}
+
 TEST_F(MainWindowTest, ListRenameDeleteAndFolderChange)
 {
     StartWindow();
