@@ -59,18 +59,14 @@ const std::vector<DemoControlSpec>& DemoControlSpecs(DemoKind kind)
          {{V4L2_EXPOSURE_MANUAL, "Manual Mode"}, {V4L2_EXPOSURE_APERTURE_PRIORITY, "Aperture Priority Mode"}}},
         {V4L2_CID_EXPOSURE_ABSOLUTE, "Exposure Time, Absolute", CameraControlType::Integer, kDemoExposure, {}},
     };
-    static const std::vector<DemoControlSpec> specs = {
-        {V4L2_CID_BRIGHTNESS, "Brightness", CameraControlType::Integer, kDemoBrightness, {}},
-        {V4L2_CID_CONTRAST, "Contrast", CameraControlType::Integer, kDemoContrast, {}},
-        {V4L2_CID_SATURATION, "Saturation", CameraControlType::Integer, kDemoSaturation, {}},
-        {V4L2_CID_EXPOSURE_AUTO, "Auto Exposure", CameraControlType::Menu,
-         {V4L2_EXPOSURE_AUTO, V4L2_EXPOSURE_APERTURE_PRIORITY, 1, V4L2_EXPOSURE_APERTURE_PRIORITY},
-         {{V4L2_EXPOSURE_MANUAL, "Manual Mode"}, {V4L2_EXPOSURE_APERTURE_PRIORITY, "Aperture Priority Mode"}}},
-        {V4L2_CID_EXPOSURE_ABSOLUTE, "Exposure Time, Absolute", CameraControlType::Integer, kDemoExposure, {}},
-        {V4L2_CID_FOCUS_ABSOLUTE, "Focus, Absolute", CameraControlType::Integer, kDemoFocus, {}},
-        {V4L2_CID_FOCUS_AUTO, "Focus, Automatic Continuous", CameraControlType::Boolean, {0, 1, 1, 0}, {}},
-        {V4L2_CID_ZOOM_ABSOLUTE, "Zoom, Absolute", CameraControlType::Integer, kDemoZoom, {}},
-    };
+    // The document camera adds focus and zoom to the same controls.
+    static const std::vector<DemoControlSpec> specs = [] {
+        std::vector<DemoControlSpec> all = counter;
+        all.push_back({V4L2_CID_FOCUS_ABSOLUTE, "Focus, Absolute", CameraControlType::Integer, kDemoFocus, {}});
+        all.push_back({V4L2_CID_FOCUS_AUTO, "Focus, Automatic Continuous", CameraControlType::Boolean, {0, 1, 1, 0}, {}});
+        all.push_back({V4L2_CID_ZOOM_ABSOLUTE, "Zoom, Absolute", CameraControlType::Integer, kDemoZoom, {}});
+        return all;
+    }();
     return kind == DemoKind::Counter ? counter : specs;
 }
 
