@@ -253,10 +253,21 @@ TEST_F(Scanimage, TheFeederTakesAPageEachTimeTheDemoPageComesToRest)
 
 TEST_F(Scanimage, AnInterruptedScanLeavesTheCameraFreeForTheNext)
 {
-    // scanimage cancels the scan on SIGINT, wherever the backend is.
-    for (const char* after : {"0.3", "1"}) {
-        SCOPED_TRACE(after);
-        const int status = Scan({"--format=png", "-o", "cancelled.png"}, std::string("timeout -s INT ") + after + " ");
+    // scanimage cancels the scan on SIGINT, wherever the backend is: while the
+    // camera starts, and while the feeder waits for pages that take far longer
+    // to come than the signal (a single whole-size scan can finish in under a
+    // second on a fast machine, so it cannot be the slow case).
+    struct Case {
+        const char* after;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"0.3", {"--format=png", "-o", "cancelled.png"}},
+        {"1", {"--source", "Automatic Document Feeder", "--format=png", "--batch=cancelled%d.png", "--batch-count=50"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        const int status = Scan(c.args, std::string("timeout -s INT ") + c.after + " ");
         EXPECT_NE(status, 0);
         ASSERT_EQ(Scan({"--format=png", "--resolution", "100", "-o", "after.png"}), 0) << err;
         CPicture page;

@@ -156,7 +156,10 @@ TEST_F(AreaTracker, EffectAreaChangesWhileTheThreadDetects)
     tracker.AddListener(&log);
     tracker.StartTracking();  // forgets earlier frames
     Feed();
-    for (int i = 0; log.Count() < 3 && i < 10'000'000; ++i)
+    // Until three cycles ran; the time limit only ends a test whose worker hangs
+    // (a loaded machine may give the worker little time).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; log.Count() < 3 && std::chrono::steady_clock::now() < limit; ++i)
         tracker.SetEffectArea(i % 2 ? IntRect{i % 500, i % 500, i % 500 + 100, i % 500 + 100} : IntRect{});
     tracker.StopTracking();
     tracker.RemoveListener(&log);
