@@ -180,13 +180,13 @@ bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture)
         return false;
     const SavedImage& frame = gif->SavedImages[0];
     const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    // The logical screen, unless it is far larger than the image on it (more than a
-    // megapixel and 64 times the image): such a screen is damage, not a picture, and
-    // the image alone is taken.
+    // The logical screen, unless it is far larger than the image on it (more than
+    // 65536 pixels and 64 times the image): such a screen is damage, not a picture,
+    // and the image alone is taken.
     const uint64_t framePixels = uint64_t(frame.ImageDesc.Width) * uint64_t(frame.ImageDesc.Height);
     const uint64_t screenPixels = uint64_t(std::max(gif->SWidth, 0)) * uint64_t(std::max(gif->SHeight, 0));
     const bool screenFits = gif->SWidth > 0 && gif->SHeight > 0 &&
-                            (screenPixels <= (uint64_t(1) << 20) || screenPixels <= 64 * framePixels);
+                            (screenPixels <= (uint64_t(1) << 16) || screenPixels <= 64 * framePixels);
     const int w = screenFits ? gif->SWidth : frame.ImageDesc.Width;
     const int h = screenFits ? gif->SHeight : frame.ImageDesc.Height;
     if (!map || !frame.RasterBits || !AcceptableSize(w, h))

@@ -270,7 +270,7 @@ TEST(PictureCodec, GifSizesTheDataCannotFillAreRefusedOrLeftOut)
         int width, height;
     };
     const Case cases[] = {
-        {"image on a small screen", OnePixelGif(20, 10, 1, 1), true, 20, 10},
+        {"image on a small screen", OnePixelGif(200, 100, 1, 1), true, 200, 100},
         {"image alone", OnePixelGif(1, 1, 1, 1), true, 1, 1},
         // 4 megapixels of screen around one pixel: the image alone.
         {"screen far larger than its image", OnePixelGif(2000, 2000, 1, 1), true, 1, 1},
