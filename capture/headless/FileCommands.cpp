@@ -10,6 +10,7 @@
 #include "capture/image/orientation/TextOrientationStep.h"
 #include "capture/image/orientation/analysis/PellOcrOrientation.h"
 #include "platform/picture/Picture.h"
+#include "platform/text/ControlEscapes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -143,8 +144,9 @@ int RunBarcodes(const HeadlessOptions& options)
     const std::vector<std::string> texts = ReadBarcodeTexts(picture);
     if (texts.empty())
         std::fprintf(stderr, "pellcapdesk: no barcode found in %s\n", options.files[0].c_str());
+    // A code may hold line breaks or terminal escapes: print each on one line, escaped.
     for (const std::string& t : texts)
-        std::cout << t << "\n";
+        std::cout << EscapeControlCharacters(t) << "\n";
     std::cout.flush();
     return 0;
 }

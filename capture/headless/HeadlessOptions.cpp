@@ -317,7 +317,11 @@ std::string HeadlessUsage(HeadlessCommand command)
             text += "\nOptions:\n" + options;
         if (command == C::Devices)
             return text + "\nExit status 1 when no camera is found.\n";
-        if (command == C::Barcodes || command == C::Orientation || command == C::Ocr)
+        if (command == C::Barcodes)
+            return text + "\nControl characters in a code are printed escaped, so each code stays on one line:\n"
+                          "\\n, \\r and \\t for line feed, return and tab, \\xHH for other control bytes and\n"
+                          "DEL, \\u0080 to \\u009F for C1 controls, and \\\\ for a backslash.\n";
+        if (command == C::Orientation || command == C::Ocr)
             return text;
         if (command == C::Verify)
             return text + "\nOne line per file: the path, a tab, \"verified\" or \"not verified\".\n"

@@ -3,6 +3,8 @@
 #include "capture/image/barcode/BarcodeReading.h"
 #include "platform/xml/LeadingInt.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -72,6 +74,21 @@ std::string CleanBarcodeName(std::string_view text)
     return clean;
 }
 
+std::string FitNameToFolder(std::string name, const std::string& folder)
+{
+    const long reported = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const size_t nameMax = reported > 0 ? size_t(reported) : 255;
+    const size_t limit = nameMax > kFileNameReserve ? nameMax - kFileNameReserve : 1;
+    if (name.size() <= limit)
+        return name;
+    size_t cut = limit;
+    // Step back over continuation bytes so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    name.resize(cut);
+    return name;
+}
+
 bool IsNameTaken(const std::string& folder, const std::string& name)
 {
     bool taken = false;
@@ -118,7 +135,7 @@ std::string MakeFileName(const CAppContext& context, int nameType, const std::st
     case kNameRuleBarcode: {
         const std::optional<std::string> text = workingImage ? FirstBarcodeText(*workingImage) : std::nullopt;
         // The fallback number is looked up in the storage folder, not in `folder`.
-        name = text ? CleanBarcodeName(*text)
+        name = text ? FitNameToFolder(CleanBarcodeName(*text), where)
                     : "Unknown" + std::to_string(NextNumber(FindLastNumber(context.FilePath, "Unknown")));
         break;
     }

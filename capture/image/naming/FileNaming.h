@@ -20,7 +20,8 @@ enum NameRule : int {
 
 // The next file name (without folder or extension) under the rule `nameType` (the
 // snapshot of NameType): rule 0 CusName + counter suffix, rule 1 the local time of
-// `now`, rule 2 the cleaned text of the first barcode in `workingImage` or "Unknown"
+// `now`, rule 2 the cleaned text of the first barcode in `workingImage` (cut to fit the
+// file system's name limit, see FitNameToFolder) or "Unknown"
 // + the next number in FilePath; any other rule gives an empty name. An empty folder
 // means FilePath. A rule's name that is already taken in the folder (see IsNameTaken)
 // gets "_1", "_2", … appended until it is free.
@@ -49,6 +50,16 @@ std::string TimeName(const std::tm& localTime);
 // The barcode text with every character a file name cannot hold (backslash, "/", ":",
 // "*", "?", double quote, "<", ">", "|" and control characters) replaced by "_".
 std::string CleanBarcodeName(std::string_view text);
+
+// Room a file name needs beyond the name itself: "_" and a counter of up to ten
+// digits, "." and an extension, and the temporary name of an atomic write ("." before,
+// ".XXXXXX" after).
+constexpr size_t kFileNameReserve = 32;
+
+// `name` cut at a UTF-8 character boundary so that it, plus kFileNameReserve bytes,
+// fits the longest file name the file system of `folder` accepts (255 bytes when the
+// folder cannot tell). A barcode may hold far more text than a file name can.
+std::string FitNameToFolder(std::string name, const std::string& folder);
 
 // True when an entry of `folder` is named `name` or `name` followed by "." and
 // extensions (for a name without ".": the part of the entry's name before its first

@@ -3,6 +3,7 @@
 
 #include "capture/video/demo/DemoScene.h"
 #include "platform/picture/Picture.h"
+#include "tests/support/BarcodePictures.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,37 @@ TEST_F(PellcapdeskProgram, BarcodesOfADemoCameraPage)
     const Outcome none = Run({"barcodes", Picture("plain.png")});
     EXPECT_EQ(none.status, 0);
     EXPECT_TRUE(none.out.empty());
+}
+
+TEST_F(PellcapdeskProgram, BarcodeTextsAreEscapedWhenPrintedAndCutWhenTheyNameAFile)
+{
+    struct Case {
+        std::string code;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"two\nlines", "two\\nlines"},
+        {"\x1b[2Jcleared\x07", "\\x1B[2Jcleared\\x07"},
+        {"back\\slash", "back\\\\slash"},
+        {std::string(300, 'L'), std::string(300, 'L')},
+    };
+    for (const Case& c : cases) {
+        CPicture page = test::WhitePage(800, 800);
+        test::DrawBarcode(page, ZXing::BarcodeFormat::QRCode, c.code, 50, 50, 700, 700);
+        const std::string file = in.File("code.png");
+        ASSERT_TRUE(page.Save(file, PictureFormat::Png));
+        const Outcome o = Run({"barcodes", file});
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, std::vector<std::string>{c.printed});
+
+        // Named after the code, the page is still written (the name cut to fit).
+        const Outcome named = Run({"process", file, "--name", "barcode", "--type", "jpg", "--folder", out.Text()});
+        ASSERT_EQ(named.status, 0) << c.printed << ": " << (named.err.empty() ? "" : named.err[0]);
+        ASSERT_EQ(named.out.size(), 1u);
+        EXPECT_TRUE(fs::exists(named.out[0]));
+        EXPECT_LE(fs::path(named.out[0]).filename().string().size(), 255u);
+        fs::remove(named.out[0]);
+    }
 }
 
 TEST_F(PellcapdeskProgram, OrientationPrintsTurnsAndStatus)
