@@ -342,7 +342,8 @@ bool CImageControl::SaveWorkingImageFile(const std::string& folderArgument, std:
             written = WriteOnePagePdf(path, pdfPath, recognised ? &text : nullptr);
             if (written) {
                 std::error_code ec;
-                std::filesystem::remove(path, ec);
+                if (!std::filesystem::remove(path, ec) && ec)
+                    WriteLog("The page JPEG " + path + " could not be removed: " + ec.message());
                 path = pdfPath;
             }
         }
