@@ -24,7 +24,7 @@ CCaptureRun::~CCaptureRun()
     controller_.RestoreSettings();
 }
 
-ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout)
+ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout, const std::function<void()>& pictureTaken)
 {
     if (!video_)
         return {false, {}, "no camera is open"};
@@ -50,6 +50,8 @@ ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout)
     }
     if (!stillArrived)
         return Wait(std::chrono::milliseconds(1));
+    if (pictureTaken)
+        pictureTaken();
     image_.Capture(std::string());
     return Wait(std::chrono::milliseconds::zero());
 }
@@ -128,9 +130,10 @@ int CCaptureRun::OnEvent(int eventId, void* param1, void* param2)
         std::lock_guard lock(mutex_);
         if (!result_.written) {
             const std::string reason = image_.GetLastFailure();
-            result_.error = failed && !failed->empty() ? "cannot write " + *failed
-                            : reason.empty()           ? "the picture could not be processed"
-                                                       : reason;
+            // The image control's reason names the cause of a failed write too.
+            result_.error = !reason.empty()             ? reason
+                            : failed && !failed->empty() ? "cannot write " + *failed
+                                                         : "the picture could not be processed";
         }
         done_ = true;
         changed_.notify_all();
