@@ -1,10 +1,10 @@
 #include "capture/headless/CaptureRun.h"
 
 #include "capture/image/IImageControl.h"
+#include "capture/session/PageJpegRemoval.h"
 #include "capture/session/StillFrameHandOver.h"
 #include "capture/video/IVideo.h"
 
-#include <filesystem>
 
 namespace pell {
 
@@ -24,7 +24,7 @@ CCaptureRun::~CCaptureRun()
     controller_.RestoreSettings();
 }
 
-ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout)
+ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout, const std::function<void()>& pictureTaken)
 {
     if (!video_)
         return {false, {}, "no camera is open"};
@@ -50,6 +50,8 @@ ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout)
     }
     if (!stillArrived)
         return Wait(std::chrono::milliseconds(1));
+    if (pictureTaken)
+        pictureTaken();
     image_.Capture(std::string());
     return Wait(std::chrono::milliseconds::zero());
 }
@@ -115,10 +117,8 @@ int CCaptureRun::OnEvent(int eventId, void* param1, void* param2)
             break;
         const std::string& path = *static_cast<const std::string*>(param1);
         const SavedFileActions a = controller_.OnFileSaved(path, FileTypeText(), static_cast<const int*>(param2));
-        if (a.RemoveFollowUp) {
-            std::error_code ec;
-            std::filesystem::remove(a.FollowUpPath, ec);
-        }
+        if (a.RemoveFollowUp)
+            RemovePageJpeg(a.FollowUpPath);
         std::lock_guard lock(mutex_);
         result_.written = true;
         result_.path = path;
@@ -130,9 +130,10 @@ int CCaptureRun::OnEvent(int eventId, void* param1, void* param2)
         std::lock_guard lock(mutex_);
         if (!result_.written) {
             const std::string reason = image_.GetLastFailure();
-            result_.error = failed && !failed->empty() ? "cannot write " + *failed
-                            : reason.empty()           ? "the picture could not be processed"
-                                                       : reason;
+            // The image control's reason names the cause of a failed write too.
+            result_.error = !reason.empty()             ? reason
+                            : failed && !failed->empty() ? "cannot write " + *failed
+                                                         : "the picture could not be processed";
         }
         done_ = true;
         changed_.notify_all();

@@ -1,5 +1,6 @@
 #include "capture/headless/HeadlessOptions.h"
 
+#include "capture/image/naming/FileNaming.h"
 #include "capture/image/ocr/OcrLanguages.h"
 
 #include <cctype>
@@ -159,8 +160,7 @@ const std::vector<OptionEntry>& Options()
                  o.name = NameChoice{1, {}};
              else if (v == "barcode")
                  o.name = NameChoice{2, {}};
-             else if (v.rfind("custom:", 0) == 0 && v.size() > 7 &&
-                      v.find_first_of("\\/:*?\"<>|", 7) == std::string::npos)
+             else if (v.rfind("custom:", 0) == 0 && v.size() > 7 && IsStorableFileName(std::string_view(v).substr(7)))
                  o.name = NameChoice{0, v.substr(7)};
              else
                  return "--name wants custom:PREFIX (a prefix a file name may hold), time or barcode, not '" + v +
@@ -317,7 +317,11 @@ std::string HeadlessUsage(HeadlessCommand command)
             text += "\nOptions:\n" + options;
         if (command == C::Devices)
             return text + "\nExit status 1 when no camera is found.\n";
-        if (command == C::Barcodes || command == C::Orientation || command == C::Ocr)
+        if (command == C::Barcodes)
+            return text + "\nControl characters in a code are printed escaped, so each code stays on one line:\n"
+                          "\\n, \\r and \\t for line feed, return and tab, \\xHH for other control bytes and\n"
+                          "DEL, \\u0080 to \\u009F for C1 controls, and \\\\ for a backslash.\n";
+        if (command == C::Orientation || command == C::Ocr)
             return text;
         if (command == C::Verify)
             return text + "\nOne line per file: the path, a tab, \"verified\" or \"not verified\".\n"

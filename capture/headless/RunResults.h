@@ -3,7 +3,8 @@
 // written file is printed as it comes; a run that collects pages ends with one
 // multi-page document, as the burst capture ends: a PDF merge removes its page JPEGs
 // itself, after a TIFF merge the single files are removed here. A collecting run that
-// failed leaves nothing behind (a document missing pages is no result).
+// failed leaves nothing behind (a document missing pages is no result) and says what
+// it removed; a merge that failed keeps the page files and lists them.
 
 #include "capture/headless/CaptureRun.h"
 
@@ -27,7 +28,8 @@ public:
     // One capture's outcome; errors are reported with `subject` before them.
     // false when the run must stop (a failure while collecting).
     bool Add(const ShotResult& shot, const std::string& subject = {});
-    // A failure before any capture of an item; false when the run must stop.
+    // A failure before any capture of an item; false when the run must stop. A
+    // collecting run reports its failures when it finishes.
     bool Fail(const std::string& error);
     // The run's end: the merge of a collecting run. The exit status.
     int Finish(IImageControl& image);
@@ -36,6 +38,7 @@ private:
     std::optional<std::string> merge_;
     bool textDocument_ = false;
     std::vector<std::string> written_;
+    std::vector<std::string> failures_;  // of a collecting run, reported by Finish
     int status_ = 0;
 };
 

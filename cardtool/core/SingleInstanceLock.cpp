@@ -11,13 +11,23 @@ namespace pell::cardtool {
 
 CSingleInstanceLock::CSingleInstanceLock(std::string name) : name_(std::move(name)), folder_(RuntimeFolder()) {}
 
-std::filesystem::path CSingleInstanceLock::RuntimeFolder()
+namespace {
+
+// A folder only this user can put entries in: a shared folder (even a sticky one)
+// would let another user plant the lock and the socket first.
+bool IsUsersPrivateFolder(const char* folder)
 {
     struct stat st {};
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        if (::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode))
-            return runtime;
-    }
+    return ::stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 022) == 0;
+}
+
+}  // namespace
+
+std::filesystem::path CSingleInstanceLock::RuntimeFolder()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && IsUsersPrivateFolder(runtime))
+        return runtime;
+    struct stat st {};
     const std::filesystem::path fallback = "/tmp/cardix-" + std::to_string(::getuid());
     ::mkdir(fallback.c_str(), 0700);
     if (::lstat(fallback.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||

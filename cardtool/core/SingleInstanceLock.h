@@ -24,7 +24,8 @@ public:
     std::filesystem::path LockPath() const;
     std::filesystem::path SocketPath() const;
 
-    // $XDG_RUNTIME_DIR when it is a folder, else /tmp/cardix-<uid>, created private
+    // $XDG_RUNTIME_DIR when it is a folder owned by the user that no one else may
+    // write to, else /tmp/cardix-<uid>, created private
     // to the user; empty when that folder exists but is not the user's own private
     // folder (someone else could then pose as the first instance).
     static std::filesystem::path RuntimeFolder();

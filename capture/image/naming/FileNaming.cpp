@@ -3,6 +3,9 @@
 #include "capture/image/barcode/BarcodeReading.h"
 #include "platform/xml/LeadingInt.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -61,15 +64,32 @@ std::string TimeName(const std::tm& t)
            std::to_string(t.tm_hour) + std::to_string(t.tm_min) + std::to_string(t.tm_sec);
 }
 
+bool IsForbiddenFileNameChar(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+}
+
 std::string CleanBarcodeName(std::string_view text)
 {
     std::string clean(text);
-    for (char& c : clean) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
-            c = '_';
-    }
+    std::replace_if(clean.begin(), clean.end(), IsForbiddenFileNameChar, '_');
     return clean;
+}
+
+std::string FitNameToFolder(std::string name, const std::string& folder)
+{
+    const long reported = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const size_t nameMax = reported > 0 ? size_t(reported) : 255;
+    const size_t limit = nameMax > kFileNameReserve ? nameMax - kFileNameReserve : 1;
+    if (name.size() <= limit)
+        return name;
+    size_t cut = limit;
+    // Step back over continuation bytes so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    name.resize(cut);
+    return name;
 }
 
 bool IsNameTaken(const std::string& folder, const std::string& name)
@@ -97,7 +117,7 @@ std::string FreeName(const std::string& folder, const std::string& name)
 
 bool IsStorableFileName(std::string_view name)
 {
-    return name.find_first_of(std::string_view("/\\:*?\"<>|\0", 10)) == std::string_view::npos;
+    return std::none_of(name.begin(), name.end(), IsForbiddenFileNameChar);
 }
 
 std::string MakeFileName(const CAppContext& context, int nameType, const std::string& folder,
@@ -118,7 +138,7 @@ std::string MakeFileName(const CAppContext& context, int nameType, const std::st
     case kNameRuleBarcode: {
         const std::optional<std::string> text = workingImage ? FirstBarcodeText(*workingImage) : std::nullopt;
         // The fallback number is looked up in the storage folder, not in `folder`.
-        name = text ? CleanBarcodeName(*text)
+        name = text ? FitNameToFolder(CleanBarcodeName(*text), where)
                     : "Unknown" + std::to_string(NextNumber(FindLastNumber(context.FilePath, "Unknown")));
         break;
     }

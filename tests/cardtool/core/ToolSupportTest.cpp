@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,44 @@ TEST_F(SingleInstanceLockTest, OnlyOneHolderAtATimeAndTheLockEndsWithItsHolder)
     }
     CSingleInstanceLock later("Cardix");
     EXPECT_TRUE(later.TryAcquire());
+}
+
+TEST_F(SingleInstanceLockTest, RuntimeFolderOthersCanWriteToOrThatIsNotTheUsersIsNotUsed)
+{
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::filesystem::path fallback = CSingleInstanceLock::RuntimeFolder();
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool foreignOwner;
+        bool used;
+    };
+    const Case cases[] = {
+        {"private", 0700, false, true},
+        {"others may read and enter", 0755, false, true},
+        {"shared sticky folder", 01777, false, false},
+        {"group may write", 0770, false, false},
+        {"others may write", 0703, false, false},
+        {"another user's", 0700, true, false},
+    };
+    for (const Case& c : cases) {
+        if (c.foreignOwner && ::geteuid() != 0)
+            continue;  // only the superuser can hand a folder to someone else
+        const std::filesystem::path runtime = dir_ / "runtime";
+        std::filesystem::create_directory(runtime);
+        ASSERT_EQ(::chmod(runtime.c_str(), c.mode), 0);
+        if (c.foreignOwner)
+            ASSERT_EQ(::chown(runtime.c_str(), 65534, 65534), 0);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        EXPECT_EQ(CSingleInstanceLock::RuntimeFolder(), c.used ? runtime : fallback) << c.what;
+        std::filesystem::remove(runtime);
+    }
+    // Neither a file nor a missing folder is a runtime folder either.
+    std::ofstream(dir_ / "file") << "x";
+    for (const char* notFolder : {"file", "missing"}) {
+        ::setenv("XDG_RUNTIME_DIR", (dir_ / notFolder).c_str(), 1);
+        EXPECT_EQ(CSingleInstanceLock::RuntimeFolder(), fallback) << notFolder;
+    }
 }
 
 TEST_F(SingleInstanceLockTest, FallbackFolderMustBeThePrivateFolderOfTheUser)

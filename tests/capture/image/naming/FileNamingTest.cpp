@@ -3,6 +3,7 @@
 
 #include "capture/image/naming/FileNaming.h"
 #include "tests/support/BarcodePictures.h"
+#include "platform/fs/AtomicFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,19 @@ TEST_F(FileNaming, BarcodeRuleUsesTheFirstCodeCleaned)
     EXPECT_EQ(MakeFileName(context, kNameRuleBarcode, "", &page), "A_B_C_1");
 }
 
+TEST_F(FileNaming, LongBarcodeNameIsCutSoTheFileCanBeWritten)
+{
+    const std::string text(300, 'L');
+    CPicture page = test::WhitePage(800, 800);
+    test::DrawBarcode(page, ZXing::BarcodeFormat::QRCode, text, 50, 50, 700, 700);
+    const std::string name = MakeFileName(context, kNameRuleBarcode, "", &page);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(text.compare(0, name.size(), name), 0) << name;
+    // The cut name, its suffix, extension and the temporary name of the write all fit.
+    EXPECT_TRUE(WriteFileAtomically(storage.Path() / (name + ".jpg"), "x")) << name.size();
+    EXPECT_TRUE(WriteFileAtomically(storage.Path() / (FreeName(storage.Text(), name) + ".jpeg"), "x"));
+}
+
 TEST_F(FileNaming, BarcodeRuleWithoutCodeFallsBackToUnknownNumberedInTheStorageFolder)
 {
     storage.Touch("Unknown1.jpg");
@@ -161,6 +175,32 @@ TEST(FileNameText, BarcodeCleaningReplacesWhatAFileNameCannotHold)
     EXPECT_EQ(CleanBarcodeName("978-3-16 148410.0 中文"), "978-3-16 148410.0 中文");
 }
 
+TEST(FileNameText, NamesBeyondTheFileSystemLimitAreCutAtACharacterBoundary)
+{
+    TempFolder folder;
+    const size_t limit = 255 - kFileNameReserve;  // ext4, tmpfs and most others: 255 bytes
+    const std::string chinese = "中";          // three bytes
+    struct Case {
+        std::string name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"short", "short"},
+        {std::string(limit, 'a'), std::string(limit, 'a')},
+        {std::string(limit + 1, 'a'), std::string(limit, 'a')},
+        {std::string(1000, 'a'), std::string(limit, 'a')},
+        // 223 bytes end inside the 75th character: the whole character goes.
+        {[&] { std::string s; for (int i = 0; i < 100; ++i) s += chinese; return s; }(),
+         [&] { std::string s; for (size_t i = 0; i < limit / 3; ++i) s += chinese; return s; }()},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string fitted = FitNameToFolder(c.name, folder.Text());
+        EXPECT_EQ(fitted, c.expected) << c.name.size();
+        EXPECT_TRUE(WriteFileAtomically(folder.Path() / (fitted + "_1234567890.jpeg"), "x")) << fitted.size();
+    }
+}
+
 TEST(FileNameText, StorableNamesHoldNoSeparatorOrForbiddenCharacter)
 {
     for (const char* good : {"IMG_0001", "Rechnung 2024", "..", "中文名", ""})
@@ -168,6 +208,24 @@ TEST(FileNameText, StorableNamesHoldNoSeparatorOrForbiddenCharacter)
     for (const char* bad : {"../etc/x", "a/b", "a\\b", "c:d", "a*", "q?", "say\"", "<x", "y>", "p|q"})
         EXPECT_FALSE(IsStorableFileName(bad)) << bad;
     EXPECT_FALSE(IsStorableFileName(std::string_view("a\0b", 3)));
+    for (const char* control : {"line\nbreak", "tab\there", "bell\a", "del\x7f", "esc\x1b[0m"})
+        EXPECT_FALSE(IsStorableFileName(control)) << control;
+}
+
+// Saving, barcode names and the command line's custom prefix share one set: every
+// byte a stored name refuses is a byte barcode cleaning replaces, and no other.
+TEST(FileNameText, CleaningAndStoringAgreeOnEveryByte)
+{
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        const bool forbidden = IsForbiddenFileNameChar(one[0]);
+        EXPECT_EQ(IsStorableFileName(one), !forbidden) << b;
+        EXPECT_EQ(CleanBarcodeName(one), forbidden ? "_" : one) << b;
+    }
+    for (const char c : std::string_view("\\/:*?\"<>|"))
+        EXPECT_TRUE(IsForbiddenFileNameChar(c)) << c;
+    for (const char c : std::string_view(" .-_~#%&'()+,;=@[]{}!$^`"))
+        EXPECT_FALSE(IsForbiddenFileNameChar(c)) << c;
 }
 
 }  // namespace
