@@ -50,8 +50,7 @@ CVideo::~CVideo()
 
 void CVideo::Fire(int eventId, void* param2)
 {
-    for (IEventListener* l : listeners_.Snapshot())
-        l->OnEvent(eventId, static_cast<IVideo*>(this), param2);
+    listeners_.ForEach([&](IEventListener* l) { l->OnEvent(eventId, static_cast<IVideo*>(this), param2); });
 }
 
 // The name the Dev.xml entry is matched against; taken from the table when
@@ -399,6 +398,8 @@ void CVideo::FireFailedStill()
 void CVideo::StreamLoop(std::stop_token stop)
 {
     const int w = previewWidth_, h = previewHeight_;
+    // Held here, the frame delivered last stays as it is while the next one is read.
+    FrameRef delivered;
     while (!stop.stop_requested()) {
         if (stillRequested_.exchange(false) && !TakeStillPicture(stop))
             break;
@@ -406,12 +407,14 @@ void CVideo::StreamLoop(std::stop_token stop)
         // 15 times a second: OpenCV's worker pool would spin between the frames.
         CInlineOpenCvLoops inlineLoops;
         FrameRef frame = frames_.Writable(w, h);
+        device_->OfferLastFrame(delivered ? delivered->bytes.data() : nullptr);
         const FrameStatus status = device_->ReadFrame(kFrameWaitMs, frame->bytes.data(), FrameRowBytes(w));
         if (status == FrameStatus::Gone) {
             WriteLog("DeviceLost");
             break;
         }
         if (status == FrameStatus::Frame) {
+            delivered = frame;
             frames_.Publish(frame);
             Deliver(frame, stop);
         }
@@ -424,8 +427,8 @@ void CVideo::Deliver(const FrameRef& frame, const std::stop_token& stop)
     if (!delivering_.exchange(true)) {
         // The list is read afresh at every step: a sink added or removed by another
         // sink's call takes effect at once.
-        for (size_t i = 0; IPutImage* sink = sinks_.At(i); ++i)
-            sink->PutImage(frame->bytes.data(), frame->width, frame->height, byteCount);
+        sinks_.ForEach(
+            [&](IPutImage* sink) { sink->PutImage(frame->bytes.data(), frame->width, frame->height, byteCount); });
         if (IDisplaySurface* surface = display_.load())
             painter_.Paint(*surface, frame->bytes.data(), frame->width, frame->height);
         delivering_ = false;
@@ -445,6 +448,7 @@ bool CVideo::TakeStillPicture(std::stop_token stop)
     const VideoFormatInfo still = device_->GetFormat();
     std::vector<uint8_t> pixels(size_t(FrameRowBytes(still.width)) * size_t(std::max(0, still.height)));
     bool delivered = false;
+    device_->OfferLastFrame(nullptr);
     for (int attempt = 0; alive && attempt < kStillAttempts && !stop.stop_requested(); ++attempt) {
         const FrameStatus status = device_->ReadFrame(kFrameWaitMs * 10, pixels.data(), FrameRowBytes(still.width));
         if (status == FrameStatus::Gone) {
