@@ -8,6 +8,7 @@
 #include "capture/dialogs/settings/widgets/Table_Advance.h"
 #include "capture/dialogs/settings/widgets/Table_General.h"
 #include "capture/caller/widgets/CallerLink.h"
+#include "capture/files/FileListModel.h"
 #include "capture/files/signing/TransFunctionKestra.h"
 #include "capture/files/widgets/FileList.h"
 #include "capture/image/IImageControl.h"
