@@ -27,10 +27,22 @@ bool CRunResults::Fail(const std::string& error)
     return !merge_;
 }
 
+void CRunResults::CameraLost()
+{
+    ReportError("the camera was disconnected");
+    status_ = 1;
+    keepPages_ = true;
+}
+
 int CRunResults::Finish(IImageControl& image)
 {
     if (!merge_)
         return status_;
+    if (keepPages_) {
+        for (const std::string& f : written_)
+            std::cout << f << std::endl;
+        return status_;
+    }
     if (status_ != 0) {
         for (const std::string& f : written_) {
             std::error_code ec;

@@ -3,7 +3,8 @@
 // written file is printed as it comes; a run that collects pages ends with one
 // multi-page document, as the burst capture ends: a PDF merge removes its page JPEGs
 // itself, after a TIFF merge the single files are removed here. A collecting run that
-// failed leaves nothing behind (a document missing pages is no result).
+// failed leaves nothing behind (a document missing pages is no result), except when
+// the camera went away: its pages cannot be taken again as they lay.
 
 #include "capture/headless/CaptureRun.h"
 
@@ -29,6 +30,9 @@ public:
     bool Add(const ShotResult& shot, const std::string& subject = {});
     // A failure before any capture of an item; false when the run must stop.
     bool Fail(const std::string& error);
+    // The camera went away: the run ends failed, and the pages written before are
+    // kept and listed (also those a collecting run would have merged).
+    void CameraLost();
     // The run's end: the merge of a collecting run. The exit status.
     int Finish(IImageControl& image);
 
@@ -37,6 +41,7 @@ private:
     bool textDocument_ = false;
     std::vector<std::string> written_;
     int status_ = 0;
+    bool keepPages_ = false;
 };
 
 }  // namespace pell
