@@ -1,20 +1,29 @@
 // Orientation accuracy and speed of KESTRA_GetImageOrientation against Tesseract's own
-// orientation detection (`tesseract … --psm 0`), on rendered pages.
+// orientation detection (`tesseract page.png - --psm 0`, timed as a whole process), on
+// four sets side by side: rendered pages, real page pictures turned four ways, and our
+// own low-resolution and old-book pages.
 //
 // Usage: orientation_accuracy [pages=48] [seed=2026] [first page=0] [page width=1000]
 //                             [page height=1400] [noise level=1] [largest skew in degrees=0.75]
+//                             [own pages per kind=16]
+// The real pages come from PELL_REAL_PAGES or shared/testdata/real-pages beside the
+// checkout; without them that set is skipped. PELL_ORIENTATION_SETS=<names,...> runs
+// some sets only (rendered, real, low-res, old-book).
 
 #include "analysis/PellOCR_Win32.h"
+#include "bench/orientation/HardPages.h"
 #include "bench/pages/PageGenerator.h"
 #include "bench/support/MedianTiming.h"
 
 #include <QGuiApplication>
+#include <QImage>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <unistd.h>
@@ -23,8 +32,12 @@
 namespace {
 
 using pell::bench::Median;
-
 using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // Tesseract's "Rotate:" (degrees the page must turn clockwise) as quarter turns, -1 if none.
 int TesseractTurns(const std::filesystem::path& png)
@@ -44,6 +57,93 @@ int TesseractTurns(const std::filesystem::path& png)
     return turns;
 }
 
+struct SetResult {
+    explicit SetResult(std::string setName) : name(std::move(setName)) {}
+    std::string name;
+    int pages = 0, oursRight = 0, theirsRight = 0;
+    std::vector<double> oursMs, theirsMs;
+};
+
+class Runner {
+public:
+    Runner() : haveTesseract_(std::system("tesseract --version >/dev/null 2>&1") == 0)
+    {
+        dir_ = std::filesystem::temp_directory_path() / ("pell_orientation_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        std::printf("%-9s %-36s %5s %5s %9s %5s %9s\n", "set", "page", "turn", "ours", "ours ms", "tess", "tess ms");
+    }
+    ~Runner() { std::filesystem::remove_all(dir_); }
+
+    bool HaveTesseract() const { return haveTesseract_; }
+
+    void Measure(SetResult& set, const cv::Mat& bgr, int expected, const std::string& label)
+    {
+        const std::vector<unsigned char> rows = pell::PaddedRows(bgr);
+        KESTRA_SetImage(bgr.cols, bgr.rows, 8, 3, rows.data());
+        int ours = 0;
+        const auto t0 = Clock::now();
+        KESTRA_GetImageOrientation(&ours);
+        set.oursMs.push_back(MsSince(t0));
+        set.oursRight += ours == expected;
+        ++set.pages;
+
+        int theirs = -1;
+        double tessMs = 0;
+        if (haveTesseract_) {
+            const auto png = dir_ / "page.png";
+            cv::Mat rgb;
+            cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+            QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).save(QString::fromStdString(png));
+            const auto t1 = Clock::now();
+            theirs = TesseractTurns(png);
+            tessMs = MsSince(t1);
+            set.theirsMs.push_back(tessMs);
+            set.theirsRight += theirs == expected;
+        }
+        std::printf("%-9s %-36s %5d %5d %9.1f %5d %9.1f%s\n", set.name.c_str(), label.substr(0, 36).c_str(), expected,
+                    ours, set.oursMs.back(), theirs, tessMs, ours == expected ? "" : "  WRONG");
+        std::fflush(stdout);
+    }
+
+private:
+    bool haveTesseract_;
+    std::filesystem::path dir_;
+};
+
+bool SetWanted(const std::string& name)
+{
+    const char* sets = std::getenv("PELL_ORIENTATION_SETS");
+    if (!sets || !*sets)
+        return true;
+    const std::string list = std::string(",") + sets + ",";
+    return list.find("," + name + ",") != std::string::npos;
+}
+
+void PrintSummary(const std::vector<SetResult>& sets, bool haveTesseract)
+{
+    std::printf("\n%-9s %6s %11s %10s %9s %11s %14s %12s\n", "set", "pages", "ours right", "median ms", "max ms",
+                "tess right", "tess median ms", "ours / tess");
+    for (const SetResult& s : sets) {
+        if (s.pages == 0)
+            continue;
+        const double ours = Median(s.oursMs);
+        const double worst = *std::max_element(s.oursMs.begin(), s.oursMs.end());
+        const double theirs = Median(s.theirsMs);
+        char tessRight[32] = "-", tessMs[32] = "-", ratio[32] = "-";
+        if (haveTesseract) {
+            std::snprintf(tessRight, sizeof tessRight, "%d/%d", s.theirsRight, s.pages);
+            std::snprintf(tessMs, sizeof tessMs, "%.1f", theirs);
+            std::snprintf(ratio, sizeof ratio, "%.3f", theirs > 0 ? ours / theirs : 0.0);
+        }
+        char oursRight[32];
+        std::snprintf(oursRight, sizeof oursRight, "%d/%d", s.oursRight, s.pages);
+        std::printf("%-9s %6d %11s %10.1f %9.1f %11s %14s %12s\n", s.name.c_str(), s.pages, oursRight, ours, worst,
+                    tessRight, tessMs, ratio);
+    }
+    if (!haveTesseract)
+        std::printf("tesseract not installed: no comparison\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -58,62 +158,51 @@ int main(int argc, char** argv)
     const int pageHeight = argc > 5 ? std::max(100, std::atoi(argv[5])) : 1400;
     const double noiseLevel = argc > 6 ? std::max(0.0, std::atof(argv[6])) : 1.0;
     const double maxSkew = argc > 7 ? std::max(0.0, std::atof(argv[7])) : 0.75;
-    const bool haveTesseract = std::system("tesseract --version >/dev/null 2>&1") == 0;
+    const int ownPages = argc > 8 ? std::max(0, std::atoi(argv[8])) : 16;
 
-    const auto dir = std::filesystem::temp_directory_path() / ("pell_orientation_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-
+    Runner runner;
+    std::vector<SetResult> sets;
     KESTRA_Initialize();
-    int oursRight = 0, theirsRight = 0;
-    std::vector<double> oursMs, theirsMs;
-    std::printf("%-4s %-8s %-22s %4s %5s %6s %9s %6s %9s\n", "page", "script", "font", "px", "turn", "ours", "ours ms",
-                "tess", "tess ms");
-    for (int i = first; i < first + pages; ++i) {
-        pell::PageRequest request = pell::OrientationRunPage(seed, i);
-        request.width = pageWidth;
-        request.height = pageHeight;
-        request.noiseLevel = noiseLevel;
-        request.maxSkewDegrees = maxSkew;
-        const pell::GeneratedPage page = pell::GeneratePage(request);
 
-        const std::vector<unsigned char> rows = pell::PaddedRows(page.bgr);
-        KESTRA_SetImage(page.bgr.cols, page.bgr.rows, 8, 3, rows.data());
-        int ours = 0;
-        const auto t0 = Clock::now();
-        KESTRA_GetImageOrientation(&ours);
-        oursMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        oursRight += ours == page.expectedTurns;
-
-        int theirs = -1;
-        double tessMs = 0;
-        if (haveTesseract) {
-            const auto png = dir / ("page" + std::to_string(i) + ".png");
-            cv::Mat rgb;
-            cv::cvtColor(page.bgr, rgb, cv::COLOR_BGR2RGB);
-            QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).save(QString::fromStdString(png));
-            const auto t1 = Clock::now();
-            theirs = TesseractTurns(png);
-            tessMs = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
-            theirsMs.push_back(tessMs);
-            theirsRight += theirs == page.expectedTurns;
-            std::filesystem::remove(png);
+    if (SetWanted("rendered")) {
+        SetResult& set = sets.emplace_back("rendered");
+        for (int i = first; i < first + pages; ++i) {
+            pell::PageRequest request = pell::OrientationRunPage(seed, i);
+            request.width = pageWidth;
+            request.height = pageHeight;
+            request.noiseLevel = noiseLevel;
+            request.maxSkewDegrees = maxSkew;
+            const pell::GeneratedPage page = pell::GeneratePage(request);
+            const std::string label = std::to_string(i) + " " +
+                                      (request.script == pell::PageScript::Chinese ? "chinese " : "english ") +
+                                      request.fontFamily.toStdString() + " " + std::to_string(request.pixelSize) + " px";
+            runner.Measure(set, page.bgr, page.expectedTurns, label);
         }
-        std::printf("%-4d %-8s %-22s %4d %5d %6d %9.1f %6d %9.1f\n", i,
-                    request.script == pell::PageScript::Chinese ? "chinese" : "english",
-                    request.fontFamily.toUtf8().constData(), request.pixelSize, page.expectedTurns, ours,
-                    oursMs.back(), theirs, tessMs);
-        std::fflush(stdout);
+    }
+    if (SetWanted("real")) {
+        const std::filesystem::path folder = pell::RealPagesFolder();
+        const std::vector<pell::NamedPicture> real = pell::LoadPictures(folder);
+        if (real.empty())
+            std::printf("real pages: none found (set PELL_REAL_PAGES): set skipped\n");
+        SetResult& set = sets.emplace_back("real");
+        for (const pell::NamedPicture& picture : real)
+            for (int turn = 0; turn < 4; ++turn) {
+                const pell::HardPage page = pell::TurnedPage(picture.bgr, turn, picture.name);
+                runner.Measure(set, page.bgr, page.expectedTurns, page.label);
+            }
+    }
+    const std::pair<const char*, pell::HardPageKind> own[] = {{"low-res", pell::HardPageKind::LowResolution},
+                                                              {"old-book", pell::HardPageKind::OldBook}};
+    for (const auto& [name, kind] : own) {
+        if (!SetWanted(name))
+            continue;
+        SetResult& set = sets.emplace_back(name);
+        for (int i = 0; i < ownPages; ++i) {
+            const pell::HardPage page = pell::GenerateHardPage(kind, seed, i);
+            runner.Measure(set, page.bgr, page.expectedTurns, std::to_string(i) + " " + page.label);
+        }
     }
     KESTRA_UnInitialize();
-    std::filesystem::remove_all(dir);
-
-    std::printf("\npages %d\n", pages);
-    std::printf("KESTRA_GetImageOrientation: accuracy %.1f %% (%d/%d), median %.1f ms per page\n",
-                100.0 * oursRight / pages, oursRight, pages, Median(oursMs));
-    if (haveTesseract)
-        std::printf("tesseract --psm 0:          accuracy %.1f %% (%d/%d), median %.1f ms per page\n",
-                    100.0 * theirsRight / pages, theirsRight, pages, Median(theirsMs));
-    else
-        std::printf("tesseract not installed: no comparison\n");
+    PrintSummary(sets, runner.HaveTesseract());
     return 0;
 }

@@ -8,13 +8,16 @@
 // (each crop as the upright turn sees it, enlarged), PELL_TRACE_BEFORE=<n> (the engine
 // first decides the n pages before), PELL_TRACE_TURNED=1 (the turned readings' scores
 // behind each confidence), PELL_TRACE_INK=1 (the size of the ink the engine read),
-// PELL_TRACE_SIZE=<width>x<height> (the page size given to orientation_accuracy).
+// PELL_TRACE_SIZE=<width>x<height> (the page size given to orientation_accuracy),
+// PELL_TRACE_FILE=<png> (a picture instead, upright, turned <page> times counter-clockwise;
+// PELL_TRACE_SCALE=<factor> scales it first).
 
 #include "analysis/orientation/OrientationDetector.h"
 #include "analysis/orientation/RotateImage.h"
 #include "analysis/recognition/CharacterCrop.h"
 #include "analysis/recognition/Recognition.h"
 #include "analysis/threshold/GreyImage.h"
+#include "bench/orientation/HardPages.h"
 #include "bench/pages/PageGenerator.h"
 #include "outside/ocr/RecogDll.h"
 
@@ -65,7 +68,16 @@ int main(int argc, char** argv)
             request.seed = f[6].toUInt();
         }
     }
-    const pell::GeneratedPage page = pell::GeneratePage(request);
+    pell::GeneratedPage page = pell::GeneratePage(request);
+    if (const char* file = std::getenv("PELL_TRACE_FILE")) {
+        cv::Mat picture = pell::BgrFromQImage(QImage(QString::fromUtf8(file)));
+        if (const char* scale = std::getenv("PELL_TRACE_SCALE"))
+            cv::resize(picture, picture, cv::Size(), std::atof(scale), std::atof(scale), cv::INTER_AREA);
+        const pell::HardPage turned = pell::TurnedPage(picture, i, file);
+        page.bgr = turned.bgr;
+        page.expectedTurns = turned.expectedTurns;
+        request.fontFamily = QString::fromUtf8(file);
+    }
     std::printf("page %d: %s %d px, expected turn %d\n", i, request.fontFamily.toUtf8().constData(),
                 request.pixelSize, page.expectedTurns);
 

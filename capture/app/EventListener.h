@@ -7,6 +7,10 @@
 // each event defines what they point to, valid for the duration of the call only.
 
 #include "capture/app/BorrowedList.h"
+#include "capture/app/Log.h"
+#include "platform/fault/CatchAll.h"
+
+#include <string>
 
 namespace pell {
 
@@ -28,16 +32,33 @@ public:
     // Forgets every listener.
     void RemoveAll() { listeners_.Clear(); }
     // Calls every listener in registration order; returns the last listener's result
-    // (0 when there is none).
-    int Fire(int eventId, void* param1 = nullptr, void* param2 = nullptr) const
+    // (0 when there is none). A listener that throws loses that event (its result is
+    // 0) and the throw is logged; the listeners after it still get the event, and
+    // nothing reaches the sender.
+    int Fire(int eventId, void* param1 = nullptr, void* param2 = nullptr) const noexcept
     {
         int result = 0;
-        for (IEventListener* l : listeners_.Snapshot())
-            result = l->OnEvent(eventId, param1, param2);
+        std::string failure;
+        const bool listed = CatchAll(
+            [&] {
+                for (IEventListener* l : listeners_.Snapshot())
+                    if (!CatchAll([&] { result = l->OnEvent(eventId, param1, param2); }, &failure)) {
+                        result = 0;
+                        LogListenerFailure(eventId, failure);
+                    }
+            },
+            &failure);
+        if (!listed)
+            LogListenerFailure(eventId, failure);
         return result;
     }
 
 private:
+    static void LogListenerFailure(int eventId, const std::string& failure) noexcept
+    {
+        CatchAll([&] { WriteLog("A listener of event " + std::to_string(eventId) + " failed: " + failure); });
+    }
+
     CBorrowedList<IEventListener> listeners_;
 };
 

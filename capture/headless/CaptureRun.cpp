@@ -2,10 +2,10 @@
 
 #include "capture/image/IImageControl.h"
 #include "capture/image/merge/MultiPageDocuments.h"
+#include "capture/session/PageJpegRemoval.h"
 #include "capture/session/StillFrameHandOver.h"
 #include "capture/video/IVideo.h"
 
-#include <filesystem>
 
 namespace pell {
 
@@ -159,10 +159,8 @@ int CCaptureRun::OnEvent(int eventId, void* param1, void* param2)
             break;
         const std::string& path = *static_cast<const std::string*>(param1);
         const SavedFileActions a = controller_.OnFileSaved(path, FileTypeText(), static_cast<const int*>(param2));
-        if (a.RemoveFollowUp) {
-            std::error_code ec;
-            std::filesystem::remove(a.FollowUpPath, ec);
-        }
+        if (a.RemoveFollowUp)
+            RemovePageJpeg(a.FollowUpPath);
         const bool lost = CameraLost();
         std::lock_guard lock(mutex_);
         result_.written = true;

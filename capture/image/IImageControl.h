@@ -25,6 +25,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/EventListener.h"
+#include "capture/image/IDocumentAreaDetector.h"
 
 #include <cstdint>
 #include <string>
@@ -39,21 +40,10 @@ inline constexpr int IMAGE_EVENT_AUTOCROP_CHANGED = 20003;
 inline constexpr int IMAGE_EVENT_MERGED = 20004;
 inline constexpr int IMAGE_EVENT_CAPTURE_DONE = 20005;
 
-// One corner of a detected document, in display coordinates (top-down y).
-struct ImagePoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const ImagePoint&) const = default;
-};
-
-// Most documents one detection reports; DetectDocuments writes at most this many
-// boxes (4 corners and one angle each).
-inline constexpr int kMaxDocumentBoxes = 10;
-
-class IImageControl {
+class IImageControl : public IDocumentAreaDetector {
 public:
     // Releases the pictures, the listener list and the detector binding.
-    virtual ~IImageControl() = default;
+    ~IImageControl() override = default;
 
     // Copies a bottom-up buffer of 1, 8 or 24 bits per pixel into the working image.
     // `reserved` is ignored (callers pass 0). 0 when `pixels` is null or the size is
@@ -85,12 +75,9 @@ public:
     // Writes the second image alone as a JPEG named by the local time; returns the
     // path, empty when there is no second image or another such save runs.
     virtual std::string SaveSecondImage(const std::string& folder) = 0;
-    // Runs the document detector on one 24-bit bottom-up frame within `effectRect`
-    // (all zero = whole frame). Writes up to kMaxDocumentBoxes boxes: 4 corners each
-    // to `points` (display orientation, top-down y) and one angle each to `angles`,
-    // and their number to `count`. 1 when a document was found.
-    virtual int DetectDocuments(const uint8_t* pixels, int width, int height, IntRect effectRect,
-                                ImagePoint* points, float* angles, int* count) = 0;
+    // The document detection of the tracker (IDocumentAreaDetector).
+    int DetectDocuments(const uint8_t* pixels, int width, int height, IntRect effectRect, ImagePoint* points,
+                        float* angles, int* count) override = 0;
     // Writes the files as one multi-page TIFF; returns its path, empty on failure.
     virtual std::string MergeToTiff(const std::vector<std::string>& files) = 0;
     // Writes the files as one PDF; returns its path, empty on failure.
@@ -129,9 +116,8 @@ public:
     virtual int RemoveAllListeners() = 0;
     virtual void SetMultiCrop(int multiCrop) = 0;
     virtual int GetMultiCrop() = 0;
-    // Set by the document-area tracker after each cycle that found one document:
-    // the automatic crop at capture happens only while it is 1. Any thread.
-    virtual void SetDocumentStable(int stable) = 0;
+    // The tracker's stable word (IDocumentAreaDetector).
+    void SetDocumentStable(int stable) override = 0;
     // Decoded barcode texts of a bottom-up buffer of 1, 8 or 24 bits per pixel.
     virtual std::vector<std::string> DecodeBarcodes(const uint8_t* pixels, int width, int height,
                                                     int bitsPerPixel) = 0;

@@ -1,5 +1,6 @@
 #include "platform/hotplug/HotplugMonitor.h"
 
+#include "platform/fault/CatchAll.h"
 #include "platform/hotplug/UdevHotplugSource.h"
 
 #include <poll.h>
@@ -60,11 +61,14 @@ void CHotplugMonitor::Run()
         if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL))
             return;
         if (fds[1].revents & POLLIN) {
-            RawDeviceEvent raw;
-            if (!source_->Receive(raw))
-                continue;
-            if (auto event = ToHotplugEvent(raw))
-                callback_(*event);
+            // What the callback (or the decoding) throws loses that event only.
+            CatchAll([&] {
+                RawDeviceEvent raw;
+                if (!source_->Receive(raw))
+                    return;
+                if (auto event = ToHotplugEvent(raw))
+                    callback_(*event);
+            });
         }
     }
 }

@@ -4,7 +4,8 @@
 //
 // The callback runs on the monitor's thread: a window that reacts must post the
 // event to its own thread. Stop (and the destructor) returns promptly, after the
-// last callback has returned. Start and Stop belong to one owning thread.
+// last callback has returned. Start and Stop belong to one owning thread. A callback
+// that throws loses that event; the monitor goes on.
 
 #include "platform/hotplug/HotplugEvent.h"
 #include "platform/hotplug/IHotplugSource.h"

@@ -9,6 +9,7 @@
 #include <gif_lib.h>
 #include <libimagequant.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -54,6 +55,55 @@ struct LiqImageDeleter {
 struct LiqResultDeleter {
     void operator()(liq_result* r) const { liq_result_destroy(r); }
 };
+
+// Pixels one byte of LZW data can stand for at most: a 12-bit code emits a string of
+// at most 4096 pixels.
+constexpr uint64_t kMaxPixelsPerLzwByte = 4096 * 8 / 12 + 1;
+
+// Skips a chain of data sub-blocks starting at `pos`; the bytes of data they hold.
+uint64_t SkipSubBlocks(const uint8_t* data, size_t size, size_t& pos)
+{
+    uint64_t bytes = 0;
+    while (pos < size && data[pos] != 0) {
+        bytes += data[pos];
+        pos += size_t(data[pos]) + 1;
+    }
+    ++pos;
+    return bytes;
+}
+
+// Walks the blocks of a GIF before giflib allocates anything: every image must have
+// an acceptable size that its compressed data can fill, so that a few bytes cannot
+// ask for gigabytes of raster. A stream cut short is judged on what is there.
+bool ImagesFitTheirData(const uint8_t* data, size_t size)
+{
+    constexpr size_t kScreenDescriptorEnd = 13;
+    if (size < kScreenDescriptorEnd)
+        return false;
+    const auto tableBytes = [](uint8_t flags) { return (flags & 0x80) ? size_t(3) << ((flags & 7) + 1) : 0; };
+    size_t pos = kScreenDescriptorEnd + tableBytes(data[10]);
+    while (pos < size) {
+        const uint8_t block = data[pos++];
+        if (block == 0x3B)  // trailer
+            return true;
+        if (block == 0x21) {  // extension: label, then sub-blocks
+            ++pos;
+            SkipSubBlocks(data, size, pos);
+        } else if (block == 0x2C) {  // image descriptor, local table, code size, data
+            if (pos + 9 > size)
+                return true;
+            const int width = data[pos + 4] | data[pos + 5] << 8;
+            const int height = data[pos + 6] | data[pos + 7] << 8;
+            pos += 9 + tableBytes(data[pos + 8]) + 1;
+            const uint64_t lzwBytes = SkipSubBlocks(data, size, pos);
+            if (!AcceptableSize(width, height) || uint64_t(width) * uint64_t(height) > (lzwBytes + 1) * kMaxPixelsPerLzwByte)
+                return false;
+        } else {
+            return true;  // giflib judges the rest
+        }
+    }
+    return true;
+}
 
 // A paletted, top-down version of a picture ready for the encoder.
 struct IndexedPicture {
@@ -121,6 +171,8 @@ void IndexDirectly(const CPicture& picture, IndexedPicture& indexed)
 
 bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture)
 {
+    if (!ImagesFitTheirData(data, size))
+        return false;
     ByteSource source{data, size, 0};
     int error = 0;
     std::unique_ptr<GifFileType, DecoderCloser> gif(DGifOpen(&source, ReadFromMemory, &error));
@@ -128,8 +180,15 @@ bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture)
         return false;
     const SavedImage& frame = gif->SavedImages[0];
     const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    const int w = gif->SWidth > 0 ? gif->SWidth : frame.ImageDesc.Width;
-    const int h = gif->SHeight > 0 ? gif->SHeight : frame.ImageDesc.Height;
+    // The logical screen, unless it is far larger than the image on it (more than
+    // 65536 pixels and 64 times the image): such a screen is damage, not a picture,
+    // and the image alone is taken.
+    const uint64_t framePixels = uint64_t(frame.ImageDesc.Width) * uint64_t(frame.ImageDesc.Height);
+    const uint64_t screenPixels = uint64_t(std::max(gif->SWidth, 0)) * uint64_t(std::max(gif->SHeight, 0));
+    const bool screenFits = gif->SWidth > 0 && gif->SHeight > 0 &&
+                            (screenPixels <= (uint64_t(1) << 16) || screenPixels <= 64 * framePixels);
+    const int w = screenFits ? gif->SWidth : frame.ImageDesc.Width;
+    const int h = screenFits ? gif->SHeight : frame.ImageDesc.Height;
     if (!map || !frame.RasterBits || !AcceptableSize(w, h))
         return false;
     GraphicsControlBlock gcb{};
@@ -149,11 +208,13 @@ bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture)
     CPicture made(w, h, bpp);
     std::vector<uint8_t> alpha(transparent ? size_t(w) * size_t(h) : 0, 255);
     const GifImageDesc& d = frame.ImageDesc;
+    const int left = screenFits ? d.Left : 0;
+    const int top = screenFits ? d.Top : 0;
     for (int y = 0; y < h; ++y) {
         uint8_t* dst = made.Row(h - 1 - y);
         for (int x = 0; x < w; ++x) {
-            const bool inside = x >= d.Left && x < d.Left + d.Width && y >= d.Top && y < d.Top + d.Height;
-            int index = inside ? frame.RasterBits[size_t(y - d.Top) * size_t(d.Width) + size_t(x - d.Left)] : background;
+            const bool inside = x >= left && x < left + d.Width && y >= top && y < top + d.Height;
+            int index = inside ? frame.RasterBits[size_t(y - top) * size_t(d.Width) + size_t(x - left)] : background;
             if (index >= map->ColorCount)
                 index = 0;
             const GifColorType& c = map->Colors[index];

@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <limits>
 
 namespace pell {
 
@@ -72,11 +73,14 @@ TiffHandle OpenMemory(MemoryFile& file, const char* mode)
                                         MemMap, MemUnmap, options.get()));
 }
 
+// A resolution that is not a positive number within the integer range (a damaged
+// tag) counts as none.
 int ResolutionToDpi(float resolution, uint16_t unit)
 {
-    if (resolution <= 0)
+    const double dpi = (unit == RESUNIT_CENTIMETER ? double(resolution) * 2.54 : double(resolution)) + 0.5;
+    if (!(dpi >= 1.0) || dpi >= double(std::numeric_limits<int>::max()))
         return 0;
-    return int((unit == RESUNIT_CENTIMETER ? resolution * 2.54f : resolution) + 0.5f);
+    return int(dpi);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/shell/ProcessLauncher.h"
 
+#include "platform/fault/CatchAll.h"
+
 #include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,8 +53,9 @@ int StartProgramIn(const std::string& program, const std::vector<std::string>& a
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        // What the handler throws ends the handler, not the program.
         if (onExit)
-            onExit(status);
+            CatchAll([&] { onExit(status); });
     }).detach();
     return int(pid);
 }

@@ -16,6 +16,9 @@
 #include "capture/image/orientation/TextOrientationStep.h"
 #include "capture/image/pdf/OnePagePdf.h"
 #include "capture/image/watermark/WaterMarkRenderer.h"
+#include "capture/app/Log.h"
+#include "platform/fault/CatchAll.h"
+#include "platform/fault/ScopedBusy.h"
 
 #include <filesystem>
 #include <system_error>
@@ -151,6 +154,13 @@ void CImageControl::FinishPage()
 
 int CImageControl::ProcessImage()
 {
+    int result = 0;
+    Guarded([&] { result = RunChain(); });
+    return result;
+}
+
+int CImageControl::RunChain()
+{
     std::lock_guard lock(imageMutex_);
     TakeSnapshots();
     Fire(IMAGE_EVENT_PROCESSING);
@@ -211,6 +221,7 @@ bool CImageControl::Guarded(const std::function<void()>& work)
     } catch (...) {
         SetFailure("the picture could not be processed");
     }
+    WriteLog("Image control: " + GetLastFailure());
     return false;
 }
 
@@ -228,20 +239,19 @@ std::string CImageControl::GetLastFailure()
 
 std::string CImageControl::Capture(const std::string& target)
 {
-    if (captureBusy_.exchange(true))
-        return {};
-    SetFailure({});
-    if (context_.MultiCrop && context_.AdjustSkew) {
-        Guarded([this] { CaptureRegions(); });
-        captureBusy_ = false;
-        Fire(IMAGE_EVENT_CAPTURE_DONE);
-        return {};
-    }
-
     std::string path;
     bool processed = false, written = false;
-    Guarded([&] { processed = ProcessAndSave(target, path, written); });
-    captureBusy_ = false;
+    {
+        // Cleared before the events go out: a listener may start the next capture.
+        const CScopedBusy busy(captureBusy_);
+        if (!busy.Held())
+            return {};
+        SetFailure({});
+        if (context_.MultiCrop && context_.AdjustSkew)
+            Guarded([this] { CaptureRegions(); });  // each region sends its own events
+        else
+            Guarded([&] { processed = ProcessAndSave(target, path, written); });
+    }
     if (!processed) {
         Fire(IMAGE_EVENT_CAPTURE_DONE);
         return {};
@@ -259,7 +269,7 @@ bool CImageControl::ProcessAndSave(const std::string& target, std::string& path,
 {
     {
         std::lock_guard lock(imageMutex_);
-        if (!ProcessImage())
+        if (!RunChain())
             return false;
         const CaptureTarget where = ResolveCaptureTarget(target, context_.FilePath);
         std::string extension = SelectedFileType("jpg");
@@ -332,7 +342,8 @@ bool CImageControl::SaveWorkingImageFile(const std::string& folderArgument, std:
             written = WriteOnePagePdf(path, pdfPath, recognised ? &text : nullptr);
             if (written) {
                 std::error_code ec;
-                std::filesystem::remove(path, ec);
+                if (!std::filesystem::remove(path, ec) && ec)
+                    WriteLog("The page JPEG " + path + " could not be removed: " + ec.message());
                 path = pdfPath;
             }
         }
@@ -375,16 +386,28 @@ int CImageControl::SetSecondImage(const uint8_t* pixels, int width, int height)
 
 std::string CImageControl::SaveSecondImage(const std::string& folderArgument)
 {
-    if (secondBusy_.exchange(true))
-        return {};
     std::string path;
     bool written = false;
     {
-        std::lock_guard lock(imageMutex_);
-        if (!second_.IsValid()) {
-            secondBusy_ = false;
+        const CScopedBusy busy(secondBusy_);
+        if (!busy.Held())
             return {};
-        }
+        Guarded([&] { written = SaveSecondImageFile(folderArgument, path); });
+    }
+    if (!written)
+        return {};
+    const int secondCamera = 1;
+    Fire(IMAGE_EVENT_SAVED, &path, &secondCamera);
+    return path;
+}
+
+bool CImageControl::SaveSecondImageFile(const std::string& folderArgument, std::string& path)
+{
+    bool written = false;
+    {
+        std::lock_guard lock(imageMutex_);
+        if (!second_.IsValid())
+            return false;
         const std::string folder = folderArgument.empty() ? context_.FilePath : folderArgument;
         const std::time_t now = Now();
         std::tm local{};
@@ -394,19 +417,27 @@ std::string CImageControl::SaveSecondImage(const std::string& folderArgument)
         written = second_.Save(path, PictureFormat::Jpg);
         second_.Clear();
     }
-    secondBusy_ = false;
-    if (!written)
-        return {};
-    const int secondCamera = 1;
-    Fire(IMAGE_EVENT_SAVED, &path, &secondCamera);
-    return path;
+    return written;
 }
 
 int CImageControl::DetectDocuments(const uint8_t* pixels, int width, int height, IntRect effectRect,
                                    ImagePoint* points, float* angles, int* count)
 {
-    return DetectDocumentBoxes(detector_, pixels, width, height, effectRect, context_.MultiCrop,
-                               context_.RotateMode, points, angles, count);
+    // Runs on the tracker's thread: a failure there is that cycle's, not a capture's.
+    int found = 0;
+    std::string failure;
+    if (!CatchAll(
+            [&] {
+                found = DetectDocumentBoxes(detector_, pixels, width, height, effectRect, context_.MultiCrop,
+                                            context_.RotateMode, points, angles, count);
+            },
+            &failure)) {
+        WriteLog("Image control: the document detection failed: " + failure);
+        found = 0;
+        if (count)
+            *count = 0;
+    }
+    return found;
 }
 
 std::string CImageControl::MergedDocumentPath(const std::vector<std::string>& files, const char* fallbackType)
@@ -420,9 +451,13 @@ std::string CImageControl::MergedDocumentPath(const std::vector<std::string>& fi
 
 std::string CImageControl::MergeToTiff(const std::vector<std::string>& files)
 {
-    std::string path = MergedDocumentPath(files, "tif");
-    if (!path.empty())
-        path = WriteMultiPageTiff(files, path);
+    std::string path;
+    if (!Guarded([&] {
+            path = MergedDocumentPath(files, "tif");
+            if (!path.empty())
+                path = WriteMultiPageTiff(files, path);
+        }))
+        path.clear();
     if (!path.empty())
         Fire(IMAGE_EVENT_MERGED, &path);
     return path;
@@ -430,10 +465,14 @@ std::string CImageControl::MergeToTiff(const std::vector<std::string>& files)
 
 std::string CImageControl::MergeToPdf(const std::vector<std::string>& files)
 {
-    std::string path = MergedDocumentPath(files, "pdf");
-    const std::shared_ptr<IPageTextSource> textSource = TextLayerSource();
-    if (!path.empty())
-        path = WriteMultiPagePdf(files, path, textSource.get());
+    std::string path;
+    if (!Guarded([&] {
+            path = MergedDocumentPath(files, "pdf");
+            const std::shared_ptr<IPageTextSource> textSource = TextLayerSource();
+            if (!path.empty())
+                path = WriteMultiPagePdf(files, path, textSource.get());
+        }))
+        path.clear();
     if (!path.empty())
         Fire(IMAGE_EVENT_MERGED, &path);
     return path;
@@ -593,7 +632,9 @@ int CImageControl::OcrToDocument(const std::vector<std::string>& pageFiles, cons
     const std::string language = RecognitionLanguage(true);
     if (pageFiles.empty() || documentPath.empty() || language.empty())
         return 0;
-    return WriteTextFile(documentPath, RtfDocument(recognition_.ReadFiles(pageFiles, language))) ? 1 : 0;
+    bool written = false;
+    Guarded([&] { written = WriteTextFile(documentPath, RtfDocument(recognition_.ReadFiles(pageFiles, language))); });
+    return written ? 1 : 0;
 }
 
 std::string CImageControl::GetImageInfo(const std::string& path)

@@ -120,6 +120,10 @@ private:
     // Starts reading the working image's text when its page becomes a PDF with the
     // recognition switch on; an invalid future otherwise.
     std::future<PageText> StartPageText(bool pdfPage);
+    // The processing chain of ProcessImage, unguarded.
+    int RunChain();
+    // Writes the second image, under the lock (SaveSecondImage); false when there is none.
+    bool SaveSecondImageFile(const std::string& folder, std::string& path);
     // Writes the working image under the naming rule into `folder` (SaveImage).
     std::string SaveWorkingImage(const std::string& folder);
     bool SaveWorkingImageFile(const std::string& folder, std::string& path, std::string& name);

@@ -5,8 +5,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace pell {
 
@@ -41,13 +39,8 @@ cv::Mat AdaptiveThresholdBanded(const cv::Mat& grey, int bands)
                               kAdaptiveConstant);
         return out;
     }
-    std::vector<std::jthread> workers;
-    workers.reserve(size_t(bands) - 1);
     auto edge = [&](int i) { return int(int64_t(grey.rows) * i / bands); };
-    for (int i = 1; i < bands; ++i)
-        workers.emplace_back([&, i] { ThresholdBand(grey, out, edge(i), edge(i + 1)); });
-    ThresholdBand(grey, out, 0, edge(1));
-    workers.clear();  // joins every band
+    RunBands(bands, [&](int i) { ThresholdBand(grey, out, edge(i), edge(i + 1)); });
     return out;
 }
 

@@ -5,8 +5,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace pell {
 
@@ -62,11 +60,7 @@ void RemoveNoise(cv::Mat& bgr)
     const int first = kRadius, last = bgr.rows - kRadius;  // rows written: [first, last)
     const int bands = std::clamp(UsableCores(), 1, std::max(1, (last - first) / kMinBandRows));
     auto edge = [&](int i) { return first + int(int64_t(last - first) * i / bands); };
-    std::vector<std::jthread> workers;
-    for (int i = 1; i < bands; ++i)
-        workers.emplace_back([&, i] { SmoothRows(source, bgr, edge(i), edge(i + 1)); });
-    SmoothRows(source, bgr, edge(0), edge(1));
-    workers.clear();  // joins every band
+    RunBands(bands, [&](int i) { SmoothRows(source, bgr, edge(i), edge(i + 1)); });
 }
 
 }  // namespace pell

@@ -1,5 +1,6 @@
 #include "capture/image/pdf/PdfPageImage.h"
 
+#include "platform/picture/Codecs.h"
 #include "platform/picture/JpegHeader.h"
 #include "platform/picture/Picture.h"
 
@@ -172,7 +173,9 @@ bool EncodeGroup4(const CPicture& picture, std::vector<uint8_t>& out)
 bool JpegPage(std::vector<uint8_t>&& file, PdfPageImage& image, GreyPage* grey)
 {
     JpegHeader header;
-    if (!ReadJpegHeader(file.data(), file.size(), header))
+    // A header that claims more pixels than any decoder accepts is damaged; the grey
+    // copy for recognition would ask for gigabytes.
+    if (!ReadJpegHeader(file.data(), file.size(), header) || !AcceptableSize(header.width, header.height))
         return false;
     image.width = header.width;
     image.height = header.height;

@@ -1,7 +1,9 @@
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
 
+#include "capture/app/Log.h"
 #include "capture/image/tracker/DocumentStability.h"
 #include "platform/cvthreads/OpenCvThreads.h"
+#include "platform/fault/CatchAll.h"
 
 #include <atomic>
 #include <cstring>
@@ -28,7 +30,10 @@ IntRect TrackerEffectArea(const CAppContext& context)
     return context.CROPAREA ? context.CropFrameRect : IntRect{};
 }
 
-CImageEffectAreaDetect::CImageEffectAreaDetect(const CAppContext& context) : effectArea_(TrackerEffectArea(context)) {}
+CImageEffectAreaDetect::CImageEffectAreaDetect(const CAppContext& context, std::chrono::milliseconds pause)
+    : effectArea_(TrackerEffectArea(context)), pause_(pause)
+{
+}
 
 void CImageEffectAreaDetect::SetEffectArea(const IntRect& area)
 {
@@ -47,17 +52,20 @@ CImageEffectAreaDetect::~CImageEffectAreaDetect()
     }
     g_wake.notify_all();
     WakeFrameWait();
+    if (thread_.joinable() && thread_.get_id() == std::this_thread::get_id()) {
+        // Destroyed from its own listener: nothing can wait for the worker, and it
+        // must not outlive the object. A broken contract, ended loudly.
+        WriteLog("Area tracker destroyed on its own thread");
+        std::terminate();
+    }
     EndWorker();
 }
 
 void CImageEffectAreaDetect::EndWorker()
 {
-    if (!thread_.joinable())
-        return;
-    // A listener that stops the tracker from the tracker thread cannot wait for it.
-    if (thread_.get_id() == std::this_thread::get_id())
-        thread_.detach();
-    else
+    // A listener that stops the tracker runs on the worker, which cannot wait for
+    // itself: its loop ends when the listener returns, and the owner joins it.
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
         thread_.join();
 }
 
@@ -82,10 +90,10 @@ int CImageEffectAreaDetect::PutImage(const uint8_t* pixels, int width, int heigh
     return 1;
 }
 
-int CImageEffectAreaDetect::SetImageControl(IImageControl* control)
+int CImageEffectAreaDetect::SetDetector(IDocumentAreaDetector* detector)
 {
     std::lock_guard guard(stateLock_);
-    control_ = control;
+    control_ = detector;
     return 1;
 }
 
@@ -123,9 +131,9 @@ int CImageEffectAreaDetect::StartTracking()
             return 1;
         threadRunning_ = true;
     }
-    // A thread that left its loop on its own is collected before a new one starts.
-    if (thread_.joinable())
-        thread_.join();
+    // A thread that left its loop (stopped from a listener, or by another tracker)
+    // is collected before a new one starts.
+    EndWorker();
     ForgetFrame();
     {
         std::lock_guard guard(frameLock_);
@@ -182,7 +190,7 @@ bool CImageEffectAreaDetect::ShouldRun() const
 void CImageEffectAreaDetect::Pause()
 {
     std::unique_lock lock(g_wakeLock);
-    g_wake.wait_for(lock, kPause, [this] { return !ShouldRun(); });
+    g_wake.wait_for(lock, pause_, [this] { return !ShouldRun(); });
 }
 
 void CImageEffectAreaDetect::ThreadMain()
@@ -199,7 +207,7 @@ void CImageEffectAreaDetect::ThreadMain()
             AwaitFrame();
             if (!ShouldRun())
                 break;
-            RunCycle();
+            RunGuardedCycle();
         } else {
             Pause();
         }
@@ -213,6 +221,18 @@ void CImageEffectAreaDetect::ThreadMain()
     }
     std::lock_guard guard(stateLock_);
     threadRunning_ = false;
+}
+
+void CImageEffectAreaDetect::RunGuardedCycle()
+{
+    // A cycle that throws (the detector, an allocation) is a cycle without a
+    // document; the worker goes on.
+    std::string failure;
+    if (CatchAll([this] { RunCycle(); }, &failure))
+        return;
+    WriteLog("Area tracker cycle failed: " + failure);
+    std::lock_guard guard(stateLock_);
+    stableCounter_ = 0;
 }
 
 void CImageEffectAreaDetect::RunCycle()
@@ -231,7 +251,7 @@ void CImageEffectAreaDetect::RunCycle()
 
     AreaDetectResult r;
     r.StartCycle(width, height);
-    IImageControl* control = nullptr;
+    IDocumentAreaDetector* control = nullptr;
     IntRect effect;
     {
         std::lock_guard guard(stateLock_);

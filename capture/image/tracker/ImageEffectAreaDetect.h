@@ -1,6 +1,6 @@
 #pragma once
 // The document-area tracker: a worker thread that runs document detection on the
-// live picture over and over (one detection, then a 200 ms pause), tells its
+// live picture over and over (one detection, then a pause of 200 ms), tells its
 // listeners where the document is (event AREA_EVENT_BOXES) and decides when it has
 // stopped moving (two matching cycles in a row), which allows the automatic crop and
 // starts a burst capture.
@@ -14,10 +14,13 @@
 // stopping one stops every tracker loop. Listeners run on the tracker thread. The
 // part of the picture detection is limited to is handed in by the GUI thread
 // (SetEffectArea) whenever the crop frame changes, never read from the shared
-// context by the worker.
+// context by the worker. The worker is always joined by the thread that owns the
+// tracker: stopping from a listener (on the worker itself) ends its loop, and the
+// next start, stop from another thread or the destructor waits for it.
 
 #include "capture/app/AppContext.h"
 #include "capture/app/EventListener.h"
+#include "capture/image/IDocumentAreaDetector.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/AreaDetectResult.h"
 #include "capture/video/IVideo.h"
@@ -37,9 +40,10 @@ public:
     // How long a cycle waits for a fresh frame: a few frame times of a slow camera.
     static constexpr std::chrono::milliseconds kFrameWait{300};
 
-    // Starts with the effect area of `context` (TrackerEffectArea).
-    explicit CImageEffectAreaDetect(const CAppContext& context);
-    // Ends this tracker's thread.
+    // Starts with the effect area of `context` (TrackerEffectArea); `pause` lies
+    // between two cycles.
+    explicit CImageEffectAreaDetect(const CAppContext& context, std::chrono::milliseconds pause = kPause);
+    // Ends this tracker's thread and waits for it. Not to be called from a listener.
     ~CImageEffectAreaDetect() override;
     CImageEffectAreaDetect(const CImageEffectAreaDetect&) = delete;
     CImageEffectAreaDetect& operator=(const CImageEffectAreaDetect&) = delete;
@@ -48,8 +52,9 @@ public:
     // worker waits for one (always when no worker runs). The byte count is ignored. 1.
     int PutImage(const uint8_t* pixels, int width, int height, int byteCount) override;
 
-    // The image control detections run through (borrowed). 1.
-    int SetImageControl(IImageControl* control);
+    // What detections run through (borrowed; null: none). 1.
+    int SetDetector(IDocumentAreaDetector* detector);
+    int SetImageControl(IImageControl* control) { return SetDetector(control); }
     // The part of the picture detection is limited to, in preview-frame pixels; empty
     // for the whole picture. Taken by the next cycle.
     void SetEffectArea(const IntRect& area);
@@ -57,7 +62,8 @@ public:
     // (after forgetting the latest frame) when it is not running. 1.
     int StartTracking();
     // Clears the keep-running flag, wakes the thread from its pause and waits for it
-    // to end, then forgets the latest frame. 1.
+    // to end (from a listener: lets it end after the listener returns), then forgets
+    // the latest frame. 1.
     int StopTracking();
     void TogglePause();
     bool IsPaused() const;
@@ -79,8 +85,10 @@ private:
     void Pause();
     bool ShouldRun() const;
     void ForgetFrame();
-    // Waits for the worker thread to end (detaches it when called on it).
+    // Waits for the worker thread to end; on the worker itself, does nothing (its
+    // loop ends, and the owner's next start, stop or destruction joins it).
     void EndWorker();
+    void RunGuardedCycle();
 
     CEventSource listeners_;
 
@@ -102,7 +110,8 @@ private:
     bool frameWanted_ = false;
 
     mutable std::mutex stateLock_;
-    IImageControl* control_ = nullptr;
+    const std::chrono::milliseconds pause_;
+    IDocumentAreaDetector* control_ = nullptr;
     IntRect effectArea_;
     AreaDetectResult stored_;
     int stableCounter_ = 0;

@@ -398,9 +398,14 @@ void CPellCapdeskDlg::UpdateCropRects()
     if (!rects)
         return;
     ctx_.CropFrameRect = rects->FrameRect;
-    ctx_.CropRect = rects->CropRect;
+    {
+        // Taken by the next still frame, on its own thread.
+        std::lock_guard lock(captureCropMutex_);
+        captureCrop_ = rects->CropRect;
+    }
+    const IntRect& crop = rects->CropRect;
     if (ctx_.SupportActvieAE > 0)
-        video_->SetExposureWindow(ctx_.CropRect.Left, ctx_.CropRect.Top, ctx_.CropRect.Right, ctx_.CropRect.Bottom);
+        video_->SetExposureWindow(crop.Left, crop.Top, crop.Right, crop.Bottom);
 }
 
 void CPellCapdeskDlg::OnTogglePanel()

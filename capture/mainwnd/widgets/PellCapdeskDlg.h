@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,8 @@ private:
     void UpdateDisplayScale();
     // UpdateCropRects, then hands the tracker its effect area.
     void RecomputeCropRects();
-    // CropFrameRect and CropRect from the crop frame, while the crop area is on.
+    // CropFrameRect and the crop for the next capture from the crop frame, while the
+    // crop area is on (GUI thread).
     void UpdateCropRects();
     // The capture size from the engine's current resolution text.
     bool CaptureSize(int& width, int& height) const;
@@ -184,7 +186,12 @@ private:
     // Every capture command's start: takes the busy flag (with the command's
     // overrides, if any) on a worker thread, then snaps.
     void StartGuardedSnap(std::optional<CaptureOverrides> overrides, CaptureKind kind);
+    // A still frame (on the thread that delivered it): hands it to the image control
+    // with the crop the GUI thread computed, and captures.
     void OnStillFrame(void* stillFrame);
+    // Ends a capture whose still frame never reached the image control: the
+    // settings come back, the busy flag clears and the message `textKey` is shown.
+    void EndStillWithoutCapture(const char* textKey, bool twoSidedFrame = false);
     // A still frame of the two-sided capture (on the thread that delivered it).
     void OnTwoSidedStill();
     void EndTwoSided();
@@ -232,6 +239,10 @@ private:
     CUIConfig& texts_;
     MainWindowParts parts_;
     CCaptureController capture_;
+    // The crop in captured-picture pixels the GUI thread computed last; the still
+    // frame's thread copies it into CropRect before the capture.
+    std::mutex captureCropMutex_;
+    IntRect captureCrop_;
 
     std::unique_ptr<CHotplugMonitor> hotplug_;
     std::unique_ptr<IVideo> video_;

@@ -22,12 +22,14 @@
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/StatusTexts.h"
+#include "capture/session/PageJpegRemoval.h"
 #include "capture/session/StillFrameHandOver.h"
 #include "capture/preview/widgets/AdjustSkewRect.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/StartDevice.h"
 #include "capture/video/IVideo.h"
+#include "platform/fault/CatchAll.h"
 #include "platform/shell/ProcessLauncher.h"
 
 #include <QComboBox>
@@ -35,7 +37,6 @@
 #include <QLabel>
 #include <QPointer>
 
-#include <filesystem>
 
 namespace pell {
 
@@ -340,27 +341,50 @@ void CPellCapdeskDlg::OnStillFrame(void* param)
     const char* error = !video_ ? "errNoVideo" : !image_ ? "errNoImageLib" : (!still || !still->pixels) ? "errNoImageSrc"
                                                                                                         : nullptr;
     if (error) {
-        // No 20005 follows a frame that never reached the image control: the capture
-        // ends here, so later captures are not refused and the overridden settings
-        // come back.
-        capture_.RestoreSettings();
-        capture_.OnCaptureDone(nullptr, std::string());
-        if (twoSided_.TakeExpectedFrame())
-            twoSided_.SideFailed();
-        OnGui([this, error] {
-            ShowMessage(Q(texts_.Text(error)), Q(texts_.Text("errorTitle")));
-            controls_[ctl::Exit]->setEnabled(true);
-        });
+        EndStillWithoutCapture(error);
         return;
     }
-    HandOverStillFrame(*video_, *image_, still);
-    RecomputeCropRects();  // CropRect must match this frame
-    if (twoSided_.TakeExpectedFrame()) {
-        OnTwoSidedStill();
+    bool twoSided = false;
+    std::string failure;
+    const bool handled = CatchAll(
+        [&] {
+            HandOverStillFrame(*video_, *image_, still);
+            // The crop the GUI thread computed last; only this thread writes CropRect.
+            {
+                std::lock_guard lock(captureCropMutex_);
+                ctx_.CropRect = captureCrop_;
+            }
+            twoSided = twoSided_.TakeExpectedFrame();
+            if (twoSided)
+                OnTwoSidedStill();
+            else
+                OnGui([this] { SetCaptureButtonsEnabled(true); });
+        },
+        &failure);
+    if (!handled) {
+        WriteLog("Still frame failed: " + failure);
+        EndStillWithoutCapture("errNoImageSrc", twoSided);
         return;
     }
-    OnGui([this] { SetCaptureButtonsEnabled(true); });
-    image_->Capture(std::string());
+    if (!twoSided)
+        image_->Capture(std::string());
+}
+
+void CPellCapdeskDlg::EndStillWithoutCapture(const char* textKey, bool twoSidedFrame)
+{
+    // No 20005 follows a frame that never reached the image control: the capture
+    // ends here, so later captures are not refused and the overridden settings
+    // come back.
+    capture_.RestoreSettings();
+    capture_.OnCaptureDone(nullptr, std::string());
+    if (twoSided_.TakeExpectedFrame() || twoSidedFrame)
+        twoSided_.SideFailed();
+    OnGui([this, textKey, twoSidedFrame] {
+        ShowMessage(Q(texts_.Text(textKey)), Q(texts_.Text("errorTitle")));
+        controls_[ctl::Exit]->setEnabled(true);
+        if (twoSidedFrame)
+            controls_[ctl::IdDocCapture]->setEnabled(true);  // the side may be asked for again
+    });
 }
 
 std::string CPellCapdeskDlg::FileTypeText() const
@@ -382,10 +406,8 @@ void CPellCapdeskDlg::OnFileSaved(const std::string& path, const int* secondCame
         callerLink_->ReportFile(path);
     if (a.StartCardTool)
         StartCardTool(a.FollowUpPath, a.RemoveFollowUp);
-    else if (a.RemoveFollowUp) {
-        std::error_code ec;
-        std::filesystem::remove(a.FollowUpPath, ec);
-    }
+    else if (a.RemoveFollowUp)
+        RemovePageJpeg(a.FollowUpPath);
     if (a.ShowBarcodes) {
         // Decoded here, while the working image is the one just saved.
         int width = 0, height = 0, bpp = 0, rowBytes = 0;
@@ -403,14 +425,9 @@ void CPellCapdeskDlg::StartCardTool(const std::string& picture, bool removeAfter
     // The JPEG behind a PDF stays until the tool has ended, then goes.
     std::function<void(int)> onExit;
     if (removeAfterwards)
-        onExit = [picture](int) {
-            std::error_code ec;
-            std::filesystem::remove(picture, ec);
-        };
-    if (StartProgram(ctx_.CradixPath, {picture}, onExit) < 0 && removeAfterwards) {
-        std::error_code ec;
-        std::filesystem::remove(picture, ec);
-    }
+        onExit = [picture](int) { RemovePageJpeg(picture); };
+    if (StartProgram(ctx_.CradixPath, {picture}, onExit) < 0 && removeAfterwards)
+        RemovePageJpeg(picture);
 }
 
 void CPellCapdeskDlg::ShowBarcodes(std::vector<std::string> texts)

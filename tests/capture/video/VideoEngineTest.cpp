@@ -518,11 +518,11 @@ TEST_F(VideoEngine, UnplugMidStreamStopsDeliveryWithoutHanging)
     ASSERT_EQ(Start(), 1);
     ASSERT_TRUE(sink.WaitFrames(2));
     RemoveCamera(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const int frames = sink.Frames();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(sink.Frames(), frames);
+    const int framesBefore = sink.Frames();
+    // The stop returns (a hang ends the test after its time limit), and nothing was
+    // delivered after the removal but the frame being handed out as it came.
     EXPECT_EQ(Engine().StopVideo(), 1);
+    EXPECT_LE(sink.Frames(), framesBefore + 1);
     EXPECT_EQ(Engine().CloseCapture(), 1);
     EXPECT_EQ(camera.OpenDescriptorCount(), 0);
     EXPECT_EQ(camera.MappedBufferCount(), 0);

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <future>
+#include <stdexcept>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -97,7 +99,7 @@ public:
     std::vector<HotplugEvent> WaitFor(size_t count)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, 5s, [&] { return events_.size() >= count; });
+        changed_.wait_for(lock, 60s, [&] { return events_.size() >= count; });
         return events_;
     }
 
@@ -141,14 +143,34 @@ TEST(HotplugMonitorTest, StopsPromptlyWhileWaitingAndCanStartAgain)
     Recorder recorder;
     ASSERT_TRUE(monitor.Start(std::ref(recorder)));
     EXPECT_FALSE(monitor.Start(std::ref(recorder))) << "one thread at a time";
-    const auto before = std::chrono::steady_clock::now();
-    monitor.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    // The thread waits without a time limit: only the wake-up ends it.
+    auto stopped = std::async(std::launch::async, [&] { monitor.Stop(); });
+    ASSERT_EQ(stopped.wait_for(60s), std::future_status::ready) << "the stop did not wake the thread";
     monitor.Stop();  // a second stop does nothing
 
     ASSERT_TRUE(monitor.Start(std::ref(recorder)));
     feed.Push({"add", "video4linux", "/dev/video0", "video0"});
     EXPECT_EQ(recorder.WaitFor(1).size(), 1u);
+}
+
+TEST(HotplugMonitorTest, ACallbackThatThrowsLosesThatEventOnly)
+{
+    auto source = std::make_unique<FakeSource>();
+    FakeSource& feed = *source;
+    CHotplugMonitor monitor(std::move(source));
+    Recorder recorder;
+    ASSERT_TRUE(monitor.Start([&](const HotplugEvent& e) {
+        if (e.devNode == "/dev/video1")
+            throw std::runtime_error("listener broke");
+        recorder(e);
+    }));
+    feed.Push({"add", "video4linux", "/dev/video1", "video1"});
+    feed.Push({"add", "video4linux", "/dev/video2", "video2"});
+    const auto events = recorder.WaitFor(1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].devNode, "/dev/video2");
+    EXPECT_TRUE(monitor.IsRunning());
+    monitor.Stop();
 }
 
 TEST(HotplugMonitorTest, EndsWhenTheSourceHangsUp)

@@ -243,5 +243,84 @@ TEST(TiffPageWriter, PagesOfMixedDepthFormOneDocument)
     EXPECT_FALSE(writer.Open("/nonexistent-folder/doc.tif"));
 }
 
+
+// A GIF with a two-colour table and one image of 1 × 1 pixel on its screen; the
+// image descriptor may claim a larger image than its two bytes of data hold.
+std::vector<uint8_t> OnePixelGif(int screenWidth, int screenHeight, int imageWidth, int imageHeight)
+{
+    const auto le16 = [](int v) { return std::vector<uint8_t>{uint8_t(v), uint8_t(v >> 8)}; };
+    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '7', 'a'};
+    const auto append = [&gif](const std::vector<uint8_t>& bytes) { gif.insert(gif.end(), bytes.begin(), bytes.end()); };
+    append(le16(screenWidth));
+    append(le16(screenHeight));
+    append({0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0, 0});
+    append(le16(imageWidth));
+    append(le16(imageHeight));
+    // Codes clear, 0, end at three bits each.
+    append({0, 2, 2, 0x44, 0x01, 0, 0x3B});
+    return gif;
+}
+
+TEST(PictureCodec, GifSizesTheDataCannotFillAreRefusedOrLeftOut)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> gif;
+        bool decodes;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"image on a small screen", OnePixelGif(200, 100, 1, 1), true, 200, 100},
+        {"image alone", OnePixelGif(1, 1, 1, 1), true, 1, 1},
+        // 4 megapixels of screen around one pixel: the image alone.
+        {"screen far larger than its image", OnePixelGif(2000, 2000, 1, 1), true, 1, 1},
+        // Two bytes of data cannot fill 16 or 3600 megapixels: nothing is allocated for them.
+        {"image larger than its data", OnePixelGif(4000, 4000, 4000, 4000), false, 0, 0},
+        {"huge image", OnePixelGif(60000, 60000, 60000, 60000), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CPicture p;
+        EXPECT_EQ(p.Decode(c.gif.data(), c.gif.size()), c.decodes) << c.what;
+        EXPECT_EQ(p.GetWidth(), c.width) << c.what;
+        EXPECT_EQ(p.GetHeight(), c.height) << c.what;
+    }
+}
+
+TEST(PictureCodec, TiffResolutionOutsideTheIntegerRangeCountsAsNone)
+{
+    TempFolder folder;
+    struct Case {
+        float resolution;
+        uint16_t unit;
+        int dpi;
+    };
+    const Case cases[] = {
+        {300.0f, RESUNIT_INCH, 300},
+        {118.11f, RESUNIT_CENTIMETER, 300},
+        {1e30f, RESUNIT_INCH, 0},
+        {1e9f, RESUNIT_CENTIMETER, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string file = folder.File("page.tif");
+        TIFF* tiff = TIFFOpen(file.c_str(), "w");
+        ASSERT_NE(tiff, nullptr);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 4u);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1u);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, c.resolution);
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, c.resolution);
+        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, c.unit);
+        uint8_t row[4] = {0, 80, 160, 240};
+        ASSERT_EQ(TIFFWriteScanline(tiff, row, 0, 0), 1);
+        TIFFClose(tiff);
+        CPicture p;
+        ASSERT_TRUE(p.Load(file)) << c.resolution;
+        EXPECT_EQ(p.GetXDPI(), c.dpi) << c.resolution;
+        EXPECT_EQ(p.GetYDPI(), c.dpi) << c.resolution;
+    }
+}
+
 }  // namespace
 }  // namespace pell

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,24 @@ TEST_F(ShellFiles, ProgramStartsInTheFolderAsked)
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, fs::canonical(folder).string() + "\n");
     EXPECT_EQ(StartProgramIn("/bin/sh", {"-c", "true"}, (dir_ / "missing").string()), -1);
+}
+
+TEST(ProcessLauncher, AnExitHandlerThatThrowsEndsOnlyItself)
+{
+    std::promise<void> thrown;
+    ASSERT_GT(StartProgram("/bin/sh", {"-c", "true"},
+                           [&](int) {
+                               thrown.set_value();
+                               throw std::runtime_error("handler broke");
+                           }),
+              0);
+    ASSERT_EQ(thrown.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    // The program goes on: the next handler runs.
+    std::promise<int> done;
+    ASSERT_GT(StartProgram("/bin/sh", {"-c", "exit 3"}, [&](int status) { done.set_value(status); }), 0);
+    auto f = done.get_future();
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(WEXITSTATUS(f.get()), 3);
 }
 
 TEST(ProcessLauncher, MissingProgramFails)

@@ -66,6 +66,69 @@ TEST_F(CaptureFailure, ExceptionsInTheChainEndTheCaptureOnly)
     }
 }
 
+// Throws from every event it receives while armed.
+class ThrowingListener : public IEventListener {
+public:
+    int OnEvent(int, void*, void*) override
+    {
+        if (armed)
+            throw std::runtime_error("listener broke");
+        return 1;
+    }
+    bool armed = true;
+};
+
+TEST_F(CaptureFailure, AThrowingListenerNeverTakesAnOperationDown)
+{
+    struct Case {
+        const char* operation;
+        std::function<bool(CImageControl&)> run;  // true when the operation did its work
+    };
+    const CPicture frame = PatternPicture(64, 48, 24);
+    const Case cases[] = {
+        {"Capture", [&](CImageControl& c) {
+             c.SetImage(frame.GetBits(), 64, 48, 24, 0);
+             return !c.Capture("").empty();
+         }},
+        {"ProcessImage", [&](CImageControl& c) {
+             c.SetImage(frame.GetBits(), 64, 48, 24, 0);
+             return c.ProcessImage() == 1;
+         }},
+        {"SaveImage", [&](CImageControl& c) {
+             c.SetImage(frame.GetBits(), 64, 48, 24, 0);
+             return !c.SaveImage("").empty();
+         }},
+        {"SaveSecondImage", [&](CImageControl& c) {
+             c.SetSecondImage(frame.GetBits(), 64, 48);
+             return !c.SaveSecondImage("").empty();
+         }},
+        {"MergeToPdf", [&](CImageControl& c) {
+             c.SetImage(frame.GetBits(), 64, 48, 24, 0);
+             const std::string page = c.Capture("");
+             return !page.empty() && !c.MergeToPdf({page}).empty();
+         }},
+        {"Initialize", [](CImageControl& c) { return c.Initialize() == 1; }},
+    };
+    // The throwing listener first, so the recording one comes after it.
+    ThrowingListener thrower;
+    control->RemoveListener(&listener);
+    control->AddListener(&thrower);
+    control->AddListener(&listener);
+    for (const Case& c : cases) {
+        thrower.armed = true;
+        bool done = false;
+        EXPECT_NO_THROW(done = c.run(*control)) << c.operation;
+        EXPECT_TRUE(done) << c.operation;
+        // The listener after the throwing one still hears of it.
+        EXPECT_FALSE(listener.Events().empty()) << c.operation;
+        listener.Clear();
+        // Nothing was left busy: the same operation runs again.
+        thrower.armed = false;
+        EXPECT_TRUE(c.run(*control)) << c.operation << " refused after a throwing listener";
+    }
+    control->RemoveListener(&thrower);
+}
+
 TEST_F(CaptureFailure, ResampleBeyondThePictureLimitIsRefused)
 {
     context->CusDevDPI = 300;

@@ -4,7 +4,7 @@
 #include "capture/video/demo/DemoScene.h"
 #include "outside/detector/CropMutiRect.h"
 
-#include "tests/capture/image/tracker/ScriptedImageControl.h"
+#include "tests/capture/image/tracker/ScriptedDetector.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +39,10 @@ TEST(TrackerOnDemoCamera, StillPageIsFoundWhereItLiesAndBecomesStable)
     std::vector<uint8_t> frame(DemoFrameBytes(width, height));
     TempFolder folder;
     CAppContext context(folder.Text() + "/");
-    test::ScriptedImageControl control;
-    control.SetDetector(DetectWithLibrary);
+    test::ScriptedDetector control;
+    control.SetAnswer(DetectWithLibrary);
     CImageEffectAreaDetect tracker(context);
-    tracker.SetImageControl(&control);
+    tracker.SetDetector(&control);
     InitialCrop(0);
 
     for (int pose = 0; pose < kDemoPoseCount; ++pose) {

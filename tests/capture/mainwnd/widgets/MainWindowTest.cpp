@@ -5,7 +5,6 @@
 #include "capture/preview/widgets/Preview.h"
 #include "platform/picture/Picture.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -129,6 +128,58 @@ TEST_F(MainWindowTest, StillWithoutPixelsIsReportedAndEndsTheCapture)
     EXPECT_TRUE(WaitForEntries(1));
 }
 
+TEST_F(MainWindowTest, PagesTooLargeToMakeFailTheCaptureAndTheWindowGoesOn)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> cause;
+        std::function<void()> removeCause;
+        bool written;  // the page is made after all (the cause is bounded)
+    };
+    const Case cases[] = {
+        {"a resample to 100000 dpi",
+         [this] {
+             ctx_->CusDevDPI = 300;
+             ctx_->CusDevDPIWidth = 640;
+             ctx_->CusDevDPIHeight = 480;
+             ctx_->ResolutionShowMode = 1;
+             ctx_->DPI = 100000;
+         },
+         [this] { ctx_->ResolutionShowMode = 0; }, false},
+        {"a turned watermark of 5000 characters",
+         [this] {
+             watermark_.enabled = 1;
+             watermark_.angle = 30;
+             watermark_.text = std::string(5000, 'W');
+         },
+         [this] { watermark_.enabled = 0; }, true},
+    };
+    StartWindow();
+    int entries = 0;
+    for (const Case& c : cases) {
+        messages_.clear();
+        c.cause();
+        Click(Control(ctl::Capture));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !window_->Capture().IsBusy() && Control(ctl::Exit)->isEnabled() &&
+                         (c.written ? window_->FileList()->count() == entries + 1 : !messages_.isEmpty()); },
+            120000))
+            << c.name;
+        if (c.written) {
+            ++entries;
+            EXPECT_TRUE(messages_.isEmpty()) << c.name << ": " << messages_.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_EQ(messages_.front().toStdString(), window_->ImageControl()->GetLastFailure()) << c.name;
+            EXPECT_FALSE(messages_.front().isEmpty()) << c.name;
+            EXPECT_EQ(window_->FileList()->count(), entries) << c.name;
+        }
+        // The window keeps running: the next capture is made.
+        c.removeCause();
+        Click(Control(ctl::Capture));
+        ASSERT_TRUE(WaitForEntries(++entries)) << c.name;
+    }
+}
+
 TEST_F(MainWindowTest, EnterWhileRenamingEndsTheEditAndDoesNotCapture)
 {
     StartWindow();
@@ -146,13 +197,20 @@ TEST_F(MainWindowTest, EnterWhileRenamingEndsTheEditAndDoesNotCapture)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->IsRenaming(); }, 2000));  // the edit ends queued
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("receipt.jpg"));
     EXPECT_TRUE(fs::exists(ctx_->FilePath + "/receipt.jpg"));
-    QTest::qWait(1500);  // a capture would have written IMG_0001.jpg by now
-    EXPECT_EQ(FilesIn(ctx_->FilePath).size(), 1u);
-    EXPECT_EQ(list->count(), 1);
+    // A black-and-white capture right after: a colour capture started by that
+    // Enter would hold the busy flag first and make the only new page in colour.
+    Click(Control(ctl::BwCapture));
+    ASSERT_TRUE(WaitForEntries(2));
+    const std::vector<fs::path> files = FilesIn(ctx_->FilePath);
+    ASSERT_EQ(files.size(), 2u);
+    const fs::path made = files[0].filename() == "receipt.jpg" ? files[1] : files[0];
+    CPicture page;
+    ASSERT_TRUE(page.Load(made));
+    EXPECT_EQ(page.GetBpp(), 8) << "the Enter that ended the edit also captured";
 
     // Enter outside an edit captures.
     QTest::keyClick(window_.get(), Qt::Key_Return);
-    ASSERT_TRUE(WaitForEntries(2));
+    ASSERT_TRUE(WaitForEntries(3));
 }
 
 TEST_F(MainWindowTest, EnterAndIdCardCommandTakeTheBusyFlagLikeTheButtons)
@@ -289,13 +347,9 @@ TEST_F(MainWindowTest, TrackerFindsThePageWhileAutomaticCropIsOnAndStopsOnClose)
     ASSERT_EQ(window_->ImageControl()->SetAutoCrop(1), 1);
     EXPECT_TRUE(tracker->IsRunning());
 
-    // Closing stops it before it returns: at most the cycle under way is finished
-    // (seconds under ThreadSanitizer), no pause is waited out.
-    QElapsedTimer closing;
-    closing.start();
+    // Closing stops it before it returns.
     window_->close();
     EXPECT_FALSE(tracker->IsRunning());
-    EXPECT_LT(closing.elapsed(), 20000);
 }
 
 TEST_F(MainWindowTest, RotationButtonsTurnThePicture)

@@ -1,0 +1,44 @@
+#pragma once
+// Pages of the kinds that small-text orientation finds hard, drawn from a seed:
+// low-resolution office pages (480 × 640, text about 8–10 px high, camera blur and
+// JPEG artefacts) and old book pages (serif type with ink spread and worn strokes on
+// yellowed paper, with an engraving-like illustration). Beside them, pages read from
+// a folder of real page pictures, each turned four ways.
+
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pell {
+
+enum class HardPageKind { LowResolution, OldBook };
+
+struct HardPage {
+    cv::Mat bgr;            // 8-bit, three channels, as turned
+    int expectedTurns = 0;  // quarter turns clockwise that make it upright
+    std::string label;      // what the page is, for tables
+};
+
+// Page `index` of a run from `seed`: the turn changes every page, the font and the
+// text size with the index.
+HardPage GenerateHardPage(HardPageKind kind, uint32_t seed, int index);
+
+// `upright` turned `quarterTurnsCcw` times counter-clockwise; the expected answer is
+// that many clockwise turns.
+HardPage TurnedPage(const cv::Mat& upright, int quarterTurnsCcw, std::string label);
+
+// The folder of real page pictures: PELL_REAL_PAGES when set, else the shared test
+// data beside the project's checkout.
+std::filesystem::path RealPagesFolder();
+
+// The PNG pictures of `folder` in name order (BGR); empty when the folder is absent.
+struct NamedPicture {
+    std::string name;
+    cv::Mat bgr;
+};
+std::vector<NamedPicture> LoadPictures(const std::filesystem::path& folder);
+
+}  // namespace pell
