@@ -1,7 +1,7 @@
 #include "analysis/threshold/AdaptiveThreshold.h"
 
 #include "analysis/threshold/GreyImage.h"
-#include "analysis/threshold/HistogramThreshold.h"
+#include "platform/threshold/HistogramThreshold.h"
 
 #include <algorithm>
 #include <opencv2/imgproc.hpp>

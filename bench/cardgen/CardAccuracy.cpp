@@ -16,7 +16,7 @@
 #include "bench/cardgen/RandomCard.h"
 #include "cardtool/core/CardRecordDecoder.h"
 #include "cardtool/core/CardSdk.h"
-#include "platform/matio/MatFile.h"
+#include "platform/matfile/MatFile.h"
 
 #include <QGuiApplication>
 

@@ -10,6 +10,7 @@
 // Readers never report errors and construction never fails.
 
 #include "capture/app/CaptureMode.h"
+#include "capture/app/Geometry.h"
 
 #include "platform/xml/SettingsWriteTarget.h"
 
@@ -17,23 +18,6 @@
 #include <vector>
 
 namespace pell {
-
-// A rectangle given by its edges, as stored in the settings files.
-struct IntRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
-    bool operator==(const IntRect&) const = default;
-};
-
-struct IntSize {
-    int Width = 0;
-    int Height = 0;
-    bool operator==(const IntSize&) const = default;
-};
 
 class CAppContext {
 public:

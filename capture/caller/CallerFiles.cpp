@@ -1,6 +1,6 @@
 #include "capture/caller/CallerFiles.h"
 
-#include "capture/settings/SettingsXml.h"
+#include "capture/app/SettingsXml.h"
 #include "platform/text/Utf16.h"
 #include "platform/xml/XmlDocument.h"
 

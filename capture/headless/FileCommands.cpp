@@ -8,7 +8,7 @@
 #include "capture/image/ocr/TextDocument.h"
 #include "capture/image/ocr/TextRecognition.h"
 #include "capture/image/orientation/TextOrientationStep.h"
-#include "capture/image/orientation/analysis/PellOcrOrientation.h"
+#include "capture/image/orientation/pellocr/PellOcrOrientation.h"
 #include "platform/picture/Picture.h"
 #include "platform/text/ControlEscapes.h"
 

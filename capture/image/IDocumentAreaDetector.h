@@ -3,7 +3,7 @@
 // live frame, and the word whether the document lies still. The image control is
 // one; the tracker's tests give it a scripted one.
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 
 #include <cstdint>
 

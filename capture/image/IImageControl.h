@@ -23,7 +23,7 @@
 //   IMAGE_EVENT_MERGED            a merged TIFF/PDF was written  const std::string* path   —
 //   IMAGE_EVENT_CAPTURE_DONE      a capture ended                const std::string* path whose writing failed, or null   —
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 #include "capture/app/EventListener.h"
 #include "capture/image/IDocumentAreaDetector.h"
 

@@ -4,7 +4,7 @@
 // crop in the pixels of the captured picture (for the image control), the latter
 // turned back to the unrotated picture.
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 #include "capture/image/tracker/AreaDetectResult.h"
 
 #include <optional>

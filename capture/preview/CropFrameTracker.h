@@ -6,7 +6,7 @@
 // Coordinates are the preview's client pixels; the rectangle is the one stored
 // in the working setting CropAreaRect.
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 
 namespace pell {
 

@@ -5,7 +5,7 @@
 // then turned by the rotation mode. A 5-megapixel frame is never rotated or
 // painted at full size.
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 
 #include <opencv2/core/mat.hpp>
 

@@ -5,7 +5,7 @@
 // the streaming thread takes a consistent copy per frame, so every member is
 // guarded by one mutex.
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 
 #include <mutex>
 

@@ -3,7 +3,7 @@
 // quadrilaterals of its latest result scaled from frame pixels to the picture
 // rectangle (the picture may be shown turned a quarter).
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 #include "capture/image/tracker/AreaDetectResult.h"
 
 #include <array>

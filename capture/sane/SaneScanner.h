@@ -9,7 +9,7 @@
 // Frames and engine events arrive on the engine's streaming thread, tracker results
 // on the tracker's thread.
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 #include "capture/sane/SaneOptionTable.h"
 #include "capture/sane/ScanFrame.h"
 

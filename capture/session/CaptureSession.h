@@ -7,7 +7,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/image/control/ImageControl.h"
-#include "capture/image/orientation/analysis/PellOcrOrientation.h"
+#include "capture/image/orientation/pellocr/PellOcrOrientation.h"
 #include "capture/image/watermark/WaterMarkSettings.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"

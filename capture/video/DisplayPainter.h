@@ -2,7 +2,7 @@
 // Painting preview frames into a display surface: a grey frame around the client
 // area and the picture letter-boxed (aspect kept, centred) inside it.
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 #include "capture/video/IVideo.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // order) followed by the custom sizes of the user configuration it does not offer,
 // with the best native size and the largest area.
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 #include "capture/video/IVideo.h"
 
 #include <string>

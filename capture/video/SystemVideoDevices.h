@@ -3,7 +3,7 @@
 // the kernel's V4L2 nodes, the built-in demo camera, the camera library's list and
 // the device table every capture engine shares.
 
-#include "capture/video/DemoCamera.h"
+#include "capture/video/demo/DemoCamera.h"
 #include "capture/video/V4l2CameraProvider.h"
 #include "capture/video/VideoDeviceTable.h"
 #include "capture/video/ZorMakerDevices.h"

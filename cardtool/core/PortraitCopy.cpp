@@ -1,6 +1,6 @@
 #include "cardtool/core/PortraitCopy.h"
 
-#include "platform/matio/MatFile.h"
+#include "platform/matfile/MatFile.h"
 
 namespace pell::cardtool {
 

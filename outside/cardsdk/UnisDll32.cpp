@@ -7,7 +7,7 @@
 #include "outside/cardsdk/CardRecord.h"
 #include "outside/cardsdk/TextReader.h"
 #include "platform/fs/ModulePath.h"
-#include "platform/matio/MatFile.h"
+#include "platform/matfile/MatFile.h"
 
 #include <cstdlib>
 #include <cstring>

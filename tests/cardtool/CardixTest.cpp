@@ -11,7 +11,7 @@
 #include "cardtool/core/CardRecordDecoder.h"
 #include "cardtool/core/CardSdk.h"
 #include "cardtool/core/CardInfoXml.h"
-#include "platform/matio/MatFile.h"
+#include "platform/matfile/MatFile.h"
 #include "platform/fonts/FontLookup.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/TempFolder.h"

@@ -7,7 +7,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/preview/widgets/Preview.h"
-#include "capture/video/DemoCamera.h"
+#include "capture/video/demo/DemoCamera.h"
 #include "capture/video/Video.h"
 #include "capture/video/VideoDeviceTable.h"
 #include "platform/qtimage/QtImageConvert.h"

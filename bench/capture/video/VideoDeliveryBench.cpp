@@ -10,7 +10,7 @@
 //
 // Usage: capture_video_bench [iterations]
 
-#include "capture/video/DemoCamera.h"
+#include "capture/video/demo/DemoCamera.h"
 #include "capture/video/V4l2CaptureDevice.h"
 #include "capture/video/Video.h"
 #include "capture/video/VideoDeviceTable.h"

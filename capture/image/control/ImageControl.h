@@ -16,7 +16,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/image/IImageControl.h"
-#include "capture/image/control/ITextDeskew.h"
+#include "capture/image/deskew/ITextDeskew.h"
 #include "capture/image/detector/DetectorBinding.h"
 #include "capture/image/ocr/TextRecognition.h"
 #include "capture/image/orientation/ITextOrientation.h"

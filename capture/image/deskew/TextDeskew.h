@@ -2,7 +2,7 @@
 // Text deskew: measures the slant of long, near-horizontal lines (text lines, table
 // rules, the page's own edges) and rotates the picture about its centre by it.
 
-#include "capture/image/control/ITextDeskew.h"
+#include "capture/image/deskew/ITextDeskew.h"
 #include "platform/picture/Picture.h"
 
 #include <opencv2/core.hpp>

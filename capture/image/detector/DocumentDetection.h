@@ -2,7 +2,7 @@
 // Document detection on one frame and the automatic crop at capture, both through
 // the detector binding.
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/detector/DetectorBinding.h"
 #include "platform/picture/Picture.h"

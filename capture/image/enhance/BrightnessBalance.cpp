@@ -1,6 +1,6 @@
 #include "capture/image/enhance/BrightnessBalance.h"
 
-#include "analysis/threshold/HistogramThreshold.h"
+#include "platform/threshold/HistogramThreshold.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -5,7 +5,7 @@
 // handles. The rectangle rules are CCropFrameTracker's; on release a changed
 // frame is stored in CropAreaRect and 40002 goes to the listeners.
 
-#include "capture/app/AppContext.h"
+#include "capture/app/Geometry.h"
 #include "capture/app/EventListener.h"
 #include "capture/preview/CropFrameTracker.h"
 #include "capture/preview/widgets/IDrawObject.h"

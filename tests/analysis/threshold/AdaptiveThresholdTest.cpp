@@ -1,6 +1,6 @@
 #include "analysis/threshold/AdaptiveThreshold.h"
 #include "analysis/threshold/GreyImage.h"
-#include "analysis/threshold/HistogramThreshold.h"
+#include "platform/threshold/HistogramThreshold.h"
 #include "analysis/threshold/Threshold.h"
 
 #include <gtest/gtest.h>

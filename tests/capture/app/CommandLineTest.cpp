@@ -1,7 +1,7 @@
 #include "capture/app/AppContext.h"
 #include "capture/app/CommandLine.h"
 #include "capture/settings/UIConfig.h"
-#include "tests/capture/settings/TempProgramFolder.h"
+#include "tests/support/TempProgramFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

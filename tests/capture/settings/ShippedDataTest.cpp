@@ -3,7 +3,7 @@
 #include "capture/app/AppContext.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/settings/UITextTable.h"
-#include "tests/capture/settings/TempProgramFolder.h"
+#include "tests/support/TempProgramFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "capture/settings/UIConfig.h"
 #include "capture/settings/UITextTable.h"
-#include "tests/capture/settings/TempProgramFolder.h"
+#include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -2,7 +2,7 @@
 // A capture engine over emulated V4L2 cameras, with a program folder of its own,
 // a recording maker's library and the demo camera left out unless asked for.
 
-#include "capture/video/DemoCamera.h"
+#include "capture/video/demo/DemoCamera.h"
 #include "capture/video/V4l2CameraProvider.h"
 #include "capture/video/Video.h"
 #include "capture/video/VideoDeviceTable.h"

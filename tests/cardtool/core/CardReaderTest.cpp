@@ -3,7 +3,7 @@
 #include "cardtool/core/PortraitCopy.h"
 
 #include "outside/cardsdk/UnisDll32.h"
-#include "platform/matio/MatFile.h"
+#include "platform/matfile/MatFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <opencv2/core.hpp>

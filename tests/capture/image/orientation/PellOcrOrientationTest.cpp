@@ -1,5 +1,5 @@
 #include "capture/image/orientation/TextOrientationStep.h"
-#include "capture/image/orientation/analysis/PellOcrOrientation.h"
+#include "capture/image/orientation/pellocr/PellOcrOrientation.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>

@@ -2,7 +2,7 @@
 // down under the camera is written upright when TextRotate is on.
 
 #include "bench/pages/PageGenerator.h"
-#include "capture/image/orientation/analysis/PellOcrOrientation.h"
+#include "capture/image/orientation/pellocr/PellOcrOrientation.h"
 #include "tests/capture/image/control/ControlFixture.h"
 #include "tests/support/SuiteGuiApplication.h"
 

@@ -12,7 +12,7 @@
 #include "capture/mainwnd/widgets/PellCapdeskDlg.h"
 #include "capture/preview/widgets/Preview.h"
 #include "capture/settings/UIConfig.h"
-#include "capture/video/DemoCamera.h"
+#include "capture/video/demo/DemoCamera.h"
 #include "capture/video/Video.h"
 #include "capture/video/VideoDeviceTable.h"
 #include "tests/support/PrivateUserFolders.h"

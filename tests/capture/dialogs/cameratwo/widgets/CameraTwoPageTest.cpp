@@ -3,7 +3,7 @@
 
 #include "capture/dialogs/cameratwo/widgets/Dialog_CameraTwo.h"
 #include "capture/dialogs/cameratwo/widgets/Dialog_ShowPreview.h"
-#include "capture/video/DemoCamera.h"
+#include "capture/video/demo/DemoCamera.h"
 #include "capture/video/Video.h"
 #include "capture/video/VideoDeviceTable.h"
 #include "tests/capture/image/control/ControlFixture.h"

@@ -5,7 +5,7 @@
 #include "capture/dialogs/scanmode/widgets/DialogCaptureMode.h"
 #include "capture/settings/UIConfig.h"
 
-#include "tests/capture/settings/TempProgramFolder.h"
+#include "tests/support/TempProgramFolder.h"
 #include "tests/support/WidgetsApplication.h"
 
 #include <QCheckBox>

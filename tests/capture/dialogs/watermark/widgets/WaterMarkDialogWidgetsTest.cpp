@@ -5,7 +5,7 @@
 #include "capture/dialogs/watermark/widgets/Dialog_WaterMarkConfig.h"
 #include "capture/settings/UIConfig.h"
 
-#include "tests/capture/settings/TempProgramFolder.h"
+#include "tests/support/TempProgramFolder.h"
 #include "tests/support/WidgetsApplication.h"
 
 #include <QCheckBox>

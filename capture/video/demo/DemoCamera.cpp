@@ -1,4 +1,4 @@
-#include "capture/video/DemoCamera.h"
+#include "capture/video/demo/DemoCamera.h"
 
 #include "capture/app/AppContext.h"
 #include "capture/video/demo/DemoFolderPlayer.h"

@@ -1,4 +1,4 @@
-#include "analysis/threshold/HistogramThreshold.h"
+#include "platform/threshold/HistogramThreshold.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,4 +1,4 @@
-#include "capture/settings/SettingsXml.h"
+#include "capture/app/SettingsXml.h"
 
 #include "platform/xml/LeadingInt.h"
 

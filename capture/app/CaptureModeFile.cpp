@@ -1,7 +1,7 @@
 // cfg/captureMode.xml: the scan-mode list, read at start and written at exit.
 
 #include "capture/app/AppContext.h"
-#include "capture/settings/SettingsXml.h"
+#include "capture/app/SettingsXml.h"
 
 namespace pell {
 

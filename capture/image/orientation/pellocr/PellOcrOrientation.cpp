@@ -1,4 +1,4 @@
-#include "capture/image/orientation/analysis/PellOcrOrientation.h"
+#include "capture/image/orientation/pellocr/PellOcrOrientation.h"
 
 #include "analysis/PellOCR_Win32.h"
 

@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "tests/capture/video/EngineFixture.h"
 
 #include <turbojpeg.h>
 

@@ -2,7 +2,7 @@
 // resolutions and the second camera's merge layout (read only).
 
 #include "capture/app/AppContext.h"
-#include "capture/settings/SettingsXml.h"
+#include "capture/app/SettingsXml.h"
 #include "platform/xml/LeadingInt.h"
 
 namespace pell {

@@ -1,7 +1,7 @@
 // cfg/lastSetting.xml: the operator's working settings, read at start and written at exit.
 
 #include "capture/app/AppContext.h"
-#include "capture/settings/SettingsXml.h"
+#include "capture/app/SettingsXml.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/xml/LeadingInt.h"
 

@@ -1,5 +1,5 @@
 #include "capture/app/AppContext.h"
-#include "tests/capture/settings/TempProgramFolder.h"
+#include "tests/support/TempProgramFolder.h"
 
 #include <csignal>
 #include <functional>

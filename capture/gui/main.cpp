@@ -2,10 +2,10 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/CommandLine.h"
-#include "capture/app/gui/PellCapdeskApp.h"
+#include "capture/gui/PellCapdeskApp.h"
 #include "capture/image/control/ImageControl.h"
 #include "capture/image/deskew/TextDeskew.h"
-#include "capture/image/orientation/analysis/PellOcrOrientation.h"
+#include "capture/image/orientation/pellocr/PellOcrOrientation.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
 #include "capture/image/watermark/WaterMarkSettings.h"
 #include "capture/settings/UIConfig.h"

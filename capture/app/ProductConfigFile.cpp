@@ -1,7 +1,7 @@
 // cfg/config.xml: the product configuration of one installation (read only).
 
 #include "capture/app/AppContext.h"
-#include "capture/settings/SettingsXml.h"
+#include "capture/app/SettingsXml.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/matio/MatFile.h"
+#include "platform/matfile/MatFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <opencv2/core.hpp>
