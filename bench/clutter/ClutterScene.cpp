@@ -79,10 +79,15 @@ cv::Mat Desk(Rng& r, cv::Size size)
     }
     case 2: {  // dark leather
         desk.setTo(cv::Scalar(U(r, 10, 45), U(r, 10, 40), U(r, 10, 50)));
-        cv::Mat speckle(size, CV_8UC3);
-        cv::randn(speckle, cv::Scalar::all(0), cv::Scalar::all(12));
+        // Grain both lighter and darker than the base, from the scene's own generator.
+        cv::Mat speckle(size, CV_32FC3);
+        cv::RNG grain(r());
+        grain.fill(speckle, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(12));
         cv::GaussianBlur(speckle, speckle, cv::Size(5, 5), 1.5);
-        desk += speckle;
+        cv::Mat base;
+        desk.convertTo(base, CV_32FC3);
+        base += speckle;
+        base.convertTo(desk, CV_8UC3);
         break;
     }
     default: {  // light laminate
@@ -99,9 +104,10 @@ cv::Mat Desk(Rng& r, cv::Size size)
 }
 
 // Content of one document, drawn on an upright canvas of its own shape.
-cv::Mat Content(Rng& r, DocumentKind kind, cv::Size size, bool darkBorder)
+cv::Mat Content(Rng& r, DocumentKind kind, cv::Size size, bool darkBorder, bool realPages)
 {
-    const std::vector<cv::Mat>& pages = RealPages();
+    static const std::vector<cv::Mat> kNone;
+    const std::vector<cv::Mat>& pages = realPages ? RealPages() : kNone;
     cv::Mat content(size, CV_8UC3, cv::Scalar(U(r, 225, 252), U(r, 225, 252), U(r, 225, 252)));
     if (kind == DocumentKind::Photo) {
         content.setTo(cv::Scalar(U(r, 10, 60), U(r, 10, 60), U(r, 10, 60)));
@@ -236,7 +242,7 @@ scenes::DeskScene GenerateClutterScene(uint32_t seed, const ClutterOptions& opti
                                  size.height / 2.f + float(U(r, -spare, spare)));
         const auto corners = Rectangle(centre, docSize, angle);
         const bool darkBorder = kind == DocumentKind::Page && I(r, 0, 2) == 0;
-        const cv::Mat content = Content(r, kind, cv::Size(int(docSize.width), int(docSize.height)), darkBorder);
+        const cv::Mat content = Content(r, kind, cv::Size(int(docSize.width), int(docSize.height)), darkBorder, options.realPages);
         const cv::Point2f from[4] = {{0, 0}, {float(content.cols), 0}, {float(content.cols), float(content.rows)},
                                      {0, float(content.rows)}};
         const cv::Mat warp = cv::getPerspectiveTransform(from, corners.data());
@@ -285,7 +291,8 @@ scenes::DeskScene GenerateClutterScene(uint32_t seed, const ClutterOptions& opti
     lit = lit.mul(light);
     cv::GaussianBlur(lit, lit, cv::Size(0, 0), U(r, 0.4, 1.8) * unit);
     cv::Mat noise(size, CV_32FC3);
-    cv::randn(noise, cv::Scalar::all(0), cv::Scalar::all(U(r, 2, 7)));
+    cv::RNG sensor(r());
+    sensor.fill(noise, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(U(r, 2, 7)));
     lit += noise;
     lit.convertTo(desk, CV_8UC3);
     CPicture picture;

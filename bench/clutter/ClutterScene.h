@@ -16,11 +16,15 @@ struct ClutterOptions {
     cv::Size size{1600, 1200};
     int minDocuments = 1;
     int maxDocuments = 3;
+    // Real page pictures as page content (below); false: drawn text lines, the same on
+    // every machine.
+    bool realPages = true;
 };
 
 // The same seed always gives the same scene for the same page pictures. Page pictures
 // are the PNG files of the folder named by PELL_REAL_PAGES (default
-// /work/shared/testdata/real-pages); when it holds none, drawn text lines stand in.
+// /work/shared/testdata/real-pages); when it holds none, or `realPages` is false,
+// drawn text lines stand in.
 scenes::DeskScene GenerateClutterScene(uint32_t seed, const ClutterOptions& options);
 
 }  // namespace pell::clutter

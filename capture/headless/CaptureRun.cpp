@@ -186,9 +186,10 @@ int CCaptureRun::OnEvent(int eventId, void* param1, void* param2)
         std::lock_guard lock(mutex_);
         if (!result_.written) {
             const std::string reason = image_.GetLastFailure();
-            result_.error = failed && !failed->empty() ? "cannot write " + *failed
-                            : reason.empty()           ? "the picture could not be processed"
-                                                       : reason;
+            // The image control's reason names the cause of a failed write too.
+            result_.error = !reason.empty()             ? reason
+                            : failed && !failed->empty() ? "cannot write " + *failed
+                                                         : "the picture could not be processed";
         }
         done_ = true;
         changed_.notify_all();

@@ -5,6 +5,7 @@
 #include "capture/image/control/ColourTypes.h"
 #include "capture/image/ocr/OcrLanguages.h"
 #include "capture/settings/UIConfig.h"
+#include "platform/fs/PathProblems.h"
 
 #include <filesystem>
 
@@ -20,14 +21,21 @@ ColourConversion WantedConversion(const std::string& color)
     return ColourConversion::None;
 }
 
-// The storage folder, made when missing; an error text when it is not a folder.
+// The storage folder, made when missing; an error text with the cause when it is
+// not a folder files can be written into.
 std::string PrepareFolder(const std::string& folder)
 {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    std::string problem = WritableFolderProblem(folder);
+    if (problem.empty())
+        return {};
+    // A folder that could not be made: that failure's cause (a parent that may not
+    // be written), not the absence it left.
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder, ec))
-        return "cannot use folder " + folder + ": " + (ec ? ec.message() : std::string("not a folder"));
-    return {};
+    if (made && !std::filesystem::exists(folder, ec))
+        problem = made.message();
+    return "cannot use folder " + folder + ": " + problem;
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include "capture/image/ocr/TextRecognition.h"
 #include "capture/image/orientation/TextOrientationStep.h"
 #include "capture/image/orientation/pellocr/PellOcrOrientation.h"
+#include "platform/fs/PathProblems.h"
+#include "platform/fs/StagedFile.h"
 #include "platform/picture/Picture.h"
 #include "platform/text/ControlEscapes.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,9 +28,8 @@ namespace fs = std::filesystem;
 
 bool LoadPicture(const std::string& file, CPicture& picture)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        ReportError("cannot read " + file + ": no such file");
+    if (const std::string problem = ReadableFileProblem(file); !problem.empty()) {
+        ReportError("cannot read " + file + ": " + problem);
         return false;
     }
     if (!picture.Load(file)) {
@@ -40,9 +42,8 @@ bool LoadPicture(const std::string& file, CPicture& picture)
 // A regular file whose first bytes are those of a picture format; nothing is decoded.
 bool CheckPictureFile(const std::string& file)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        ReportError("cannot read " + file + ": no such file");
+    if (const std::string problem = ReadableFileProblem(file); !problem.empty()) {
+        ReportError("cannot read " + file + ": " + problem);
         return false;
     }
     std::ifstream in(file, std::ios::binary);
@@ -55,21 +56,37 @@ bool CheckPictureFile(const std::string& file)
     return true;
 }
 
-// The output must be creatable: its folder exists and it is not a folder itself.
-bool CheckOutput(const std::string& output)
+// The output must be creatable: its folder takes new files and it is not a folder
+// itself, nor (by device and inode, whatever its name) one of the inputs, which a
+// merge promises to keep.
+bool CheckOutput(const std::string& output, const std::vector<std::string>& inputs = {})
 {
-    std::error_code ec;
     const fs::path out(output);
     const fs::path parent = out.has_parent_path() ? out.parent_path() : fs::path(".");
-    if (!fs::is_directory(parent, ec)) {
-        ReportError("cannot write " + output + ": " + parent.string() + " is not a folder");
+    if (const std::string problem = WritableFolderProblem(parent); !problem.empty()) {
+        ReportError("cannot write " + output + ": folder " + parent.string() + ": " + problem);
         return false;
     }
+    std::error_code ec;
     if (fs::is_directory(out, ec)) {
         ReportError("cannot write " + output + ": it is a folder");
         return false;
     }
+    for (const std::string& input : inputs)
+        if (IsSameFile(input, out)) {
+            ReportError("cannot write " + output + ": it is the input " + input + ", which would be lost");
+            return false;
+        }
     return true;
+}
+
+// The error line of a merge that wrote no document.
+void ReportMergeFailure(const MergedPicturesResult& result, const std::string& output)
+{
+    if (result.failedFile != output)
+        ReportError("cannot read picture " + result.failedFile);
+    else
+        ReportError("cannot write " + output + (result.error ? ": " + ErrorText(result.error) : std::string()));
 }
 
 // The recogniser for --ocr, its models loaded; null with an error reported when
@@ -97,7 +114,7 @@ void ReportError(const std::string& text)
 
 int RunMergePdf(const HeadlessOptions& options)
 {
-    if (!CheckOutput(options.output))
+    if (!CheckOutput(options.output, options.files))
         return 1;
     // Every input must exist and look like a picture before the output is touched;
     // the pictures themselves are read once, while the document is written.
@@ -107,10 +124,9 @@ int RunMergePdf(const HeadlessOptions& options)
     std::unique_ptr<CPageRecogniser> recogniser;
     if (options.ocr && !(recogniser = LoadRecogniser(*options.ocr)))
         return 1;
-    const PdfOfPicturesResult result = WritePdfOfPictures(options.files, options.output, recogniser.get());
+    const MergedPicturesResult result = WritePdfOfPictures(options.files, options.output, recogniser.get());
     if (!result.written) {
-        ReportError(result.failedFile == options.output ? "cannot write " + options.output
-                                                        : "cannot read picture " + result.failedFile);
+        ReportMergeFailure(result, options.output);
         return 1;
     }
     std::cout << options.output << std::endl;
@@ -119,20 +135,17 @@ int RunMergePdf(const HeadlessOptions& options)
 
 int RunMergeTiff(const HeadlessOptions& options)
 {
-    if (!CheckOutput(options.output))
+    if (!CheckOutput(options.output, options.files))
         return 1;
-    // The TIFF writer skips files it cannot load; here every input must be a page.
-    for (const std::string& file : options.files) {
-        CPicture picture;
-        if (!LoadPicture(file, picture))
+    for (const std::string& file : options.files)
+        if (!CheckPictureFile(file))
             return 1;
-    }
-    const std::string written = WriteMultiPageTiff(options.files, options.output);
-    if (written.empty()) {
-        ReportError("cannot write " + options.output);
+    const MergedPicturesResult result = WriteTiffOfPictures(options.files, options.output);
+    if (!result.written) {
+        ReportMergeFailure(result, options.output);
         return 1;
     }
-    std::cout << written << std::endl;
+    std::cout << options.output << std::endl;
     return 0;
 }
 
@@ -175,7 +188,7 @@ int RunOrientation(const HeadlessOptions& options)
 
 int RunOcr(const HeadlessOptions& options)
 {
-    if (!options.output.empty() && !CheckOutput(options.output))
+    if (!options.output.empty() && !CheckOutput(options.output, options.files))
         return 1;
     for (const std::string& file : options.files)
         if (!CheckPictureFile(file))
@@ -196,7 +209,7 @@ int RunOcr(const HeadlessOptions& options)
         return 0;
     }
     if (!WriteTextFile(options.output, text)) {
-        ReportError("cannot write " + options.output);
+        ReportError("cannot write " + options.output + ": " + ErrorText(errno));
         return 1;
     }
     std::cout << options.output << std::endl;

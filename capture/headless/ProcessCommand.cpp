@@ -7,20 +7,24 @@
 #include "capture/headless/HeadlessSession.h"
 #include "capture/headless/Interruption.h"
 #include "capture/headless/RunResults.h"
+#include "platform/fs/PathProblems.h"
 #include "platform/picture/Picture.h"
 
-#include <filesystem>
 
 namespace pell {
 namespace {
 
-// Loads a picture as a frame the image control takes (1 or 24 bits per pixel).
-bool LoadFrame(const std::string& file, CPicture& picture)
+// Loads a picture as a frame the image control takes (1 or 24 bits per pixel); the
+// error text when it cannot.
+std::string LoadFrame(const std::string& file, CPicture& picture)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || !picture.Load(file))
-        return false;
-    return picture.GetBpp() == 24 || picture.GetBpp() == 1 || picture.IncreaseBpp(24);
+    if (const std::string problem = ReadableFileProblem(file); !problem.empty())
+        return "cannot read " + file + ": " + problem;
+    if (!picture.Load(file))
+        return "cannot read picture " + file;
+    if (picture.GetBpp() == 24 || picture.GetBpp() == 1 || picture.IncreaseBpp(24))
+        return {};
+    return "cannot read picture " + file;
 }
 
 // What the tracker does for a camera frame: a detection on the picture itself,
@@ -64,8 +68,8 @@ int RunProcess(const HeadlessOptions& options, CHeadlessSession& session)
         {
             // The loaded picture goes as soon as the image control has its copy.
             CPicture picture;
-            if (!LoadFrame(file, picture)) {
-                if (!results.Fail("cannot read picture " + file))
+            if (const std::string error = LoadFrame(file, picture); !error.empty()) {
+                if (!results.Fail(error))
                     break;
                 continue;
             }

@@ -22,9 +22,14 @@ bool CRunResults::Add(const ShotResult& shot, const std::string& subject)
 
 bool CRunResults::Fail(const std::string& error)
 {
-    ReportError(error);
     status_ = 1;
-    return !merge_;
+    if (!merge_) {
+        ReportError(error);
+        return true;
+    }
+    // A collecting run stops here; Finish reports the failure with what it removed.
+    failures_.push_back(error);
+    return false;
 }
 
 void CRunResults::CameraLost()
@@ -34,26 +39,56 @@ void CRunResults::CameraLost()
     keepPages_ = true;
 }
 
+std::vector<std::string> CRunResults::KeptPageFiles() const
+{
+    std::vector<std::string> kept;
+    for (const std::string& f : written_) {
+        const std::string page = *merge_ == "pdf" ? CollectedPageJpeg(f) : f;
+        std::error_code ec;
+        if (std::filesystem::exists(page, ec))
+            kept.push_back(page);
+    }
+    return kept;
+}
+
+void CRunResults::ListKeptPages() const
+{
+    for (const std::string& page : KeptPageFiles())
+        std::cout << page << "\n";
+    std::cout.flush();
+}
+
 int CRunResults::Finish(IImageControl& image)
 {
     if (!merge_)
         return status_;
     if (keepPages_) {
-        for (const std::string& f : written_)
-            std::cout << f << std::endl;
+        ListKeptPages();
         return status_;
     }
     if (status_ != 0) {
+        int removed = 0;
         for (const std::string& f : written_) {
             std::error_code ec;
-            std::filesystem::remove(CollectedPageJpeg(f), ec);
-            std::filesystem::remove(f, ec);
+            removed += std::filesystem::remove(CollectedPageJpeg(f), ec) ? 1 : 0;
+            if (CollectedPageJpeg(f) != f)
+                removed += std::filesystem::remove(f, ec) ? 1 : 0;
+        }
+        for (size_t i = 0; i < failures_.size(); ++i) {
+            const bool last = i + 1 == failures_.size();
+            ReportError(last && removed > 0 ? failures_[i] + "; no " + *merge_ + " document was made and the " +
+                                                  std::to_string(removed) + " page files written were removed"
+                                            : failures_[i]);
         }
         return status_;
     }
     const CollectedPagesResult merged = MergeCollectedPages(image, *merge_, written_, textDocument_);
     if (merged.merged.empty()) {
-        ReportError("cannot write the merged " + *merge_ + " document");
+        // The pages stay (a page taken from the camera cannot be taken again) and are
+        // listed as this run's results.
+        ReportError("cannot write the merged " + *merge_ + " document; the " + std::to_string(KeptPageFiles().size()) +
+                    " page files are kept and listed on standard output");
+        ListKeptPages();
         return 1;
     }
     std::cout << merged.merged << std::endl;

@@ -11,6 +11,11 @@ namespace pell {
 
 namespace {
 
+// Gradient (|dx| + |dy| of a 3 × 3 Sobel) at which lightness and distance from the desk
+// count as an edge.
+constexpr int kLightnessEdge = 80;
+constexpr int kDistanceEdge = 60;
+
 // Median of an 8-bit value histogram.
 int Median(const std::array<int, 256>& hist, int total)
 {
@@ -162,15 +167,55 @@ cv::Mat ColourMask(const cv::Mat& distance, int threshold)
     return mask;
 }
 
+namespace {
+
+// Pixels of `plane` whose Sobel gradient (|dx| + |dy|) reaches `threshold` and is
+// largest across the edge (against the two neighbours along the steeper axis), or'ed
+// into `edges`: one pixel thin like Canny's edges, but without Canny's hysteresis,
+// whose cost grows with the number of edges a busy desk or a printed page has.
+void OrGradientEdges(const cv::Mat& plane, int threshold, cv::Mat& edges)
+{
+    cv::Mat dx, dy;
+    cv::Sobel(plane, dx, CV_16S, 1, 0, 3);
+    cv::Sobel(plane, dy, CV_16S, 0, 1, 3);
+    cv::Mat magnitude(plane.size(), CV_16S);
+    for (int y = 0; y < plane.rows; ++y) {
+        const int16_t* gx = dx.ptr<int16_t>(y);
+        const int16_t* gy = dy.ptr<int16_t>(y);
+        int16_t* m = magnitude.ptr<int16_t>(y);
+        for (int x = 0; x < plane.cols; ++x)
+            m[x] = static_cast<int16_t>(std::abs(int(gx[x])) + std::abs(int(gy[x])));
+    }
+    for (int y = 1; y + 1 < plane.rows; ++y) {
+        const int16_t* gx = dx.ptr<int16_t>(y);
+        const int16_t* gy = dy.ptr<int16_t>(y);
+        const int16_t* above = magnitude.ptr<int16_t>(y - 1);
+        const int16_t* m = magnitude.ptr<int16_t>(y);
+        const int16_t* below = magnitude.ptr<int16_t>(y + 1);
+        uint8_t* out = edges.ptr<uint8_t>(y);
+        for (int x = 1; x + 1 < plane.cols; ++x) {
+            const int v = m[x];
+            if (v < threshold)
+                continue;
+            const bool across = std::abs(int(gx[x])) >= std::abs(int(gy[x]));
+            const int before = across ? m[x - 1] : above[x], after = across ? m[x + 1] : below[x];
+            if (v >= before && v > after)
+                out[x] = 255;
+        }
+    }
+}
+
+}  // namespace
+
 // Edges of the lightness and of the colour distance from the desk, which also shows
 // a coloured card on a desk of the same lightness.
 cv::Mat EdgeMask(const cv::Mat& planes, const cv::Mat& distance)
 {
-    cv::Mat lightness, edges, distanceEdges;
+    cv::Mat lightness;
     cv::extractChannel(planes, lightness, 0);
-    cv::Canny(lightness, edges, 40, 100);
-    cv::Canny(distance, distanceEdges, 30, 80);
-    edges |= distanceEdges;
+    cv::Mat edges(planes.size(), CV_8UC1, cv::Scalar(0));
+    OrGradientEdges(lightness, kLightnessEdge, edges);
+    OrGradientEdges(distance, kDistanceEdge, edges);
     cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
     return edges;
 }

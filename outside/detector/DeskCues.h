@@ -26,7 +26,8 @@ cv::Mat DeskDistance(const cv::Mat& planes, int band, int& threshold);
 // Pixels farther than `threshold` from the desk, opened and closed.
 cv::Mat ColourMask(const cv::Mat& distance, int threshold);
 
-// Canny edges of the lightness and of the colour distance, dilated by one pixel.
+// Pixels where the lightness or the colour distance changes steeply (thin Sobel
+// gradient edges), dilated by one pixel.
 cv::Mat EdgeMask(const cv::Mat& planes, const cv::Mat& distance);
 
 }  // namespace pell

@@ -1,12 +1,14 @@
 #include "outside/detector/DocumentFinder.h"
 
 #include "outside/detector/DeskCues.h"
+#include "outside/detector/SideLines.h"
 #include "outside/detector/SideRefinement.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -29,6 +31,17 @@ constexpr double kMinScore = 0.45;
 // Mean colour step across the sides: a document differs from the desk beside it,
 // a patch of desk texture does not.
 constexpr double kMinSideContrast = 14;
+// Share of every side of a document found among joined objects that lies on an edge.
+constexpr double kMinJoinedSideSupport = 0.6;
+// Largest share of one side of such a document along which its face continues outward.
+constexpr double kMaxJoinedSideContinued = 0.15;
+// Lightness below which nine tenths of a face lie when it is a plain dark object.
+constexpr int kMaxPlainDarkLightness = 64;
+// Spread between the darkest and the lightest tenth of such a face: photos with dark
+// busy content spread much wider.
+constexpr int kMaxPlainDarkSpread = 24;
+// Quadrilaterals tried from the straight runs of an outline that other objects join.
+constexpr int kRunHypotheses = 3;
 
 // Four of the polygon's vertices enclosing the largest area.
 std::optional<Quad> LargestQuadOf(const std::vector<cv::Point>& poly)
@@ -52,32 +65,42 @@ std::optional<Quad> LargestQuadOf(const std::vector<cv::Point>& poly)
     return best;
 }
 
-// Share of points sampled along the quadrilateral's sides that lie on an edge.
-double EdgeSupport(const Quad& q, const cv::Mat& edges)
+// Share of points sampled along the quadrilateral's sides that lie on an edge, and
+// that share on the least supported side.
+double EdgeSupport(const Quad& q, const cv::Mat& edges, double& weakestSide)
 {
     int on = 0, all = 0;
+    weakestSide = 1;
     for (int i = 0; i < 4; ++i) {
         const cv::Point2f a = q.corners[i], b = q.corners[(i + 1) % 4];
+        int sideOn = 0, sideAll = 0;
         for (int s = 1; s < 40; ++s) {
             const cv::Point2f p = a + (b - a) * (s / 40.0f);
             const int x = cvRound(p.x), y = cvRound(p.y);
             if (x < 0 || y < 0 || x >= edges.cols || y >= edges.rows)
                 continue;
-            ++all;
-            on += edges.at<uint8_t>(y, x) != 0;
+            ++sideAll;
+            sideOn += edges.at<uint8_t>(y, x) != 0;
         }
+        on += sideOn;
+        all += sideAll;
+        weakestSide = std::min(weakestSide, sideAll ? double(sideOn) / sideAll : 0.0);
     }
     return all ? double(on) / all : 0;
 }
 
-// Mean difference between the colour just inside and just outside the sides.
-double SideContrast(const Quad& q, const cv::Mat& planes)
+// Mean difference between the colour just inside and just outside the sides, and the
+// largest share of one side along which the inside simply continues outward (the
+// difference stays below `sameColour`).
+double SideContrast(const Quad& q, const cv::Mat& planes, double& mostContinued)
 {
+    constexpr int kSameColour = 12;
     cv::Point2f centre(0, 0);
     for (const cv::Point2f& c : q.corners)
         centre += c * 0.25f;
     double sum = 0;
     int count = 0;
+    mostContinued = 0;
     for (int i = 0; i < 4; ++i) {
         const cv::Point2f a = q.corners[i], b = q.corners[(i + 1) % 4];
         const cv::Point2f d = b - a;
@@ -87,6 +110,7 @@ double SideContrast(const Quad& q, const cv::Mat& planes)
         cv::Point2f normal(-d.y / len, d.x / len);
         if (normal.dot((a + b) * 0.5f - centre) < 0)
             normal = -normal;
+        int sideCount = 0, continued = 0;
         for (int s = 2; s < 30; ++s) {
             const cv::Point2f p = a + d * (s / 31.0f);
             const cv::Point in = p - normal * 3.0f, out = p + normal * 3.0f;
@@ -94,11 +118,47 @@ double SideContrast(const Quad& q, const cv::Mat& planes)
                 in.y >= planes.rows || out.y >= planes.rows)
                 continue;
             const cv::Vec3b u = planes.at<cv::Vec3b>(in), v = planes.at<cv::Vec3b>(out);
-            sum += std::abs(u[0] - v[0]) + std::abs(u[1] - v[1]) + std::abs(u[2] - v[2]);
+            const int step = std::abs(u[0] - v[0]) + std::abs(u[1] - v[1]) + std::abs(u[2] - v[2]);
+            sum += step;
             ++count;
+            ++sideCount;
+            continued += step < kSameColour;
         }
+        if (sideCount)
+            mostContinued = std::max(mostContinued, double(continued) / sideCount);
     }
     return count ? sum / count : 0;
+}
+
+// A dark, even face without print: a phone, a tablet or a black box lying on the
+// desk, not paper. Lightness sampled on a grid over the inner part of the
+// quadrilateral.
+bool IsPlainDarkFace(const Quad& q, const cv::Mat& planes)
+{
+    std::array<int, 256> hist{};
+    int total = 0;
+    for (int i = 1; i < 12; ++i)
+        for (int j = 1; j < 12; ++j) {
+            const float u = 0.1f + 0.8f * i / 12, v = 0.1f + 0.8f * j / 12;
+            const cv::Point2f top = q.corners[0] + (q.corners[1] - q.corners[0]) * u;
+            const cv::Point2f bottom = q.corners[3] + (q.corners[2] - q.corners[3]) * u;
+            const cv::Point p = top + (bottom - top) * v;
+            if (p.x < 0 || p.y < 0 || p.x >= planes.cols || p.y >= planes.rows)
+                continue;
+            ++hist[planes.at<cv::Vec3b>(p)[0]];
+            ++total;
+        }
+    if (total == 0)
+        return false;
+    int seen = 0, low = -1;
+    for (int v = 0; v < 256; ++v) {
+        seen += hist[v];
+        if (low < 0 && seen >= 0.1 * total)
+            low = v;
+        if (seen >= 0.9 * total)
+            return v < kMaxPlainDarkLightness && v - low < kMaxPlainDarkSpread;
+    }
+    return false;
 }
 
 struct Candidate {
@@ -107,12 +167,64 @@ struct Candidate {
     double score = 0;
 };
 
-std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, const cv::Mat& planes, const cv::Mat& distance,
-                                     const cv::Mat& edges, double minArea)
+// Share of the quadrilateral that the region inside the outline covers.
+double CoveredShare(const Quad& q, const std::vector<cv::Point>& outline)
 {
-    const double outlineArea = cv::contourArea(outline);
-    if (outlineArea < minArea)
+    std::vector<cv::Point> corners;
+    for (const cv::Point2f& c : q.corners)
+        corners.emplace_back(cvRound(c.x), cvRound(c.y));
+    const cv::Rect box = cv::boundingRect(corners);
+    cv::Mat quadMask(box.size(), CV_8U, cv::Scalar(0)), outlineMask(box.size(), CV_8U, cv::Scalar(0));
+    for (cv::Point& c : corners)
+        c -= box.tl();
+    cv::fillConvexPoly(quadMask, corners, cv::Scalar(255));
+    cv::drawContours(outlineMask, std::vector<std::vector<cv::Point>>{outline}, 0, cv::Scalar(255), cv::FILLED, cv::LINE_8,
+                     cv::noArray(), INT_MAX, -box.tl());
+    const int inside = cv::countNonZero(quadMask);
+    return inside ? double(cv::countNonZero(quadMask & outlineMask)) / inside : 0;
+}
+
+// The rough outline of a document made exact and judged. `ownOutline`: the outline is
+// the document's alone, so its area must match the quadrilateral's; otherwise other
+// objects join it and the outline need only cover the quadrilateral.
+std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Point>& outline, bool ownOutline,
+                                   const cv::Mat& planes, const cv::Mat& distance, const cv::Mat& edges, double minArea)
+{
+    if (!IsConvexQuad(rough))
         return std::nullopt;
+    const Quad quad = RefineSidesOnStep(RefineSidesOnOutline(rough, outline), distance);
+    if (!IsConvexQuad(quad))
+        return std::nullopt;
+
+    const double area = QuadArea(quad);
+    if (area < minArea)
+        return std::nullopt;
+    const double fill = ownOutline ? cv::contourArea(outline) / area : CoveredShare(quad, outline);
+    double shortest = 0, longest = 0, smallestAngle = 0, largestAngle = 0;
+    SideLengthRange(quad, shortest, longest);
+    InteriorAngleRange(quad, smallestAngle, largestAngle);
+    if (fill < kMinFill || fill > kMaxFill || shortest < kMinSide || shortest < kMinSideRatio * longest ||
+        smallestAngle < kMinCornerAngle || largestAngle > kMaxCornerAngle)
+        return std::nullopt;
+    double weakestSide = 0;
+    const double support = EdgeSupport(quad, edges, weakestSide);
+    // Of an outline that other objects join, every side must still show as an edge
+    // for most of its length, and the face must not simply continue past a side: a
+    // side through the middle of one object (the bar of an L-shaped sheet) does both.
+    double mostContinued = 0;
+    const double contrast = SideContrast(quad, planes, mostContinued);
+    if (!ownOutline && (weakestSide < kMinJoinedSideSupport || mostContinued > kMaxJoinedSideContinued))
+        return std::nullopt;
+    const double fillScore = 1 - std::min(1.0, std::abs(1 - fill) / (1 - kMinFill));
+    const double score = 0.5 * fillScore + 0.5 * support;
+    if (score < kMinScore || contrast < kMinSideContrast || IsPlainDarkFace(quad, planes))
+        return std::nullopt;
+    return Candidate{quad, area, score};
+}
+
+// The quadrilateral of the outline's convex hull.
+std::optional<Quad> HullQuad(const std::vector<cv::Point>& outline)
+{
     std::vector<cv::Point> hull;
     cv::convexHull(outline, hull);
     const double perimeter = cv::arcLength(hull, true);
@@ -122,29 +234,29 @@ std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, con
         if (poly.size() <= 4)
             break;
     }
-    std::optional<Quad> rough = poly.size() == 4 ? Quad{{cv::Point2f(poly[0]), cv::Point2f(poly[1]), cv::Point2f(poly[2]),
-                                                         cv::Point2f(poly[3])}}
-                                                 : (poly.size() > 4 && poly.size() <= 10 ? LargestQuadOf(poly) : std::nullopt);
-    if (!rough || !IsConvexQuad(*rough))
-        return std::nullopt;
-    const Quad quad = RefineSidesOnStep(RefineSidesOnOutline(*rough, outline), distance);
-    if (!IsConvexQuad(quad))
-        return std::nullopt;
+    if (poly.size() == 4)
+        return Quad{{cv::Point2f(poly[0]), cv::Point2f(poly[1]), cv::Point2f(poly[2]), cv::Point2f(poly[3])}};
+    if (poly.size() > 4 && poly.size() <= 10)
+        return LargestQuadOf(poly);
+    return std::nullopt;
+}
 
-    const double area = QuadArea(quad);
-    const double fill = outlineArea / area;
-    double shortest = 0, longest = 0, smallestAngle = 0, largestAngle = 0;
-    SideLengthRange(quad, shortest, longest);
-    InteriorAngleRange(quad, smallestAngle, largestAngle);
-    if (area < minArea || fill < kMinFill || fill > kMaxFill || shortest < kMinSide ||
-        shortest < kMinSideRatio * longest || smallestAngle < kMinCornerAngle || largestAngle > kMaxCornerAngle)
+std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, const cv::Mat& planes, const cv::Mat& distance,
+                                     const cv::Mat& edges, double minArea)
+{
+    if (cv::contourArea(outline) < minArea)
         return std::nullopt;
-    const double support = EdgeSupport(quad, edges);
-    const double fillScore = 1 - std::min(1.0, std::abs(1 - fill) / (1 - kMinFill));
-    const double score = 0.5 * fillScore + 0.5 * support;
-    if (score < kMinScore || SideContrast(quad, planes) < kMinSideContrast)
-        return std::nullopt;
-    return Candidate{quad, area, score};
+    if (const std::optional<Quad> rough = HullQuad(outline))
+        if (std::optional<Candidate> c = JudgeQuad(*rough, outline, true, planes, distance, edges, minArea))
+            return c;
+    // Something touches the document or lies across it: its hull is no longer the
+    // document's, but the straight runs of its sides still are.
+    std::optional<Candidate> best;
+    for (const Quad& rough : QuadsFromStraightRuns(outline, kMinSide, kRunHypotheses))
+        if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, planes, distance, edges, minArea))
+            if (!best || c->score > best->score)
+                best = c;
+    return best;
 }
 
 void CollectCandidates(const cv::Mat& mask, const cv::Mat& planes, const cv::Mat& distance, const cv::Mat& edges,

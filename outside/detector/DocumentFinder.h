@@ -3,10 +3,13 @@
 //
 // The frame is analysed on a reduced copy about 640 pixels wide. Two cues give
 // candidate outlines: the colour distance of every pixel from the desk (whose colour
-// is taken from the frame's border) and Canny edges of the lightness and both colour
-// channels. Each outline's convex hull is fitted with a quadrilateral whose sides are
-// then refitted as straight lines through the outline; candidates that are too small,
-// too thin, not convex, badly filled or far from rectangular are dropped.
+// is taken from the frame's border) and steep gradients of the lightness and of that
+// distance. Each outline's convex hull is fitted with a quadrilateral whose sides are
+// then refitted as straight lines through the outline. Where other objects touch or
+// cross the document, so that the hull is not the document's, quadrilaterals formed by
+// the outline's long straight runs are tried instead. Candidates that are too small,
+// too thin, not convex, badly filled, far from rectangular or plain dark objects
+// (phones) are dropped.
 
 #include "outside/detector/Quad.h"
 

@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicFile.h"
 
+#include "platform/fs/StagedFile.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <cerrno>
@@ -30,27 +31,7 @@ bool WriteAll(int fd, std::string_view bytes)
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes)
 {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    std::string tmpl = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    UniqueFd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
-    if (!fd)
-        return false;
-    // Keep the permissions of the file being replaced; new files get the usual 0644
-    // (less the umask) rather than mkstemp's 0600.
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) {
-        ::fchmod(fd.get(), st.st_mode & 07777);
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd.get(), 0666 & ~mask);
-    }
-    bool ok = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    ok = fd.Close() && ok;
-    if (ok && ::rename(tmpl.c_str(), file.c_str()) == 0)
-        return true;
-    ::unlink(tmpl.c_str());
-    return false;
+    return WriteFileStaged(file, bytes);
 }
 
 bool CreateFileAtomically(const std::filesystem::path& file, std::string_view bytes, mode_t mode)

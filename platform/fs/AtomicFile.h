@@ -1,7 +1,8 @@
 #pragma once
 // Replaces a file's content all at once: the bytes go to a temporary file in the
 // same folder, are flushed to disk, and the temporary file is renamed over the
-// target. Any failure removes the temporary file and leaves the old file untouched.
+// target. Any failure removes the temporary file and leaves the old file untouched
+// (see CStagedFile: a device or pipe is written in place, never replaced).
 
 #include <sys/types.h>
 

@@ -123,7 +123,9 @@ public:
     // when detection fails). DPI tags come from the file (0 when it has none).
     bool Load(const std::filesystem::path& file, PictureFormat hint = PictureFormat::Unknown);
     bool Decode(const uint8_t* data, size_t size, PictureFormat hint = PictureFormat::Unknown);
-    // Writes a file in the given format with the DPI tags and encoder settings.
+    // Writes a file in the given format with the DPI tags and encoder settings. The
+    // file is staged (see CStagedFile): a failed save leaves an existing file as it
+    // was, and errno tells why it failed.
     bool Save(const std::filesystem::path& file, PictureFormat format) const;
     bool Encode(std::vector<uint8_t>& out, PictureFormat format) const;
 

@@ -4,10 +4,7 @@
 #include "platform/picture/Codecs.h"
 #include "platform/picture/Picture.h"
 
-#include "platform/fs/RemoveFile.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/fs/StagedFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -162,31 +159,16 @@ bool CPicture::Encode(std::vector<uint8_t>& out, PictureFormat format) const
     }
 }
 
-// The file is written in place (a full target path may overwrite on purpose); a file
-// left incomplete by a failed write is removed.
+// The file is staged: a target that existed stays as it was unless the whole new
+// file was written (errno tells the cause of a failed write).
 bool CPicture::Save(const std::filesystem::path& file, PictureFormat format) const
 {
     std::vector<uint8_t> bytes;
-    if (!Encode(bytes, format))
-        return false;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += size_t(n);
-    }
-    const bool closed = ::close(fd) == 0;
-    if (done != bytes.size() || !closed) {
-        RemoveRegularFile(file);
+    if (!Encode(bytes, format)) {
+        errno = EINVAL;
         return false;
     }
-    return true;
+    return WriteFileStaged(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace pell

@@ -19,7 +19,9 @@
 #include "capture/app/Log.h"
 #include "platform/fault/CatchAll.h"
 #include "platform/fault/ScopedBusy.h"
+#include "platform/fs/StagedFile.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -291,6 +293,8 @@ bool CImageControl::ProcessAndSave(const std::string& target, std::string& path,
         // The text is read while the JPEG is encoded and written.
         std::future<PageText> pageText = nameUsable ? StartPageText(pdfPage) : std::future<PageText>();
         written = nameUsable && working_.Save(path, encoderFormat_);
+        if (nameUsable && !written)
+            SetFailure("cannot write " + path + ": " + ErrorText(errno));
         if (written && pdfPage) {
             // The JPEG stays beside the PDF; a PDF that could not be made is a failed save.
             const std::string pdf = WithExtension(path, ".pdf");
@@ -335,6 +339,8 @@ bool CImageControl::SaveWorkingImageFile(const std::string& folderArgument, std:
         const bool nameUsable = !name.empty() && IsStorableFileName(name);
         std::future<PageText> pageText = nameUsable ? StartPageText(pdf) : std::future<PageText>();
         written = nameUsable && working_.Save(path, encoderFormat_);
+        if (nameUsable && !written)
+            SetFailure("cannot write " + path + ": " + ErrorText(errno));
         if (written && pdf) {
             const std::string pdfPath = JoinFileName(folder, name, "pdf");
             const bool recognised = pageText.valid();

@@ -25,12 +25,11 @@ std::string WriteMultiPageTiff(const std::vector<std::string>& files, const std:
             break;
         }
     }
-    const bool completed = writer.Close() && !failed && writer.PageCount() > 0;
-    if (!completed) {
-        RemoveRegularFile(path);
+    if (failed) {
+        writer.Abandon();
         return {};
     }
-    return path;
+    return writer.Close() ? path : std::string();
 }
 
 std::string CollectedPageJpeg(const std::string& file)
@@ -58,8 +57,7 @@ std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::
             added.push_back(jpeg);
     }
     if (added.empty()) {
-        writer.Close();
-        RemoveRegularFile(path);
+        writer.Abandon();
         return {};
     }
     if (!writer.Close())
@@ -69,15 +67,16 @@ std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::
     return path;
 }
 
-PdfOfPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, const std::string& path,
-                                       IPageTextSource* textSource)
+MergedPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, const std::string& path,
+                                        IPageTextSource* textSource)
 {
-    PdfOfPicturesResult result;
+    MergedPicturesResult result;
     if (files.empty())
         return result;
     PdfWriter writer;
     if (!writer.Open(path)) {
         result.failedFile = path;
+        result.error = writer.Error();
         return result;
     }
     writer.SetTextSource(textSource);
@@ -87,14 +86,55 @@ PdfOfPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, co
             break;
         }
     }
-    const bool allAdded = result.failedFile.empty();
-    if (!writer.Close() && allAdded)
+    if (!result.failedFile.empty() || writer.Error()) {
+        // A page that failed to be written (not read) is a failure of the document.
+        if (writer.Error()) {
+            result.failedFile = path;
+            result.error = writer.Error();
+        }
+        writer.Abandon();
+        return result;
+    }
+    if (!writer.Close()) {
         result.failedFile = path;
-    if (!result.failedFile.empty()) {
-        RemoveRegularFile(path);
+        result.error = writer.Error();
         return result;
     }
     result.textPages = writer.TextPageCount();
+    result.written = true;
+    return result;
+}
+
+MergedPicturesResult WriteTiffOfPictures(const std::vector<std::string>& files, const std::string& path)
+{
+    MergedPicturesResult result;
+    if (files.empty())
+        return result;
+    CTiffPageWriter writer;
+    if (!writer.Open(path)) {
+        result.failedFile = path;
+        result.error = writer.Error();
+        return result;
+    }
+    for (const std::string& file : files) {
+        CPicture page;
+        if (!page.Load(file) || !page.IsValid()) {
+            result.failedFile = file;
+            writer.Abandon();
+            return result;
+        }
+        if (!writer.AddPage(page)) {
+            result.failedFile = path;
+            result.error = writer.Error();
+            writer.Abandon();
+            return result;
+        }
+    }
+    if (!writer.Close()) {
+        result.failedFile = path;
+        result.error = writer.Error();
+        return result;
+    }
     result.written = true;
     return result;
 }

@@ -3,7 +3,8 @@
 // The caller chooses the path (naming rule, storage folder, extension) and reports
 // the result; both functions return the path of the finished document, or an empty
 // text when no complete document could be written, in which case the single files
-// are all kept.
+// are all kept. Documents are staged: a file at the path is replaced only by a
+// complete document.
 
 #include "capture/image/pdf/PageText.h"
 
@@ -30,18 +31,24 @@ std::string WriteMultiPageTiff(const std::vector<std::string>& files, const std:
 std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::string& path,
                               IPageTextSource* textSource = nullptr);
 
-struct PdfOfPicturesResult {
+struct MergedPicturesResult {
     bool written = false;
     std::string failedFile;  // the input that could not be placed, or `path` when writing failed
+    int error = 0;           // when writing failed: the errno value of the cause, if known
     int textPages = 0;       // pages that carry a text layer
 };
 
 // Writes one PDF at `path` whose pages are the picture files of `files`, in order,
 // each read once and streamed to the document; the inputs are never changed. Any
-// file that cannot be placed stops the merge and no document is left. With a text
-// source, pages get their text layer as above.
-PdfOfPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, const std::string& path,
-                                       IPageTextSource* textSource = nullptr);
+// file that cannot be placed stops the merge; no document is left and a file that
+// was at `path` stays as it was. With a text source, pages get their text layer as
+// above.
+MergedPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, const std::string& path,
+                                        IPageTextSource* textSource = nullptr);
+
+// The same as one multi-page TIFF: each picture is read once and becomes the next
+// page with its depth, DPI and, for TIFF sources, its compression.
+MergedPicturesResult WriteTiffOfPictures(const std::vector<std::string>& files, const std::string& path);
 
 // The JPEG a collected page was written as: `file` with everything after its last "."
 // replaced by "jpg" when its name has a "." after its first character, else `file`.

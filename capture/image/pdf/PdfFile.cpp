@@ -1,8 +1,5 @@
 #include "capture/image/pdf/PdfFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -14,18 +11,9 @@ namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
 
-bool WriteAll(int fd, const uint8_t* data, size_t size)
+std::string_view Bytes(const uint8_t* data, size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+    return std::string_view(reinterpret_cast<const char*>(data), size);
 }
 
 }  // namespace
@@ -48,12 +36,8 @@ std::string PdfNumber(double value)
 
 bool CPdfFile::Open(const std::string& path, std::string_view version)
 {
-    if (fd_)
+    if (file_.IsOpen() || !file_.Open(path))
         return false;
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd)
-        return false;
-    fd_ = std::move(fd);
     buffer_.clear();
     buffer_.reserve(kBufferSize);
     offset_ = 0;
@@ -74,7 +58,7 @@ int CPdfFile::Reserve()
 
 bool CPdfFile::Write(const void* data, size_t size)
 {
-    if (failed_ || !fd_)
+    if (failed_ || !file_.IsOpen())
         return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
     offset_ += size;
@@ -83,14 +67,14 @@ bool CPdfFile::Write(const void* data, size_t size)
         return true;
     }
     // Large blocks (picture data) go straight to the file.
-    if (!Flush() || !WriteAll(fd_.get(), bytes, size))
+    if (!Flush() || !file_.Write(Bytes(bytes, size)))
         failed_ = true;
     return !failed_;
 }
 
 bool CPdfFile::Flush()
 {
-    if (!buffer_.empty() && !WriteAll(fd_.get(), buffer_.data(), buffer_.size()))
+    if (!buffer_.empty() && !file_.Write(Bytes(buffer_.data(), buffer_.size())))
         failed_ = true;
     buffer_.clear();
     return !failed_;
@@ -120,7 +104,7 @@ bool CPdfFile::WriteStream(int number, std::string_view dictionary, const uint8_
 
 bool CPdfFile::Finish(int root, int info)
 {
-    if (!fd_)
+    if (!file_.IsOpen())
         return false;
     const uint64_t xref = offset_;
     Write("xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n");
@@ -133,14 +117,18 @@ bool CPdfFile::Finish(int root, int info)
     }
     Write("trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " + std::to_string(root) +
           " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
-    const bool ok = Flush() && !failed_;
-    return fd_.Close() && ok;
+    if (!Flush() || failed_) {
+        file_.Fail(EIO);
+        file_.Abandon();
+        return false;
+    }
+    return file_.Commit();
 }
 
 void CPdfFile::Abandon()
 {
     buffer_.clear();
-    fd_.Close();
+    file_.Abandon();
 }
 
 }  // namespace pell

@@ -1,10 +1,11 @@
 #pragma once
 // A PDF file written front to back: objects go to the file as they are made, so a
 // document of many pages never has to be held in memory. The cross-reference table
-// and the trailer are written by Finish. Numbers are written with a dot as decimal
-// sign whatever the locale.
+// and the trailer are written by Finish. The file is staged (see CStagedFile): an
+// existing file at the path is replaced only by a finished document. Numbers are
+// written with a dot as decimal sign whatever the locale.
 
-#include "platform/fs/UniqueFd.h"
+#include "platform/fs/StagedFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +20,9 @@ std::string PdfNumber(double value);
 
 class CPdfFile {
 public:
-    // Creates (or replaces) `path` and writes the header of a PDF of `version` ("1.4").
+    // Starts a document for `path` and writes the header of a PDF of `version` ("1.4").
     bool Open(const std::string& path, std::string_view version);
-    bool IsOpen() const { return bool(fd_); }
+    bool IsOpen() const { return file_.IsOpen(); }
 
     // A new object number; its object may be written later.
     int Reserve();
@@ -32,10 +33,13 @@ public:
     bool WriteStream(int number, std::string_view dictionary, const uint8_t* data, size_t size);
 
     // Writes the cross-reference table and the trailer naming `root` and `info`, and
-    // closes the file. False when anything written since Open failed.
+    // puts the file in place. False when anything written since Open failed; nothing
+    // is left then.
     bool Finish(int root, int info);
-    // Closes the file as it is (the caller removes it).
+    // Drops the document; the path stays as it was.
     void Abandon();
+    // The errno value of the write that failed, 0 when none did.
+    int Error() const { return file_.Error(); }
 
 private:
     bool Write(const void* data, size_t size);
@@ -43,7 +47,7 @@ private:
     bool Flush();
     bool BeginObject(int number);
 
-    UniqueFd fd_;
+    CStagedFile file_;
     std::vector<uint8_t> buffer_;
     uint64_t offset_ = 0;
     std::vector<uint64_t> offsets_;  // by object number - 1; 0 while not written

@@ -2,7 +2,6 @@
 
 #include "capture/image/pdf/PdfPageImage.h"
 #include "capture/image/pdf/PdfTextLayer.h"
-#include "platform/fs/RemoveFile.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <fcntl.h>
@@ -72,8 +71,11 @@ int PdfWriter::Open(const std::string& path)
     if (open_)
         return 0;
     CPdfFile file;
-    if (!file.Open(path, "1.4"))
+    if (!file.Open(path, "1.4")) {
+        openError_ = file.Error();
         return 0;
+    }
+    openError_ = 0;
     file_ = std::move(file);
     catalogObject_ = file_.Reserve();
     pagesObject_ = file_.Reserve();
@@ -84,8 +86,8 @@ int PdfWriter::Open(const std::string& path)
                                            " /Title " + PdfText("Convert to PDF") + " /Subject " +
                                            PdfText("PDF Creator") + " /Keywords " + PdfText("PellDoc") + " >>");
     if (!ok) {
+        openError_ = file_.Error();
         file_.Abandon();
-        RemoveRegularFile(path);
         return 0;
     }
     path_ = path;
@@ -179,10 +181,8 @@ int PdfWriter::Close()
     const bool ok = file_.WriteObject(pagesObject_, "<< /Type /Pages /Kids [ " + kids + "] /Count " +
                                                         std::to_string(pageObjects_.size()) + " >>") &&
                     file_.Finish(catalogObject_, infoObject_);
-    if (!ok) {
+    if (!ok)
         file_.Abandon();
-        RemoveRegularFile(path_);
-    }
     return ok ? 1 : 0;
 }
 

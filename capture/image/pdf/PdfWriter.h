@@ -25,9 +25,9 @@ public:
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
-    // Creates the file (an existing file is replaced) and starts a document. 0 when the
-    // file cannot be created or a document is already open; the writer then stays
-    // as it was.
+    // Starts a document for `path`. The file is staged: an existing file there is
+    // replaced only when Close completes the document. 0 when the file cannot be
+    // created or a document is already open; the writer then stays as it was.
     int Open(const std::string& path);
     // Adds one page holding the picture file at `path`. Accepted are names ending in
     // "bmp", "jpg", "tif", "png" or "gif" (the last three characters, any case); the
@@ -45,8 +45,12 @@ public:
     void SetTextSource(IPageTextSource* source) { textSource_ = source; }
     // Writes the rest of the document into the file and ends it. 1 when a document
     // was open and the whole file was written; 0 when none was open or writing failed
-    // (the incomplete file is then removed).
+    // (nothing is left then, and a file that was at the path stays).
     int Close();
+    // Drops an open document: nothing is written, the path stays as it was.
+    void Abandon() { open_ = false; file_.Abandon(); }
+    // The errno value of the failed creation or write, 0 when none failed.
+    int Error() const { return openError_ ? openError_ : file_.Error(); }
 
     bool IsOpen() const { return open_; }
     // Pages added with a picture since Open.
@@ -67,6 +71,7 @@ private:
     int fontObject_ = 0;
     std::vector<int> pageObjects_;
     int textPages_ = 0;
+    int openError_ = 0;
     IPageTextSource* textSource_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // The detector as a black box on a small set of generated desk scenes.
 
+#include "bench/clutter/ClutterScene.h"
 #include "bench/scenes/DeskScene.h"
 #include "bench/scenes/SceneScore.h"
 #include "outside/detector/CropMutiRect.h"
@@ -70,6 +71,51 @@ TEST(DetectorScenes, EmptyDesksGiveNoDocument)
     UnInitialCrop(0);
 }
 
+// Cluttered desks photographed by hand: pens, cables, phones and mugs touching or
+// lying across the documents' sides, dark busy photos, narrow receipts, perspective,
+// blur and JPEG. Drawn page content keeps the scenes the same on every machine.
+struct ClutterCase {
+    uint32_t seed;
+    cv::Size size;
+};
+
+TEST(DetectorScenes, FindsDocumentsAmongClutter)
+{
+    const ClutterCase cases[] = {
+        {120, {640, 480}}, {111, {640, 480}}, {123, {640, 480}}, {140, {640, 480}},
+        {109, {1600, 1200}}, {111, {1600, 1200}}, {123, {1600, 1200}}, {140, {1600, 1200}},
+    };
+    InitialCrop(0);
+    for (const ClutterCase& c : cases) {
+        clutter::ClutterOptions options;
+        options.size = c.size;
+        options.realPages = false;
+        const scenes::DeskScene scene = clutter::GenerateClutterScene(c.seed, options);
+        ASSERT_GT(scene.documents.size(), 0u) << "seed " << c.seed;
+        const scenes::SceneScore score = scenes::ScoreScene(scene, DetectAll(scene.image));
+        EXPECT_EQ(score.found, score.documents) << "seed " << c.seed << " at " << c.size;
+        EXPECT_EQ(score.falseDocuments, 0) << "seed " << c.seed << " at " << c.size;
+        EXPECT_LT(score.worstCornerError, 1.5) << "seed " << c.seed << " at " << c.size;
+    }
+    UnInitialCrop(0);
+}
+
+// Phones, mugs, rulers and sticky notes alone are no documents.
+TEST(DetectorScenes, ClutteredEmptyDesksGiveNoDocument)
+{
+    InitialCrop(0);
+    for (uint32_t seed = 150; seed < 156; ++seed)
+        for (const cv::Size size : {cv::Size(640, 480), cv::Size(1600, 1200)}) {
+            clutter::ClutterOptions options;
+            options.size = size;
+            options.realPages = false;
+            options.minDocuments = options.maxDocuments = 0;
+            EXPECT_TRUE(DetectAll(clutter::GenerateClutterScene(seed, options).image).empty())
+                << "seed " << seed << " at " << size;
+        }
+    UnInitialCrop(0);
+}
+
 TEST(DetectorScenes, GeneratorIsReproducible)
 {
     scenes::SceneOptions options;
@@ -79,6 +125,13 @@ TEST(DetectorScenes, GeneratorIsReproducible)
     EXPECT_EQ(cv::norm(a.image, b.image, cv::NORM_INF), 0);
     EXPECT_GT(cv::norm(a.image, c.image, cv::NORM_INF), 0);
     ASSERT_EQ(a.documents.size(), b.documents.size());
+
+    clutter::ClutterOptions clutterOptions;
+    clutterOptions.size = {320, 240};
+    clutterOptions.realPages = false;
+    const scenes::DeskScene d = clutter::GenerateClutterScene(42, clutterOptions),
+                            e = clutter::GenerateClutterScene(42, clutterOptions);
+    EXPECT_EQ(cv::norm(d.image, e.image, cv::NORM_INF), 0);
 }
 
 }  // namespace
