@@ -145,7 +145,14 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
         }
         if (Interrupted())
             break;
-        const ShotResult shot = run.Snap(kShotTimeout);
+        // After the last picture neither the tracker nor the camera is needed: the
+        // tracker goes before it is taken, the stream with its frame buffers and the
+        // camera before it is processed.
+        const bool last = page == options.count;
+        if (last)
+            watch.reset();
+        const auto closeCamera = [&video] { video.CloseCapture(); };
+        const ShotResult shot = run.Snap(kShotTimeout, last ? closeCamera : std::function<void()>());
         if (shot.cameraLost) {
             progress.Finish();
             results.CameraLost();

@@ -44,7 +44,7 @@ bool CCaptureRun::CameraLost() const
     return video_ && video_->IsDeviceLost();
 }
 
-ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout)
+ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout, const std::function<void()>& pictureTaken)
 {
     if (!video_)
         return {false, {}, "no camera is open"};
@@ -75,6 +75,8 @@ ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout)
     }
     if (!stillArrived)
         return AfterLoss(Wait(std::chrono::milliseconds(1)));
+    if (pictureTaken)
+        pictureTaken();
     image_.Capture(std::string());
     return AfterLoss(Wait(std::chrono::milliseconds::zero()));
 }

@@ -9,6 +9,7 @@
 
 #include "capture/video/CameraControl.h"
 #include "capture/video/IVideo.h"
+#include "platform/picture/RowBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -50,6 +51,11 @@ public:
     // Waits up to timeoutMs for the next frame and writes it, at GetFormat()'s size,
     // as 24-bit BGR rows bottom-up with `rowBytes` per row into `destination`.
     virtual FrameStatus ReadFrame(int timeoutMs, uint8_t* destination, int rowBytes) = 0;
+    // The frame the stream delivered last, unchanged in the caller's buffer and kept
+    // there until the next ReadFrame returns (null: none). A device whose picture has
+    // not changed since it wrote that very frame may copy it instead of making the
+    // picture again, and so needs no copy of its own.
+    virtual void OfferLastFrame(const uint8_t* /*frame*/) {}
 
     // 1 with the range when the camera has the property, else 0.
     virtual int QueryControl(int propertyId, ControlRange& range) = 0;
@@ -68,7 +74,7 @@ public:
 // Padded row length of a 24-bit frame.
 inline int FrameRowBytes(int width)
 {
-    return (width * 24 + 31) / 32 * 4;
+    return PaddedRowBytes(width, 24);
 }
 
 }  // namespace pell
