@@ -2,16 +2,15 @@
 // An ordered list of borrowed objects (frame sinks, listeners) without duplicates,
 // changed from any thread while another thread walks it.
 //
-// Calls made through ForEach are tracked: Remove and Clear return only once no
-// other thread is inside a call on an object they took out, so the owner may
-// destroy the object as soon as they return. A call that removes objects from
-// inside ForEach on the same thread does not wait for itself.
+// Walking with ForEach marks each call in flight, and Remove and Clear wait until
+// the calls into the objects they drop have returned on other threads: once Remove
+// returns, the object may be destroyed. A call that removes its own object (or any
+// object from inside a call on the same thread) does not wait for itself.
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace pell {
@@ -28,8 +27,8 @@ public:
         items_.push_back(item);
         return 1;
     }
-    // 0 when the object was not listed; else removed, 1 once no other thread is
-    // calling it through ForEach.
+    // 0 when the object was not listed; else removed once no other thread is
+    // inside a call into it, 1.
     int Remove(T* item)
     {
         std::unique_lock lock(mutex_);
@@ -37,18 +36,17 @@ public:
         if (it == items_.end())
             return 0;
         items_.erase(it);
-        WaitUntilIdle(lock, [item](T* busy) { return busy == item; });
+        WaitForCallsInto(lock, [item](const T* called) { return called == item; });
         return 1;
     }
-    // Empties the list, then waits for the calls other threads are making.
+    // Drops every object once no other thread is inside a call into one of them.
     void Clear()
     {
         std::unique_lock lock(mutex_);
         items_.clear();
-        WaitUntilIdle(lock, [](T*) { return true; });
+        WaitForCallsInto(lock, [](const T*) { return true; });
     }
-    // The object at a position now; null past the end. Walking by position sees
-    // additions and removals made meanwhile.
+    // The object at a position now; null past the end.
     T* At(size_t index) const
     {
         std::lock_guard lock(mutex_);
@@ -59,57 +57,68 @@ public:
         std::lock_guard lock(mutex_);
         return items_;
     }
-    // Calls `call(object)` for every object, walking by position (see At); an object
-    // removed before its turn is not called.
-    template <class Call>
-    void ForEach(Call&& call)
+    // Calls fn(object) for each listed object in order. The list is read afresh at
+    // every step, so an object added or removed by a call takes effect at once; an
+    // exception from fn ends the walk and reaches the caller.
+    template <class Fn>
+    void ForEach(Fn&& fn) const
     {
-        for (size_t i = 0;; ++i) {
+        const std::thread::id self = std::this_thread::get_id();
+        for (size_t next = 0;;) {
             T* item = nullptr;
             {
                 std::lock_guard lock(mutex_);
-                if (i >= items_.size())
+                if (next >= items_.size())
                     return;
-                item = items_[i];
-                inFlight_.emplace_back(item, std::this_thread::get_id());
+                item = items_[next];
+                calls_.push_back({item, self});
             }
-            CallEnd end{*this, item};
-            call(item);
+            const CallInFlight call{*this, item, self};
+            fn(item);
+            std::lock_guard lock(mutex_);
+            auto it = std::find(items_.begin(), items_.end(), item);
+            // A removed object's successor slid into its place.
+            next = it == items_.end() ? next : size_t(it - items_.begin()) + 1;
         }
     }
 
 private:
-    // Ends the record of one call, also when the call throws.
-    struct CallEnd {
-        CBorrowedList& list;
+    struct Call {
         T* item;
-        ~CallEnd()
+        std::thread::id thread;
+    };
+    // Ends the mark of one call, however the call ends.
+    struct CallInFlight {
+        const CBorrowedList& list;
+        T* item;
+        std::thread::id thread;
+        ~CallInFlight()
         {
             {
                 std::lock_guard lock(list.mutex_);
-                const std::pair<T*, std::thread::id> record{item, std::this_thread::get_id()};
-                auto it = std::find(list.inFlight_.begin(), list.inFlight_.end(), record);
-                if (it != list.inFlight_.end())
-                    list.inFlight_.erase(it);
+                auto it = std::find_if(list.calls_.begin(), list.calls_.end(),
+                                       [&](const Call& c) { return c.item == item && c.thread == thread; });
+                if (it != list.calls_.end())
+                    list.calls_.erase(it);
             }
-            list.idle_.notify_all();
+            list.callEnded_.notify_all();
         }
     };
 
     template <class Matches>
-    void WaitUntilIdle(std::unique_lock<std::mutex>& lock, Matches matches)
+    void WaitForCallsInto(std::unique_lock<std::mutex>& lock, Matches matches)
     {
         const std::thread::id self = std::this_thread::get_id();
-        idle_.wait(lock, [&] {
-            return std::none_of(inFlight_.begin(), inFlight_.end(),
-                                [&](const auto& r) { return r.second != self && matches(r.first); });
+        callEnded_.wait(lock, [&] {
+            return std::none_of(calls_.begin(), calls_.end(),
+                                [&](const Call& c) { return c.thread != self && matches(c.item); });
         });
     }
 
     mutable std::mutex mutex_;
-    std::condition_variable idle_;
+    mutable std::condition_variable callEnded_;
     std::vector<T*> items_;
-    std::vector<std::pair<T*, std::thread::id>> inFlight_;
+    mutable std::vector<Call> calls_;
 };
 
 }  // namespace pell

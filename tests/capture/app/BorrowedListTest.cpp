@@ -4,80 +4,92 @@
 
 #include <atomic>
 #include <chrono>
-#include <future>
-#include <mutex>
+#include <functional>
 #include <thread>
-#include <vector>
 
-namespace pell {
+using namespace pell;
+
 namespace {
 
-// A call that stays inside until it is let go.
-struct HeldCall {
-    std::promise<void> entered;
-    std::promise<void> release;
-    std::mutex mutex;
-    std::vector<const char*> order;
-    void Note(const char* what)
-    {
-        std::lock_guard lock(mutex);
-        order.push_back(what);
-    }
+struct Item {
+    int id = 0;
 };
 
-// Removing or clearing from another thread: the call in flight ends before the
-// owner hears that the object is out of the list.
-TEST(BorrowedList, RemovalWaitsForTheCallInFlight)
+// Waits until the flag is set or the time is over; true when it was set.
+bool WaitFor(const std::atomic<bool>& flag, std::chrono::milliseconds limit)
 {
-    for (const bool clear : {false, true}) {
-        SCOPED_TRACE(clear ? "Clear" : "Remove");
-        int item = 0;
-        CBorrowedList<int> list;
-        list.Add(&item);
-        HeldCall call;
-        std::thread walker([&] {
-            list.ForEach([&](int*) {
-                call.entered.set_value();
-                call.release.get_future().wait();
-                call.Note("call ended");
-            });
-        });
-        call.entered.get_future().wait();
-        std::future<void> removal = std::async(std::launch::async, [&] {
-            if (clear)
-                list.Clear();
-            else
-                EXPECT_EQ(list.Remove(&item), 1);
-            call.Note("removal returned");
-        });
-        // A removal that does not wait returns meanwhile and is caught by the order.
-        removal.wait_for(std::chrono::milliseconds(100));
-        call.release.set_value();
-        removal.wait();
-        walker.join();
-        EXPECT_EQ(call.order, (std::vector<const char*>{"call ended", "removal returned"}));
-    }
-}
-
-TEST(BorrowedList, ACallMayRemoveObjectsOnItsOwnThread)
-{
-    int a = 0, b = 0, c = 0;
-    CBorrowedList<int> list;
-    list.Add(&a);
-    list.Add(&b);
-    list.Add(&c);
-    std::vector<int*> called;
-    list.ForEach([&](int* item) {
-        called.push_back(item);
-        if (item == &a) {
-            list.Remove(&a);  // itself: no wait for its own call
-            list.Remove(&c);  // one whose turn has not come: not called
-        }
-    });
-    // &b moved to position 0 when &a went, so the walk by position passes it.
-    EXPECT_EQ(called, (std::vector<int*>{&a}));
-    EXPECT_EQ(list.Snapshot(), (std::vector<int*>{&b}));
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!flag && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    return flag;
 }
 
 }  // namespace
-}  // namespace pell
+
+// A sink or listener is destroyed right after it was removed, while the streaming
+// thread may be inside a call into it: removing must wait for that call.
+TEST(BorrowedList, DroppingWaitsForACallInFlightOnAnotherThread)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CBorrowedList<Item>&, Item*)> drop;
+    };
+    const Case cases[] = {
+        {"Remove", [](CBorrowedList<Item>& list, Item* item) { EXPECT_EQ(list.Remove(item), 1); }},
+        {"Clear", [](CBorrowedList<Item>& list, Item*) { list.Clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBorrowedList<Item> list;
+        Item item{1};
+        list.Add(&item);
+        std::atomic<bool> inCall{false}, dropped{false}, droppedDuringCall{false};
+        std::thread walker([&] {
+            list.ForEach([&](Item*) {
+                inCall = true;
+                // A drop that does not wait returns at once; give it ample time.
+                droppedDuringCall = WaitFor(dropped, std::chrono::milliseconds(300));
+            });
+        });
+        ASSERT_TRUE(WaitFor(inCall, std::chrono::seconds(60)));
+        c.drop(list, &item);
+        dropped = true;
+        walker.join();
+        EXPECT_FALSE(droppedDuringCall);
+        EXPECT_EQ(list.At(0), nullptr);
+    }
+}
+
+TEST(BorrowedList, ACallMayChangeTheListItIsCalledFrom)
+{
+    CBorrowedList<Item> list;
+    Item a{1}, b{2}, c{3}, late{4};
+    for (Item* i : {&a, &b, &c})
+        list.Add(i);
+    std::vector<int> seen;
+    list.ForEach([&](Item* i) {
+        seen.push_back(i->id);
+        if (i == &a) {
+            EXPECT_EQ(list.Remove(&a), 1);  // its own object: no wait for itself
+            list.Add(&late);
+        }
+        if (i == &b)
+            EXPECT_EQ(list.Remove(&c), 1);
+    });
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 4}));
+}
+
+TEST(BorrowedList, AThrowingCallEndsItsMarkSoRemovalDoesNotHang)
+{
+    CBorrowedList<Item> list;
+    Item item{1};
+    list.Add(&item);
+    std::thread walker([&] {
+        try {
+            list.ForEach([](Item*) { throw std::runtime_error("sink failed"); });
+        } catch (const std::runtime_error&) {
+        }
+    });
+    walker.join();
+    EXPECT_EQ(list.Remove(&item), 1);
+}
