@@ -23,7 +23,8 @@ void ApplyStoredProperties(CAppContext& context, IVideo& video)
     const int stored[6] = {context.Brightness, context.Contrast,  context.Hue,
                            context.Saturation, context.Sharpness, context.Gamma};
     for (int id = 0; id < 6; ++id)
-        video.SetPropertyValue(id, stored[id], 0);
+        if (stored[id] != kPropertyNeverSet)
+            video.SetPropertyValue(id, stored[id], 0);
 }
 
 }  // namespace pell

@@ -603,10 +603,11 @@ int CVideo::Snap()
 
 bool CVideo::PropertyAllowed(int propertyId) const
 {
-    const int mode = devList_.GetMode(OpenDisplayName());
-    if ((propertyId == VIDEO_PROP_PAN || propertyId == VIDEO_PROP_TILT || propertyId == VIDEO_PROP_ZOOM) && mode != 2)
+    const PropertyGate gate = devList_.GateFor(OpenDisplayName());
+    if ((propertyId == VIDEO_PROP_PAN || propertyId == VIDEO_PROP_TILT || propertyId == VIDEO_PROP_ZOOM) &&
+        !gate.panTiltZoom)
         return false;
-    return mode >= 0 && device_ != nullptr;
+    return gate.properties && device_ != nullptr;
 }
 
 int CVideo::GetPropertyRange(int propertyId, int& minimum, int& maximum, int& step, int& value, int& flags)
@@ -636,7 +637,13 @@ int CVideo::SetPropertyValue(int propertyId, int value, int flags)
     if (!PropertyAllowed(propertyId))
         return 0;
     ControlRange range;
-    if (!device_->QueryControl(propertyId, range) || !device_->SetControl(propertyId, value, flags))
+    if (!device_->QueryControl(propertyId, range))
+        return 0;
+    // A value from elsewhere (the stored settings, an older camera) is brought into
+    // the control's range.
+    if (range.minimum <= range.maximum)
+        value = std::clamp(value, range.minimum, range.maximum);
+    if (!device_->SetControl(propertyId, value, flags))
         return 0;
     int* const settings[] = {&context_.Brightness, &context_.Contrast, &context_.Hue,
                              &context_.Saturation, &context_.Sharpness, &context_.Gamma};
@@ -679,9 +686,10 @@ std::vector<CameraControlInfo> CVideo::GetCameraControls()
     std::vector<CameraControlInfo> controls;
     if (!device_)
         return controls;
+    // The controls the program uses: those the camera's model entry lets through.
     for (int id = VIDEO_PROP_BRIGHTNESS; id <= VIDEO_PROP_FOCUS; ++id) {
         ControlRange range;
-        if (!device_->QueryControl(id, range))
+        if (!PropertyAllowed(id) || !device_->QueryControl(id, range))
             continue;
         CameraControlInfo info;
         info.propertyId = id;

@@ -22,6 +22,7 @@
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/StatusTexts.h"
+#include "capture/session/CameraStart.h"
 #include "capture/session/PageJpegRemoval.h"
 #include "capture/session/StillFrameHandOver.h"
 #include "capture/preview/widgets/AdjustSkewRect.h"
@@ -466,9 +467,7 @@ void CPellCapdeskDlg::OnVideoStarted()
     videoPanel_->SetVideo(video_.get());
     if (!video_)
         return;
-    const int stored[6] = {ctx_.Brightness, ctx_.Contrast, ctx_.Hue, ctx_.Saturation, ctx_.Sharpness, ctx_.Gamma};
-    for (int id = 0; id < 6; ++id)
-        video_->SetPropertyValue(id, stored[id], 0);
+    ApplyStoredProperties(ctx_, *video_);
     WriteLog("StartVideo Msg Start");
     const std::vector<std::string> names = video_->GetResolutionNames();
     const int index = video_->GetCurResolutionIndex();
