@@ -1,7 +1,7 @@
 #include "capture/headless/CaptureRun.h"
 
 #include "capture/image/IImageControl.h"
-#include "capture/image/merge/MultiPageDocuments.h"
+#include "capture/image/pdf/OnePagePdf.h"
 #include "capture/session/PageJpegRemoval.h"
 #include "capture/session/StillFrameHandOver.h"
 #include "capture/video/IVideo.h"
@@ -94,7 +94,7 @@ ShotResult CCaptureRun::AfterLoss(ShotResult shot)
         return shot;
     if (shot.written) {
         std::error_code ec;
-        std::filesystem::remove(CollectedPageJpeg(shot.path), ec);
+        std::filesystem::remove(PageJpegOf(shot.path), ec);
         std::filesystem::remove(shot.path, ec);
     }
     return Disconnected();
