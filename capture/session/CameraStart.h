@@ -19,7 +19,7 @@ inline constexpr int kPropertyNeverSet = -100;
 
 // The camera's stored picture properties, as the main window applies them once the
 // preview runs. A property never set leaves the camera's own value; the others
-// are brought into the control's range by the engine.
+// are brought into the control's range.
 void ApplyStoredProperties(CAppContext& context, IVideo& video);
 
 }  // namespace pell

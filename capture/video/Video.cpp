@@ -637,13 +637,7 @@ int CVideo::SetPropertyValue(int propertyId, int value, int flags)
     if (!PropertyAllowed(propertyId))
         return 0;
     ControlRange range;
-    if (!device_->QueryControl(propertyId, range))
-        return 0;
-    // A value from elsewhere (the stored settings, an older camera) is brought into
-    // the control's range.
-    if (range.minimum <= range.maximum)
-        value = std::clamp(value, range.minimum, range.maximum);
-    if (!device_->SetControl(propertyId, value, flags))
+    if (!device_->QueryControl(propertyId, range) || !device_->SetControl(propertyId, value, flags))
         return 0;
     int* const settings[] = {&context_.Brightness, &context_.Contrast, &context_.Hue,
                              &context_.Saturation, &context_.Sharpness, &context_.Gamma};

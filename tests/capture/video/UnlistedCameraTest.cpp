@@ -1,6 +1,5 @@
 // A USB camera cfg/Dev.xml does not name, under the file's UnlistedCamera element:
-// its picture and camera controls are used, zoom where the camera has it, and
-// values are brought into each control's range.
+// its picture and camera controls are used, zoom where the camera has it.
 
 #include "EngineFixture.h"
 
@@ -61,24 +60,9 @@ TEST_F(UnlistedCamera, GetsItsControlsAndZoomOnlyWhereItHasZoom)
     }
 }
 
-TEST_F(UnlistedCamera, ValuesAreClampedToTheControlsRangeAndStoredSo)
-{
-    AddCamera(0, "1234", "5678", FastCamera());
-    ASSERT_EQ(Start(), 1);
-    struct Case {
-        int value;
-        int set;  // what reaches the camera (brightness runs -64..64)
-    };
-    for (const Case c : {Case{200, 64}, Case{-100, -64}, Case{10, 10}}) {
-        EXPECT_EQ(Engine().SetPropertyValue(VIDEO_PROP_BRIGHTNESS, c.value, VIDEO_FLAG_MANUAL), 1);
-        EXPECT_EQ(camera.ControlValue("/dev/video0", V4L2_CID_BRIGHTNESS), c.set) << c.value;
-        EXPECT_EQ(context->Brightness, c.set);
-    }
-}
-
-// At every start the stored picture properties go to the camera; one that was never
-// set leaves the camera's own value.
-TEST_F(UnlistedCamera, StoredPropertiesNeverSetAreNotWritten)
+// At every start the stored picture properties go to the camera, brought into the
+// control's range; one that was never set leaves the camera's own value.
+TEST_F(UnlistedCamera, StoredPropertiesAreClampedAndThoseNeverSetNotWritten)
 {
     EmulatedCameraSpec spec = FastCamera();
     for (EmulatedControl& c : spec.controls)
@@ -86,12 +70,19 @@ TEST_F(UnlistedCamera, StoredPropertiesNeverSetAreNotWritten)
             c.value = 50;  // the camera's own, not its default
     AddCamera(0, "1234", "5678", spec);
     ASSERT_EQ(Start(), 1);
-    context->Brightness = 200;
-    context->Contrast = kPropertyNeverSet;
-    ApplyStoredProperties(*context, Engine());
-    EXPECT_EQ(camera.ControlValue("/dev/video0", V4L2_CID_BRIGHTNESS), 64);
-    EXPECT_EQ(camera.ControlValue("/dev/video0", V4L2_CID_CONTRAST), 50);
-    EXPECT_EQ(context->Contrast, kPropertyNeverSet);
+    struct Case {
+        int stored;
+        int set;  // what reaches the camera (brightness runs -64..64)
+    };
+    for (const Case c : {Case{200, 64}, Case{-90, -64}, Case{10, 10}}) {
+        context->Brightness = c.stored;
+        context->Contrast = kPropertyNeverSet;
+        ApplyStoredProperties(*context, Engine());
+        EXPECT_EQ(camera.ControlValue("/dev/video0", V4L2_CID_BRIGHTNESS), c.set) << c.stored;
+        EXPECT_EQ(context->Brightness, c.set);
+        EXPECT_EQ(camera.ControlValue("/dev/video0", V4L2_CID_CONTRAST), 50);
+        EXPECT_EQ(context->Contrast, kPropertyNeverSet);
+    }
 }
 
 class CameraWithoutUnlistedEntry : public UnlistedCamera {
