@@ -21,7 +21,7 @@ std::string LoadFrame(const std::string& file, CPicture& picture)
     if (const std::string problem = ReadableFileProblem(file); !problem.empty())
         return "cannot read " + file + ": " + problem;
     if (!picture.Load(file))
-        return "cannot read picture " + file;
+        return PictureReadFailure(file);
     if (picture.GetBpp() == 24 || picture.GetBpp() == 1 || picture.IncreaseBpp(24))
         return {};
     return "cannot read picture " + file;

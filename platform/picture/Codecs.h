@@ -30,6 +30,9 @@ bool EncodeTiff(const CPicture& picture, std::vector<uint8_t>& out);
 bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture);
 bool EncodeGif(const CPicture& picture, std::vector<uint8_t>& out);
 
+// Records why a decode fails, for LastPictureProblem.
+void SetPictureProblem(std::string problem);
+
 // Encoded bytes being read by a decoder that pulls its input.
 struct ByteSource {
     const uint8_t* data;

@@ -44,6 +44,11 @@ enum class PictureFormat : int {
     Pcx = 8,  // recognised as a code, refused by Save
 };
 
+// Why the last Load or Decode of this thread failed, in words for an error line ("the
+// JPEG data ends early: the file is cut short"); empty when the decoder gave no
+// reason. Cleared when a Load or Decode starts.
+std::string LastPictureProblem();
+
 // "bmp", "gif", "jpg"/"jpeg", "png", "tif"/"tiff" (any case) → format; else Unknown.
 PictureFormat PictureFormatFromExtension(std::string_view extension);
 // The format of encoded picture data, from its leading bytes; Unknown when unrecognised.

@@ -59,6 +59,22 @@ PictureFormat DetectPictureFormat(const uint8_t* data, size_t size)
 
 namespace {
 
+thread_local std::string lastProblem;
+
+}  // namespace
+
+std::string LastPictureProblem()
+{
+    return lastProblem;
+}
+
+void SetPictureProblem(std::string problem)
+{
+    lastProblem = std::move(problem);
+}
+
+namespace {
+
 bool DecodeAs(PictureFormat format, const uint8_t* data, size_t size, CPicture& picture)
 {
     switch (format) {
@@ -117,6 +133,7 @@ bool EncodeAs(const CPicture& picture, PictureFormat format, std::vector<uint8_t
 
 bool CPicture::Decode(const uint8_t* data, size_t size, PictureFormat hint)
 {
+    lastProblem.clear();
     if (!data || size == 0)
         return false;
     CPicture made;
@@ -140,6 +157,7 @@ bool CPicture::Decode(const uint8_t* data, size_t size, PictureFormat hint)
 bool CPicture::Load(const std::filesystem::path& file, PictureFormat hint)
 {
     std::vector<uint8_t> bytes;
+    lastProblem.clear();
     try {
         if (!ReadWholeFile(file, bytes))
             return false;

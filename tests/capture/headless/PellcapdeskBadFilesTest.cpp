@@ -60,6 +60,8 @@ TEST_F(PellcapdeskBadFiles, MergesNeverReplaceAnInputAndSayWhyTheyFail)
     const std::string kept = out.File("kept.pdf");
     std::ofstream(kept) << "an older document";
     std::ofstream(in.File("damaged.png")) << "\x89PNG\r\n\x1a\n not really";
+    const std::string whole = ReadFileBytes(jpg);
+    std::ofstream(in.File("cut.jpg"), std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
 
     const std::string lost = "which would be lost";
     std::vector<Case> cases;
@@ -77,6 +79,8 @@ TEST_F(PellcapdeskBadFiles, MergesNeverReplaceAnInputAndSayWhyTheyFail)
                          "No such file or directory"});
         cases.push_back({"a damaged page keeps the older document", {c, jpg, in.File("damaged.png"), "-o", kept},
                          "damaged.png"});
+        cases.push_back({"a JPEG cut short", {c, jpg, in.File("cut.jpg"), "-o", out.File("m")},
+                         "cut.jpg: the JPEG data ends early"});
     }
     Expect(cases);
 }
@@ -84,7 +88,12 @@ TEST_F(PellcapdeskBadFiles, MergesNeverReplaceAnInputAndSayWhyTheyFail)
 TEST_F(PellcapdeskBadFiles, ProcessSaysWhyAPictureCannotBeRead)
 {
     fs::create_directory(in.File("folder.png"));
+    const std::string page = Picture("page.jpg");
+    const std::string whole = ReadFileBytes(page);
+    std::ofstream(in.File("cut.jpg"), std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
     Expect({
+        {"a JPEG cut short", {"process", in.File("cut.jpg"), "--folder", out.Text()},
+         "cut.jpg: the JPEG data ends early"},
         {"a folder given as a picture", {"process", in.File("folder.png"), "--folder", out.Text()},
          "folder.png: it is a folder"},
         {"a missing picture", {"process", in.File("none.png"), "--folder", out.Text()},
