@@ -182,8 +182,8 @@ cv::Mat Skewed(const cv::Mat& bgr, double degrees)
 }
 
 // An office page drawn at 2.5 times its size and scaled down to 480 × 640, so that
-// its text is 8 to 10 pixels high, then blurred and compressed as a low-resolution
-// camera would.
+// its capitals are 8 to 10 pixels high, then blurred and compressed as a
+// low-resolution camera would.
 cv::Mat LowResolutionPage(Rng& rng, int index, std::string& label)
 {
     constexpr double kScale = 2.5;
@@ -192,28 +192,42 @@ cv::Mat LowResolutionPage(Rng& rng, int index, std::string& label)
     canvas.fill(QColor(I(rng, 225, 250), I(rng, 225, 250), I(rng, 220, 245)));
     const std::vector<QString> fonts = EnglishFontFamilies();
     const QString family = fonts[size_t(index / 4) % fonts.size()];
-    const int textPx = 8 + (index / 2) % 3;  // after scaling down
+    const int textPx = 11 + (index / 2) % 3;  // font size after scaling down: capitals 8 to 10 px high
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setPen(QColor(I(rng, 10, 50), I(rng, 10, 50), I(rng, 10, 60)));
         const int margin = canvas.width() / I(rng, 10, 14);
+        // A title and a few section headings about twice the text's size, the only
+        // print large enough to stand alone as components once the page is small.
         QFont heading(family);
-        heading.setPixelSize(int(textPx * kScale * 1.6));
-        heading.setBold(true);
-        painter.setFont(heading);
-        painter.drawText(margin, margin + QFontMetrics(heading).ascent(), "Account statement");
+        heading.setPixelSize(int(textPx * kScale * U(rng, 1.9, 2.4)));
+        heading.setBold(I(rng, 0, 1) == 1);
         QFont body(family);
         body.setPixelSize(int(textPx * kScale));
-        DrawText(painter, rng, body, margin, canvas.width() - margin, margin + QFontMetrics(heading).height() * 2,
-                 canvas.height() - margin);
+        const char* const titles[] = {"Account statement", "Notice of payment", "Customer service", "Annual report"};
+        const char* const sections[] = {"Summary", "Payments", "Details", "Contact"};
+        int y = margin;
+        painter.setFont(heading);
+        painter.drawText(margin, y + QFontMetrics(heading).ascent(), titles[I(rng, 0, 3)]);
+        y += QFontMetrics(heading).height() * 2;
+        QFont section = heading;
+        section.setPixelSize(heading.pixelSize() * 4 / 5);
+        const int block = (canvas.height() - margin - y) / 3;
+        for (int part = 0; part < 3; ++part) {
+            painter.setFont(section);
+            painter.drawText(margin, y + QFontMetrics(section).ascent(), sections[I(rng, 0, 3)]);
+            const int top = y + QFontMetrics(section).height() * 3 / 2;
+            DrawText(painter, rng, body, margin, canvas.width() - margin, top, y + block);
+            y += block;
+        }
     }
     cv::Mat bgr = BgrFromQImage(canvas);
     bgr = Skewed(bgr, U(rng, -1.0, 1.0));
     cv::resize(bgr, bgr, size, 0, 0, cv::INTER_AREA);
     cv::GaussianBlur(bgr, bgr, cv::Size(0, 0), U(rng, 0.3, 0.7));
     bgr = Jpeg(AddNoise(bgr, rng, U(rng, 2, 6)), I(rng, 55, 85));
-    label = "low-res " + family.toStdString() + " " + std::to_string(textPx) + " px";
+    label = "low-res " + family.toStdString() + " " + std::to_string(textPx) + " px font";
     return bgr;
 }
 

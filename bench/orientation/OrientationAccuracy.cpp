@@ -8,7 +8,8 @@
 //                             [own pages per kind=16]
 // The real pages come from PELL_REAL_PAGES or shared/testdata/real-pages beside the
 // checkout; without them that set is skipped. PELL_ORIENTATION_SETS=<names,...> runs
-// some sets only (rendered, real, low-res, old-book).
+// some sets only (rendered, real, low-res, old-book); PELL_ORIENTATION_NO_TESSERACT=1 leaves
+// out the comparison.
 
 #include "analysis/PellOCR_Win32.h"
 #include "bench/orientation/HardPages.h"
@@ -66,7 +67,9 @@ struct SetResult {
 
 class Runner {
 public:
-    Runner() : haveTesseract_(std::system("tesseract --version >/dev/null 2>&1") == 0)
+    Runner()
+        : haveTesseract_(!std::getenv("PELL_ORIENTATION_NO_TESSERACT") &&
+                         std::system("tesseract --version >/dev/null 2>&1") == 0)
     {
         dir_ = std::filesystem::temp_directory_path() / ("pell_orientation_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);

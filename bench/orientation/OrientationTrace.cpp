@@ -10,7 +10,8 @@
 // behind each confidence), PELL_TRACE_INK=1 (the size of the ink the engine read),
 // PELL_TRACE_SIZE=<width>x<height> (the page size given to orientation_accuracy),
 // PELL_TRACE_FILE=<png> (a picture instead, upright, turned <page> times counter-clockwise;
-// PELL_TRACE_SCALE=<factor> scales it first).
+// PELL_TRACE_SCALE=<factor> scales it first), PELL_TRACE_HARD=<low-res|old-book> (page <page>
+// of that set of orientation_accuracy instead), PELL_TRACE_SAVE=<png> (saves the page traced).
 
 #include "analysis/orientation/OrientationDetector.h"
 #include "analysis/orientation/RotateImage.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -77,6 +79,18 @@ int main(int argc, char** argv)
         page.bgr = turned.bgr;
         page.expectedTurns = turned.expectedTurns;
         request.fontFamily = QString::fromUtf8(file);
+    }
+    if (const char* hard = std::getenv("PELL_TRACE_HARD")) {
+        const auto kind = std::string(hard) == "old-book" ? pell::HardPageKind::OldBook : pell::HardPageKind::LowResolution;
+        const pell::HardPage generated = pell::GenerateHardPage(kind, seed, i);
+        page.bgr = generated.bgr;
+        page.expectedTurns = generated.expectedTurns;
+        request.fontFamily = QString::fromStdString(generated.label);
+    }
+    if (const char* save = std::getenv("PELL_TRACE_SAVE")) {
+        cv::Mat rgb;
+        cv::cvtColor(page.bgr, rgb, cv::COLOR_BGR2RGB);
+        QImage(rgb.data, rgb.cols, rgb.rows, int(rgb.step), QImage::Format_RGB888).save(QString::fromUtf8(save));
     }
     std::printf("page %d: %s %d px, expected turn %d\n", i, request.fontFamily.toUtf8().constData(),
                 request.pixelSize, page.expectedTurns);

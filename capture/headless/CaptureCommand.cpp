@@ -138,7 +138,14 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
         } else if (watch) {
             watch->WaitForStill(1, false, kAutoCropSettle, nullptr, Interrupted);
         }
-        if (Interrupted() || !results.Add(run.Snap(kShotTimeout)))
+        // After the last picture neither the tracker nor the camera is needed: the
+        // tracker goes before it is taken, the stream with its frame buffers and the
+        // camera before it is processed.
+        const bool last = page == options.count;
+        if (last)
+            watch.reset();
+        const auto closeCamera = [&video] { video.CloseCapture(); };
+        if (Interrupted() || !results.Add(run.Snap(kShotTimeout, last ? closeCamera : std::function<void()>())))
             break;
     }
     progress.Finish();

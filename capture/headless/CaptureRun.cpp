@@ -24,7 +24,7 @@ CCaptureRun::~CCaptureRun()
     controller_.RestoreSettings();
 }
 
-ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout)
+ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout, const std::function<void()>& pictureTaken)
 {
     if (!video_)
         return {false, {}, "no camera is open"};
@@ -50,6 +50,8 @@ ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout)
     }
     if (!stillArrived)
         return Wait(std::chrono::milliseconds(1));
+    if (pictureTaken)
+        pictureTaken();
     image_.Capture(std::string());
     return Wait(std::chrono::milliseconds::zero());
 }

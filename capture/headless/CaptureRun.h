@@ -12,6 +12,7 @@
 #include "capture/session/CaptureController.h"
 
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -38,7 +39,9 @@ public:
     CCaptureRun& operator=(const CCaptureRun&) = delete;
 
     // Takes one still picture with Snap and waits for its capture to end.
-    ShotResult Snap(std::chrono::milliseconds timeout);
+    // `pictureTaken`, when given, runs once the picture is handed over, before it is
+    // processed (the last page lets the camera go there).
+    ShotResult Snap(std::chrono::milliseconds timeout, const std::function<void()>& pictureTaken = {});
     // Captures the working image the caller set with SetImage.
     ShotResult CaptureWorkingImage();
 

@@ -9,6 +9,8 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -70,6 +72,11 @@ int Run(const pell::HeadlessOptions& o)
 
 int main(int argc, char** argv)
 {
+    // Frames and pages are allocated and freed by the megabyte. glibc raises its
+    // threshold for mapping blocks of their own to the size of each such block freed,
+    // after which freed frames stay in the heap, resident; a fixed threshold gives
+    // every block of a megabyte or more back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // The tracker's detections and the preview frames run their OpenCV loops on
     // their own threads; the worker pool stays asleep for them.
     pell::InstallOpenCvThreadPolicy();

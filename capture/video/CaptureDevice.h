@@ -50,6 +50,11 @@ public:
     // Waits up to timeoutMs for the next frame and writes it, at GetFormat()'s size,
     // as 24-bit BGR rows bottom-up with `rowBytes` per row into `destination`.
     virtual FrameStatus ReadFrame(int timeoutMs, uint8_t* destination, int rowBytes) = 0;
+    // The frame the stream delivered last, unchanged in the caller's buffer and kept
+    // there until the next ReadFrame returns (null: none). A device whose picture has
+    // not changed since it wrote that very frame may copy it instead of making the
+    // picture again, and so needs no copy of its own.
+    virtual void OfferLastFrame(const uint8_t* /*frame*/) {}
 
     // 1 with the range when the camera has the property, else 0.
     virtual int QueryControl(int propertyId, ControlRange& range) = 0;

@@ -399,6 +399,8 @@ void CVideo::FireFailedStill()
 void CVideo::StreamLoop(std::stop_token stop)
 {
     const int w = previewWidth_, h = previewHeight_;
+    // Held here, the frame delivered last stays as it is while the next one is read.
+    FrameRef delivered;
     while (!stop.stop_requested()) {
         if (stillRequested_.exchange(false) && !TakeStillPicture(stop))
             break;
@@ -406,12 +408,14 @@ void CVideo::StreamLoop(std::stop_token stop)
         // 15 times a second: OpenCV's worker pool would spin between the frames.
         CInlineOpenCvLoops inlineLoops;
         FrameRef frame = frames_.Writable(w, h);
+        device_->OfferLastFrame(delivered ? delivered->bytes.data() : nullptr);
         const FrameStatus status = device_->ReadFrame(kFrameWaitMs, frame->bytes.data(), FrameRowBytes(w));
         if (status == FrameStatus::Gone) {
             WriteLog("DeviceLost");
             break;
         }
         if (status == FrameStatus::Frame) {
+            delivered = frame;
             frames_.Publish(frame);
             Deliver(frame, stop);
         }
@@ -445,6 +449,7 @@ bool CVideo::TakeStillPicture(std::stop_token stop)
     const VideoFormatInfo still = device_->GetFormat();
     std::vector<uint8_t> pixels(size_t(FrameRowBytes(still.width)) * size_t(std::max(0, still.height)));
     bool delivered = false;
+    device_->OfferLastFrame(nullptr);
     for (int attempt = 0; alive && attempt < kStillAttempts && !stop.stop_requested(); ++attempt) {
         const FrameStatus status = device_->ReadFrame(kFrameWaitMs * 10, pixels.data(), FrameRowBytes(still.width));
         if (status == FrameStatus::Gone) {

@@ -1,5 +1,6 @@
 #include "outside/ocr/RecogEngine.h"
 
+#include "outside/ocr/SmallPrint.h"
 #include "outside/ocr/TurnConfusables.h"
 #include "platform/fonts/Utf8.h"
 
@@ -68,6 +69,17 @@ void ToUtf16(uint32_t cp, uint16_t& first, uint16_t& second)
 bool SimilarSize(const cv::Mat& a, const cv::Mat& b)
 {
     return std::abs(a.cols - b.cols) <= 2 && std::abs(a.rows - b.rows) <= 2;
+}
+
+// True for ink that is no symbol or word at any turn: a rule or a frame's side (a bar
+// longer than any word is high and far longer than thick), or many letter-sized
+// pieces (small print inside a frame, a drawing).
+bool IsFragment(const cv::Mat& ink)
+{
+    const int longer = std::max(ink.cols, ink.rows), shorter = std::min(ink.cols, ink.rows);
+    if (longer > CRecogEngine::kLongestBar * shorter && longer > CRecogEngine::kShortestRule)
+        return true;
+    return FindSmallPrint(ink).has_value();
 }
 
 // True when the glyph looks like itself after a half turn, or (when roughly square)
@@ -151,15 +163,33 @@ const CRecogEngine::VerifiedReading& CRecogEngine::ReadingAt(GlyphReadings& entr
     return *slot;
 }
 
+bool CRecogEngine::Outrun(const GlyphReadings& entry, int turn)
+{
+    float leader = 0.0f;
+    for (int k = 1; k < 4; ++k) {
+        const std::optional<VerifiedReading>& other = entry.turns[(turn + k) % 4];
+        // A bar read a quarter turn away may not count against a word (see Recognise).
+        if (other && (k == 2 || !TextReadsValidWhenTurned(other->reading.utf8)))
+            leader = std::max(leader, other->score);
+    }
+    return 1.0f - leader - kMarginSlack <= kUprightMargin;
+}
+
 bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
 {
     std::memset(&result, 0, sizeof result);
+    // The orientation vote hands in a crop and then the same crop turned a quarter,
+    // one row and one column larger; only then may a turn go unread.
+    const bool nextTurn = grey.size() == cv::Size(lastCrop_.height + 1, lastCrop_.width + 1);
+    lastCrop_ = grey.size();
     const Glyph glyph = ExtractGlyph(grey);
-    if (glyph.ink.empty())
+    if (glyph.ink.empty() || IsFragment(glyph.ink))
         return false;
 
     int base = 0;
     GlyphReadings& entry = Entry(glyph.ink, base);
+    if (nextTurn && !entry.turns[base % 4] && Outrun(entry, base))
+        return false;
     const VerifiedReading verified = ReadingAt(entry, base);
     const SymbolReading& upright = verified.reading;
     if (upright.utf8.empty())
@@ -177,8 +207,10 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
 
     // A reading that is not clearly the shape it claims, or a blob far from the
     // proportions of what it reads as (a word may be as wide as its letters allow),
-    // carries no orientation.
-    float confidence = std::min(verified.score, kUprightMargin);
+    // carries no orientation: it ranks its turn only a little above those read as
+    // nothing, below any verified lead. (The vote falls back on the ranking of the
+    // last glyph when no glyph of the page is confident.)
+    float confidence = kUnverifiedRank * verified.score;
     const double aspect = double(glyph.ink.cols) / glyph.ink.rows;
     const double symbols = double(std::max<size_t>(1, verified.symbols));
     // Nor does a piece of a larger shape: a stroke of a character whose other strokes
@@ -200,7 +232,12 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
             if (verified.score - bestTurned - kMarginSlack <= kUprightMargin)
                 break;
         }
-        confidence = std::max(0.0f, verified.score - bestTurned - kMarginSlack);
+        const float lead = verified.score - bestTurned;
+        // Below the confident level the lead ranks the turn: the turn that beats its
+        // rivals by most wins a page where nothing is sure.
+        confidence = lead - kMarginSlack > kUprightMargin
+                          ? lead - kMarginSlack
+                          : kUprightMargin * std::clamp(lead / (kUprightMargin + kMarginSlack), 0.0f, 1.0f);
     }
     if (TextReadsValidWhenTurned(upright.utf8) || LooksAlikeTurned(glyph.ink) ||
         verified.specificity < kTurnSpecific) {

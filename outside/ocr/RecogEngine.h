@@ -11,6 +11,10 @@
 // quarter turn, or that fit the reference of their reading turned about as well as
 // drawn, are held below the confident level. Letters that touch each other (small
 // print) are read as a word and verified against the word drawn in the same fonts.
+// Fragments that are no symbol at any turn (rules and frame sides, blocks of small
+// print or drawings) are answered at once, without a reading, and so is a turn of a
+// glyph that cannot win the vote: one whose reading, however good, could not lead the
+// turns already read by the confident level.
 
 #include "outside/ocr/Glyph.h"
 #include "outside/ocr/RecogDll.h"
@@ -39,10 +43,13 @@ public:
     static constexpr float kMarginSlack = 0.15f;       // lead over the turned readings that counts for nothing
     static constexpr double kSelfSimilarTurn = 0.85;   // glyph similarity that marks a symmetric glyph
     static constexpr float kSymmetricCeiling = 0.1f;   // confidence limit of a symmetric glyph
+    static constexpr float kUnverifiedRank = 0.05f;    // confidence of an unverified reading, per unit of its score
     static constexpr float kTurnSpecific = 0.15f;      // lead of the upright reference over its turns
     static constexpr double kWordAspect = 0.8;         // width / height from which a glyph may be letters
     static constexpr int kTallestWordGlyph = 28;       // pixels: glyphs of small print, read as a word too
     static constexpr int kPieceOfLargerShape = 2;      // ink cut off at the border / ink kept that marks a piece
+    static constexpr int kLongestBar = 10;             // longer / shorter side of ink that no symbol or word has
+    static constexpr int kShortestRule = 3 * kTallestWordGlyph; // pixels: a bar this long is a rule, not a dash
 
     // Without a word reader every glyph is read as one symbol.
     CRecogEngine(Reader reader, Shapes shapes, Reader wordReader = {});
@@ -68,12 +75,16 @@ private:
     // The readings entry for `ink` and the turn of `ink` relative to it.
     GlyphReadings& Entry(const cv::Mat& ink, int& turnOfInk);
     const VerifiedReading& ReadingAt(GlyphReadings& entry, int turn);
+    // True when no reading of `turn` could beat the readings of the other turns that
+    // are known by more than the confident level.
+    static bool Outrun(const GlyphReadings& entry, int turn);
     VerifiedReading Verify(const cv::Mat& ink, SymbolReading reading);
 
     Reader reader_;
     Shapes shapes_;
     Reader wordReader_;
     std::deque<GlyphReadings> recent_;
+    cv::Size lastCrop_;  // size of the image of the previous call
 };
 
 }  // namespace pell

@@ -1,11 +1,14 @@
 // The library with the real OCR engine on rendered pages.
 
 #include "analysis/PellOCR_Win32.h"
+#include "bench/orientation/HardPages.h"
 #include "bench/pages/PageGenerator.h"
 #include "bench/pages/TextAccuracy.h"
 #include "tests/support/SuiteGuiApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 
 namespace pell {
@@ -65,6 +68,50 @@ TEST_F(RealEngine, TurnsOfAPrintedPageAreFound)
             request.quarterTurnsCcw = turns;
             const GeneratedPage page = GeneratePage(request);
             EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << c.font << " " << c.pixelSize << " px turned " << turns;
+        }
+    }
+}
+
+TEST_F(RealEngine, TurnsOfHardPagesAreFound)
+{
+    // Low-resolution office pages whose only components of readable size are a few
+    // heading letters (A beside its upside-down V), and old book pages with an
+    // illustration.
+    struct Case {
+        HardPageKind kind;
+        int index;  // page of the benchmark's run from seed 2026; its turn is index % 4
+    };
+    const Case cases[] = {{HardPageKind::LowResolution, 2}, {HardPageKind::LowResolution, 5},
+                          {HardPageKind::LowResolution, 9}, {HardPageKind::OldBook, 1},
+                          {HardPageKind::OldBook, 3}};
+    for (const Case& c : cases) {
+        const HardPage page = GenerateHardPage(c.kind, 2026, c.index);
+        EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << page.label << " turned " << page.expectedTurns;
+    }
+}
+
+TEST_F(RealEngine, TurnsOfRealPagesAreFound)
+{
+    // Real pages with few components of readable size: a paragraph of light type and
+    // a map with sparse names.
+    const std::vector<NamedPicture> pictures = LoadPictures(RealPagesFolder());
+    if (pictures.empty())
+        GTEST_SKIP() << "real page pictures not found (PELL_REAL_PAGES)";
+    struct Case {
+        const char* file;
+        std::vector<int> turns;
+    };
+    const Case cases[] = {{"accents-fr.png", {1, 2, 3}}, {"map-eu.png", {1, 3}}};
+    for (const Case& c : cases) {
+        const auto picture = std::find_if(pictures.begin(), pictures.end(),
+                                          [&](const NamedPicture& p) { return p.name == c.file; });
+        if (picture == pictures.end()) {
+            ADD_FAILURE() << c.file << " missing from " << RealPagesFolder();
+            continue;
+        }
+        for (int turns : c.turns) {
+            const HardPage page = TurnedPage(picture->bgr, turns, c.file);
+            EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << c.file << " turned " << turns;
         }
     }
 }

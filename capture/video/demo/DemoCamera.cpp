@@ -238,10 +238,17 @@ public:
         } else {
             if (!scene_)
                 scene_ = std::make_unique<CDemoScene>();
-            rendered = scene_->Render(destination, bytes, w, h, seconds, state_->Effective());
+            // The offered frame is the scene's last one only when it was written here
+            // last (a still picture in between went elsewhere).
+            const uint8_t* previous = offered_ && offered_ == written_ ? offered_ : nullptr;
+            rendered = scene_->Render(destination, bytes, w, h, seconds, state_->Effective(), previous);
         }
+        offered_ = nullptr;
+        written_ = rendered ? destination : nullptr;
         return rendered ? FrameStatus::Frame : FrameStatus::Empty;
     }
+
+    void OfferLastFrame(const uint8_t* frame) override { offered_ = frame; }
 
     int QueryControl(int propertyId, ControlRange& range) override
     {
@@ -315,6 +322,9 @@ private:
     Clock::time_point nextFrame_;
     std::unique_ptr<CDemoScene> scene_;
     std::unique_ptr<CDemoFolderPlayer> player_;
+    // The streaming thread's frames: the one the engine offers and the one written last.
+    const uint8_t* offered_ = nullptr;
+    const uint8_t* written_ = nullptr;
 };
 
 class CDemoMakerDevice final : public IMakerDevice {

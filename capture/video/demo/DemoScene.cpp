@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace pell {
 namespace {
@@ -27,22 +28,27 @@ int Clamp(int value, const DemoControlRange& range)
 }  // namespace
 
 struct CDemoScene::Impl {
-    cv::Mat page;  // full detail, top-down
-    cv::Mat desk;  // the whole desk at zoom 100, top-down
+    // The page at full detail (twice the largest frame's scale, so a zoomed-in page
+    // stays crisp), drawn when a frame size or zoom needs it and let go once the
+    // scaled copies are made: at the plain zoom a scaled copy is all a frame uses.
+    cv::Mat page;
+    int pageWidth = 0;    // the width `page` is drawn at
+    cv::Mat deskBottomUp;  // the whole desk at zoom 100, rows bottom-up, half the largest frame's detail
 
-    // Scaled copies for the frame sizes and zooms used last, most recent first:
+    // The page scaled for the frame sizes and zooms used last, most recent first:
     // two, so preview frames and still pictures of another size can alternate.
     struct SizedScene {
         int width = 0, height = 0, zoom = 0;
         double pixelsPerUnit = 0;
-        cv::Mat deskBottomUp;  // frame-sized, rows bottom-up
+        cv::Rect deskSource;   // the part of deskBottomUp the frame sees
         cv::Mat page;          // page at frame scale, top-down
     };
     std::array<SizedScene, 2> sized;
 
-    // The last frame drawn and what it was drawn from: a page lying still gives the
-    // same frame again, which is then copied instead of drawn.
-    cv::Mat lastFrame;
+    // What the last frame was drawn from: a page lying still gives the same frame
+    // again, which is then copied from the caller's copy instead of drawn.
+    bool drawn = false;
+    int lastWidth = 0, lastHeight = 0;
     DemoPagePose lastPose;
     DemoControls lastControls;
 
@@ -72,7 +78,8 @@ void CDemoScene::Impl::Prepare(int width, int height, int zoom)
     // The desk covers the frame; frames of another aspect see less of its sides.
     entry.pixelsPerUnit = std::max(width / kDeskWidth, height / kDeskHeight) * scale;
 
-    // The part of the desk picture the frame sees.
+    // The part of the desk picture the frame sees, then its rows counted from the bottom.
+    const cv::Mat& desk = deskBottomUp;
     const double deskPixelsPerUnit = desk.cols / kDeskWidth;
     const double seenWidth = width / entry.pixelsPerUnit * deskPixelsPerUnit;
     const double seenHeight = height / entry.pixelsPerUnit * deskPixelsPerUnit;
@@ -80,14 +87,20 @@ void CDemoScene::Impl::Prepare(int width, int height, int zoom)
     cv::Rect source(static_cast<int>(std::floor(seen.x)), static_cast<int>(std::floor(seen.y)),
                     static_cast<int>(std::ceil(seen.width)), static_cast<int>(std::ceil(seen.height)));
     source &= cv::Rect(0, 0, desk.cols, desk.rows);
-    cv::Mat deskFrame;
-    cv::resize(desk(source), deskFrame, {width, height}, 0, 0, cv::INTER_LINEAR);
-    cv::flip(deskFrame, entry.deskBottomUp, 0);
+    source.y = desk.rows - source.y - source.height;
+    entry.deskSource = source;
 
+    if (page.empty()) {
+        CTextRenderer text;
+        page = DrawDemoPage(pageWidth, text);
+    }
     const double pageScale = kPageWorldWidth * entry.pixelsPerUnit / page.cols;
     const cv::Size pageSize(std::max(1, static_cast<int>(std::lround(page.cols * pageScale))),
                             std::max(1, static_cast<int>(std::lround(page.rows * pageScale))));
     cv::resize(page, entry.page, pageSize, 0, 0, pageScale < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    // A zoomed-in view may well zoom on: its full-detail page is kept for the next step.
+    if (zoom == kDemoZoom.defaultValue)
+        page.release();
 }
 
 void CDemoScene::Impl::PrepareLut(const DemoControls& c)
@@ -114,22 +127,20 @@ CDemoScene::CDemoScene(int maxWidth, int maxHeight) : impl_(std::make_unique<Imp
     maxHeight = std::clamp(maxHeight, kDemoMinSide, kDemoMaxSide);
     const double maxPixelsPerUnit = std::max(maxWidth / kDeskWidth, maxHeight / kDeskHeight);
     // Twice the detail of the largest frame, so a zoomed-in page stays crisp.
+    impl_->pageWidth = static_cast<int>(std::lround(2.0 * kPageWorldWidth * maxPixelsPerUnit));
     CTextRenderer text;
-    impl_->page = DrawDemoPage(static_cast<int>(std::lround(2.0 * kPageWorldWidth * maxPixelsPerUnit)), text);
-    // Wood grain needs little detail; half the largest frame is plenty.
-    impl_->desk = DrawDemoDesk({std::max(kDemoMinSide, static_cast<int>(maxPixelsPerUnit * kDeskWidth / 2)),
-                                std::max(kDemoMinSide, static_cast<int>(maxPixelsPerUnit * kDeskHeight / 2))});
+    impl_->page = DrawDemoPage(impl_->pageWidth, text);
+    // Wood grain needs little detail; half the largest frame is plenty. Frames are
+    // scaled from it as they are drawn, so no frame-sized desk is kept.
+    const cv::Mat desk = DrawDemoDesk({std::max(kDemoMinSide, static_cast<int>(maxPixelsPerUnit * kDeskWidth / 2)),
+                                       std::max(kDemoMinSide, static_cast<int>(maxPixelsPerUnit * kDeskHeight / 2))});
+    cv::flip(desk, impl_->deskBottomUp, 0);
 }
 
 CDemoScene::~CDemoScene() = default;
 
-const cv::Mat& CDemoScene::Page() const
-{
-    return impl_->page;
-}
-
 bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int height, double seconds,
-                        const DemoControls& requested)
+                        const DemoControls& requested, const uint8_t* previous)
 {
     if (!IsDemoFrameRequest(buffer, bufferBytes, width, height))
         return false;
@@ -144,14 +155,20 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
     Impl& s = *impl_;
     const DemoPagePose pose = DemoPoseAt(seconds);
     cv::Mat frame = DemoFrameView(buffer, width, height);
-    if (s.lastFrame.cols == width && s.lastFrame.rows == height && pose == s.lastPose &&
-        controls == s.lastControls) {
-        s.lastFrame.copyTo(frame);
-        ZeroDemoRowPadding(buffer, width, height);
+    const bool same = s.drawn && s.lastWidth == width && s.lastHeight == height && pose == s.lastPose &&
+                      controls == s.lastControls;
+    s.lastWidth = width;
+    s.lastHeight = height;
+    s.lastPose = pose;
+    s.lastControls = controls;
+    s.drawn = true;
+    if (same && previous) {
+        if (previous != buffer)
+            std::memcpy(buffer, previous, DemoFrameBytes(width, height));
         return true;
     }
     s.Prepare(width, height, controls.zoom);
-    s.sized[0].deskBottomUp.copyTo(frame);
+    cv::resize(s.deskBottomUp(s.sized[0].deskSource), frame, {width, height}, 0, 0, cv::INTER_LINEAR);
     ZeroDemoRowPadding(buffer, width, height);
 
     // Page pixel (u, v), top-down → frame pixel (x, row) with rows counted from the
@@ -210,9 +227,6 @@ bool CDemoScene::Render(uint8_t* buffer, size_t bufferBytes, int width, int heig
         const cv::Mat table(1, 256, CV_8UC1, s.lut.data());
         cv::LUT(frame, table, frame);
     }
-    frame.copyTo(s.lastFrame);
-    s.lastPose = pose;
-    s.lastControls = controls;
     return true;
 }
 

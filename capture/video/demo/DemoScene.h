@@ -11,16 +11,17 @@
 // Frames come in the capture engine's layout: 24-bit blue, green, red, rows
 // bottom-up, each row padded to a multiple of 4 bytes.
 //
-// The page and the desk are drawn once; a frame only copies the desk scaled to
-// its size and zoom (kept for the last two), places the page with one affine warp
-// and applies a lookup table (and a blur when out of focus), which keeps
-// 2592 × 1944 well inside 15 frames per second on one core. While the page lies
-// still a frame is a copy of the one before.
+// The page and the desk are drawn once; a frame scales the desk to its size and
+// zoom, places the page (scaled copies kept for the last two sizes and zooms) with
+// one affine warp and applies a lookup table (and a blur when out of focus), which
+// keeps 2592 × 1944 well inside 15 frames per second on one core. While the page
+// lies still a frame is a copy of the one before, taken from the caller's buffer
+// (the scene keeps no frame of its own). The page at full detail is kept only while
+// a zoomed-in view may need it again.
 // A scene keeps these caches unguarded: one scene per streaming thread.
 
 #include "capture/video/demo/DemoFrameLayout.h"
 
-#include <opencv2/core/mat.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -96,12 +97,10 @@ public:
     // Renders the frame at `seconds` into `buffer` (DemoFrameBytes(width, height)
     // bytes at least). False, with the buffer untouched, for a size outside
     // kDemoMinSide … kDemoMaxSide or a buffer that is too small. Control values outside
-    // their ranges are clamped.
+    // their ranges are clamped. `previous`, when given, is the frame this scene
+    // rendered last, unchanged since: a frame equal to it is copied from it.
     bool Render(uint8_t* buffer, size_t bufferBytes, int width, int height, double seconds,
-                const DemoControls& controls);
-
-    // The drawn page, top-down BGR, at full detail.
-    const cv::Mat& Page() const;
+                const DemoControls& controls, const uint8_t* previous = nullptr);
 
 private:
     struct Impl;

@@ -243,6 +243,104 @@ TEST(RecogEngine, TouchingLettersAreReadAsAWord)
     }
 }
 
+// `crop` turned `k` quarter turns clockwise and grown by `k` rows and columns of
+// paper, as the orientation vote hands in its turns.
+cv::Mat VoteTurn(const cv::Mat& crop, int k)
+{
+    cv::Mat turned = TurnGlyph(crop, k), grown;
+    cv::copyMakeBorder(turned, grown, 0, k, 0, k, cv::BORDER_CONSTANT, cv::Scalar(235));
+    return grown;
+}
+
+TEST(RecogEngine, FragmentsAreAnsweredWithoutAReading)
+{
+    cv::Mat rule(10, 200, CV_8UC1, cv::Scalar(235));
+    rule(cv::Rect(2, 4, 196, 3)).setTo(20);
+    cv::Mat dash(10, 40, CV_8UC1, cv::Scalar(235));
+    dash(cv::Rect(2, 4, 36, 3)).setTo(20);
+    // A frame around three lines of small print.
+    cv::Mat frame(60, 130, CV_8UC1, cv::Scalar(235));
+    cv::rectangle(frame, cv::Rect(1, 1, 128, 58), cv::Scalar(20), 1);
+    for (int line = 0; line < 3; ++line)
+        for (int i = 0; i < 12; ++i)
+            frame(cv::Rect(8 + i * 10, 10 + line * 15, 5, 7)).setTo(20);
+    struct Case {
+        const char* name;
+        cv::Mat crop;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a rule", rule, false},
+        {"small print in a frame", frame, false},
+        {"a dash is short enough to be a symbol", dash, true},
+        {"a letter", CropOfF(), true},
+    };
+    for (const Case& c : cases) {
+        int reads = 0;
+        std::vector<cv::Mat> none;
+        CRecogEngine engine([&](const cv::Mat&) { ++reads; return SymbolReading{"-", 0.9f}; },
+                            [&](const std::string&) -> const std::vector<cv::Mat>& { return none; });
+        RecogResult r;
+        EXPECT_EQ(engine.Recognise(c.crop, r), c.read) << c.name;
+        EXPECT_EQ(reads > 0, c.read) << c.name;
+        if (!c.read) {
+            EXPECT_EQ(r.code, 0) << c.name;
+            EXPECT_EQ(r.confidence, 0.0f) << c.name;
+        }
+    }
+}
+
+TEST(RecogEngine, ATurnThatCannotWinTheVoteIsNotRead)
+{
+    // The F verifies at 0.95; turned half it reads as a verified K at 0.9, so that no
+    // quarter turn could lead both by the confident level.
+    struct Case {
+        const char* name;
+        bool asTheVoteTurns;  // each call one row and column larger, as the vote's turns
+        int reads;
+    };
+    const Case cases[] = {
+        {"the vote's turns: the quarter turns are not read", true, 2},
+        {"crops of other sizes (recognition): every one is read", false, 4},
+    };
+    for (const Case& c : cases) {
+        ScriptedOcr ocr;
+        ocr.text = "K";
+        CRecogEngine engine = ocr.Engine();
+        float confidence[4];
+        for (int k = 0; k < 4; ++k) {
+            RecogResult r;
+            engine.Recognise(c.asTheVoteTurns ? VoteTurn(CropOfF(), k) : Turned(CropOfF(), k), r);
+            confidence[k] = r.confidence;
+        }
+        EXPECT_EQ(ocr.reads, c.reads) << c.name;
+        for (float value : confidence)
+            EXPECT_LE(value, 0.3f) << c.name;
+    }
+}
+
+TEST(RecogEngine, BelowTheConfidentLevelAVerifiedLeadOutranksAnUnverifiedReading)
+{
+    // The F leads its verified half turn (K at 0.75) by too little to be sure; the
+    // same glyph read as F with little confidence is not verified.
+    ScriptedOcr contested;
+    contested.text = "K";
+    contested.turned = 0.75f;
+    CRecogEngine lead = contested.Engine();
+    RecogResult leading;
+    lead.Recognise(CropOfF(), leading);
+
+    ScriptedOcr unsure;
+    unsure.upright = 0.5f;
+    CRecogEngine unverified = unsure.Engine();
+    RecogResult plain;
+    unverified.Recognise(CropOfF(), plain);
+
+    EXPECT_LE(leading.confidence, 0.3f);
+    EXPECT_GT(leading.confidence, plain.confidence);
+    EXPECT_GT(plain.confidence, 0.0f);
+}
+
 TEST(RecogEngine, CodesAreUtf16)
 {
     struct Case {

@@ -108,6 +108,58 @@ TEST_F(DemoSceneTest, AlternatingSizesAndZoomsKeepTheirOwnPictures)
     EXPECT_NE(smallZoomed, small);
 }
 
+TEST_F(DemoSceneTest, FramesAfterOtherSizesAndZoomsEqualThoseOfAFreshScene)
+{
+    // The scene lets go of its full-detail page at the plain zoom and draws it again
+    // when a new size or zoom needs it: every frame must be what a fresh scene draws.
+    struct Step {
+        int width, height, zoom;
+    };
+    const Step steps[] = {{640, 480, 100}, {800, 600, 100}, {640, 480, 250}, {640, 480, 300},
+                          {800, 600, 100}, {320, 240, 400}, {640, 480, 100}};
+    CDemoScene used;
+    for (const Step& step : steps) {
+        DemoControls controls;
+        controls.zoom = step.zoom;
+        std::vector<uint8_t> seen(DemoFrameBytes(step.width, step.height));
+        ASSERT_TRUE(used.Render(seen.data(), seen.size(), step.width, step.height, 2.0, controls));
+        CDemoScene fresh;
+        std::vector<uint8_t> expected(seen.size());
+        ASSERT_TRUE(fresh.Render(expected.data(), expected.size(), step.width, step.height, 2.0, controls));
+        EXPECT_EQ(seen, expected) << step.width << "x" << step.height << " zoom " << step.zoom;
+    }
+}
+
+TEST_F(DemoSceneTest, AStillPageIsCopiedFromTheCallersLastFrameAndAnyChangeIsDrawn)
+{
+    struct Case {
+        const char* what;
+        double seconds;
+        DemoControls controls;
+        int width;
+    };
+    DemoControls brighter;
+    brighter.brightness = 20;
+    const Case cases[] = {
+        {"the page lies on", 1.5, {}, 640},
+        {"the page moves", kDemoStillSeconds + 0.5, {}, 640},
+        {"a control changes", 1.5, brighter, 640},
+        {"the size changes", 1.5, {}, 800},
+    };
+    for (const Case& c : cases) {
+        CDemoScene scene;
+        const int height = c.width * 3 / 4;
+        std::vector<uint8_t> last(DemoFrameBytes(640, 480));
+        ASSERT_TRUE(scene.Render(last.data(), last.size(), 640, 480, 1.0, {}));
+        std::vector<uint8_t> next(DemoFrameBytes(c.width, height), 0xAB);
+        ASSERT_TRUE(scene.Render(next.data(), next.size(), c.width, height, c.seconds, c.controls, last.data()));
+        std::vector<uint8_t> drawn(next.size());
+        CDemoScene fresh;
+        ASSERT_TRUE(fresh.Render(drawn.data(), drawn.size(), c.width, height, c.seconds, c.controls));
+        EXPECT_EQ(next, drawn) << c.what;
+    }
+}
+
 TEST_F(DemoSceneTest, PageLiesStillThenMoves)
 {
     EXPECT_EQ(Frame(640, 480, 0.5), Frame(640, 480, kDemoStillSeconds - 0.1));
