@@ -4,6 +4,7 @@
 #include "analysis/recognition/PageRecogniser.h"
 #include "analysis/recognition/Recognition.h"
 #include "outside/ocr/RecogDll.h"
+#include "platform/picture/RowBytes.h"
 
 #include <cstring>
 #include <limits>
@@ -50,8 +51,8 @@ int32_t CAnalysisContext::SetImage(int width, int height, int depth, int channel
     // 8 bits per channel; grey, blue-green-red or blue-green-red-alpha.
     if (depth != 8 || (channels != 1 && channels != 3 && channels != 4) || width <= 0 || height <= 0)
         return KESTRA_STATUS_NO_IMAGE;
-    const int64_t rowBytes = (int64_t(width) * channels + 3) / 4 * 4;
-    if (rowBytes * height > kMaxPictureBytes)
+    const int64_t rowBytes = PaddedRowBytes(width, channels * 8);
+    if (rowBytes == 0 || rowBytes * height > kMaxPictureBytes)
         return KESTRA_STATUS_NO_IMAGE;
 
     const cv::Mat rows(height, width, CV_8UC(channels), const_cast<unsigned char*>(pixels), size_t(rowBytes));

@@ -1,5 +1,6 @@
 #include "capture/headless/HeadlessOptions.h"
 
+#include "capture/image/naming/FileNaming.h"
 #include "capture/image/ocr/OcrLanguages.h"
 
 #include <cctype>
@@ -159,8 +160,7 @@ const std::vector<OptionEntry>& Options()
                  o.name = NameChoice{1, {}};
              else if (v == "barcode")
                  o.name = NameChoice{2, {}};
-             else if (v.rfind("custom:", 0) == 0 && v.size() > 7 &&
-                      v.find_first_of("\\/:*?\"<>|", 7) == std::string::npos)
+             else if (v.rfind("custom:", 0) == 0 && v.size() > 7 && IsStorableFileName(std::string_view(v).substr(7)))
                  o.name = NameChoice{0, v.substr(7)};
              else
                  return "--name wants custom:PREFIX (a prefix a file name may hold), time or barcode, not '" + v +

@@ -9,6 +9,7 @@
 
 #include "capture/video/CameraControl.h"
 #include "capture/video/IVideo.h"
+#include "platform/picture/RowBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -73,7 +74,7 @@ public:
 // Padded row length of a 24-bit frame.
 inline int FrameRowBytes(int width)
 {
-    return (width * 24 + 31) / 32 * 4;
+    return PaddedRowBytes(width, 24);
 }
 
 }  // namespace pell

@@ -4,11 +4,6 @@
 
 namespace pell {
 
-int PaddedRowBytes(int width, int bitsPerPixel)
-{
-    return static_cast<int>((static_cast<int64_t>(width) * bitsPerPixel + 31) / 32 * 4);
-}
-
 cv::Mat WrapStoredRows(const uint8_t* pixels, int width, int height, int bytesPerPixel)
 {
     if (!pixels || width <= 0 || height <= 0)

@@ -2,6 +2,8 @@
 // Conversions between OpenCV matrices and the bottom-up, 4-byte padded pixel buffers
 // that cross the library's interface. Every conversion carries the row stride.
 
+#include "platform/picture/RowBytes.h"
+
 #include <opencv2/core.hpp>
 
 #include <cstdint>
@@ -9,8 +11,6 @@
 
 namespace pell {
 
-// Bytes of one stored row: (width × bits per pixel + 31) / 32 × 4.
-int PaddedRowBytes(int width, int bitsPerPixel);
 
 // Wraps a bottom-up buffer without copying: row 0 of the matrix is the bottom row of
 // the picture, so matrix (x, row) is frame pixel (x, y = row) with y counted upward.

@@ -82,7 +82,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, CPicture& picture)
         palette.resize(size_t(1) << bpp);
     }
     const size_t rowBytes = size_t(CPicture::PaddedRowBytes(width, bpp));
-    if (pixelOffset > size || (size - pixelOffset) / rowBytes < size_t(height))
+    if (rowBytes == 0 || pixelOffset > size || (size - pixelOffset) / rowBytes < size_t(height))
         return false;
     const uint8_t* pixels = data + pixelOffset;
     auto fileRow = [&](int rowFromBottom) {

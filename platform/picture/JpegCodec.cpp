@@ -95,7 +95,7 @@ bool EncodeJpeg(const CPicture& picture, std::vector<uint8_t>& out)
     CPicture grey;
     if (picture.GetBpp() == 1) {
         grey = picture;
-        if (!grey.GrayScale())
+        if (!MakeJpegStorable(grey))
             return false;
         source = &grey;
     }

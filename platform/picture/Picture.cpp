@@ -376,6 +376,11 @@ bool CPicture::GrayScale()
     return true;
 }
 
+bool MakeJpegStorable(CPicture& picture)
+{
+    return picture.GetBpp() != 1 || picture.GrayScale();
+}
+
 bool CPicture::IncreaseBpp(int bpp)
 {
     if (!IsValid() || (bpp != 8 && bpp != 24) || bpp < bpp_)

@@ -11,6 +11,8 @@
 //
 // Operations return true on success; a failed operation leaves the picture as it was.
 
+#include "platform/picture/RowBytes.h"
+
 #include <opencv2/core/mat.hpp>
 
 #include <cstdint>
@@ -97,7 +99,7 @@ public:
     const uint8_t* GetBits() const { return bits_.data(); }
     uint8_t* Row(int rowFromBottom) { return bits_.data() + size_t(rowFromBottom) * size_t(rowBytes_); }
     const uint8_t* Row(int rowFromBottom) const { return bits_.data() + size_t(rowFromBottom) * size_t(rowBytes_); }
-    static int PaddedRowBytes(int width, int bpp) { return (width * bpp + 31) / 32 * 4; }
+    static int PaddedRowBytes(int width, int bpp) { return pell::PaddedRowBytes(width, bpp); }
 
     int GetXDPI() const { return xDpi_; }
     int GetYDPI() const { return yDpi_; }
@@ -191,5 +193,10 @@ private:
     std::vector<uint8_t> bits_;
     std::vector<uint8_t> alpha_;
 };
+
+// JPEG holds 8-bit grey and 24-bit colour only: a 1-bit picture becomes 8-bit grey,
+// every other picture is left as it is. Every save as JPEG goes through this rule, so a
+// black-and-white page is always an 8-bit grey JPEG. False when the conversion fails.
+bool MakeJpegStorable(CPicture& picture);
 
 }  // namespace pell

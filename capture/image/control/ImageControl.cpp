@@ -145,11 +145,8 @@ void CImageControl::FinishPage()
 
     RenderWaterMark(working_, watermark_, Now());
 
-    // JPEG holds no 1-bit pictures: a black-and-white page becomes grey.
-    if (encoderFormat_ == PictureFormat::Jpg && conversion == ColourConversion::BlackAndWhite) {
-        working_.IncreaseBpp(24);
-        working_.GrayScale();
-    }
+    if (encoderFormat_ == PictureFormat::Jpg && conversion == ColourConversion::BlackAndWhite)
+        MakeJpegStorable(working_);
     if (fileType == "tif")
         working_.SetTiffCodec(conversion == ColourConversion::BlackAndWhite ? TiffCodec::CcittG4 : TiffCodec::None);
 }
@@ -285,10 +282,8 @@ bool CImageControl::ProcessAndSave(const std::string& target, std::string& path,
             nameUsable = !name.empty() && IsStorableFileName(name);
             path = JoinFileName(where.path, name, extension);
         }
-        if (extension == "jpg" && working_.GetBpp() == 1) {
-            working_.IncreaseBpp(24);
-            working_.GrayScale();
-        }
+        if (extension == "jpg")
+            MakeJpegStorable(working_);
         const bool pdfPage = SelectedFileType("") == "pdf" && context_.PdfCollect == 0;
         // The text is read while the JPEG is encoded and written.
         std::future<PageText> pageText = nameUsable ? StartPageText(pdfPage) : std::future<PageText>();
@@ -333,8 +328,8 @@ bool CImageControl::SaveWorkingImageFile(const std::string& folderArgument, std:
         const bool pdf = extension == "pdf";
         if (pdf)
             extension = "jpg";
-        if (extension == "jpg" && working_.GetBpp() < 24)
-            working_.IncreaseBpp(24);
+        if (extension == "jpg")
+            MakeJpegStorable(working_);
         path = JoinFileName(folder, name, extension);
         const bool nameUsable = !name.empty() && IsStorableFileName(name);
         std::future<PageText> pageText = nameUsable ? StartPageText(pdf) : std::future<PageText>();

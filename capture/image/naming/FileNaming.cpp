@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -63,14 +64,16 @@ std::string TimeName(const std::tm& t)
            std::to_string(t.tm_hour) + std::to_string(t.tm_min) + std::to_string(t.tm_sec);
 }
 
+bool IsForbiddenFileNameChar(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+}
+
 std::string CleanBarcodeName(std::string_view text)
 {
     std::string clean(text);
-    for (char& c : clean) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
-            c = '_';
-    }
+    std::replace_if(clean.begin(), clean.end(), IsForbiddenFileNameChar, '_');
     return clean;
 }
 
@@ -114,7 +117,7 @@ std::string FreeName(const std::string& folder, const std::string& name)
 
 bool IsStorableFileName(std::string_view name)
 {
-    return name.find_first_of(std::string_view("/\\:*?\"<>|\0", 10)) == std::string_view::npos;
+    return std::none_of(name.begin(), name.end(), IsForbiddenFileNameChar);
 }
 
 std::string MakeFileName(const CAppContext& context, int nameType, const std::string& folder,

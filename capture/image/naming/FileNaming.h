@@ -47,8 +47,12 @@ std::string CounterName(const std::string& prefix, int n);
 // "%d%d%d_%d%d%d" of year, month (1–12), day, hour, minute, second, no zero padding.
 std::string TimeName(const std::tm& localTime);
 
-// The barcode text with every character a file name cannot hold (backslash, "/", ":",
-// "*", "?", double quote, "<", ">", "|" and control characters) replaced by "_".
+// The characters no name the program gives a file may hold: \ / : * ? " < > | (the
+// ones the failed-save message lists) and the control characters 0x00–0x1F and 0x7F,
+// which would break the one-path-per-line lists the programs print.
+bool IsForbiddenFileNameChar(char c);
+
+// The barcode text with every forbidden file-name character replaced by "_".
 std::string CleanBarcodeName(std::string_view text);
 
 // Room a file name needs beyond the name itself: "_" and a counter of up to ten
@@ -68,9 +72,9 @@ bool IsNameTaken(const std::string& folder, const std::string& name);
 // `name` when it is free in `folder`, else the first free of name_1, name_2, …
 std::string FreeName(const std::string& folder, const std::string& name);
 
-// True when `name` can be joined to the storage folder as a file name: it holds
-// neither "/" nor any of \ : * ? " < > | (nor a NUL byte). Saves refuse other names so
-// that no name leads a file out of the storage folder.
+// True when `name` can be joined to the storage folder as a file name: it holds no
+// forbidden file-name character. Saves refuse other names so that no name leads a file
+// out of the storage folder.
 bool IsStorableFileName(std::string_view name);
 
 }  // namespace pell

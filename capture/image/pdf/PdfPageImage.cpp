@@ -239,7 +239,7 @@ bool MakePdfPageImage(std::vector<uint8_t>&& file, PdfPageImage& image, GreyPage
                                            "/Filter /FlateDecode");
         return true;
     }
-    if (picture.GetBpp() == 1 && !(picture.IncreaseBpp(24) && picture.GrayScale()))
+    if (!MakeJpegStorable(picture))
         return false;
     picture.SetJpegQuality(kReencodeQuality);
     std::vector<uint8_t> jpeg;

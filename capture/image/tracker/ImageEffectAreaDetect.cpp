@@ -4,6 +4,7 @@
 #include "capture/image/tracker/DocumentStability.h"
 #include "platform/cvthreads/OpenCvThreads.h"
 #include "platform/fault/CatchAll.h"
+#include "platform/picture/RowBytes.h"
 
 #include <atomic>
 #include <cstring>
@@ -20,7 +21,7 @@ std::condition_variable g_wake;
 
 size_t FrameBytes(int width, int height)
 {
-    return static_cast<size_t>((static_cast<int64_t>(width) * 24 + 31) / 32 * 4) * static_cast<size_t>(height);
+    return PaddedBufferBytes(width, height, 24);
 }
 
 }  // namespace

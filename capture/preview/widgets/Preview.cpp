@@ -2,6 +2,7 @@
 
 #include "capture/preview/widgets/IDrawObject.h"
 #include "platform/qtimage/QtImageConvert.h"
+#include "platform/picture/RowBytes.h"
 
 #include <QFont>
 #include <QMetaObject>
@@ -31,7 +32,9 @@ int CPreview::PutImage(const uint8_t* pixels, int width, int height, int /*byteC
         return 1;
     view_.SetFrameSize(width, height);
     const PreviewViewState s = view_.Snapshot();
-    const int rowBytes = (width * 24 + 31) / 32 * 4;
+    const int rowBytes = PaddedRowBytes(width, 24);
+    if (rowBytes == 0)
+        return 1;
     const PreviewFrame frame = ScaleFrameForPreview(pixels, width, height, rowBytes, s.RotateMode, s.PictureRect,
                                                     s.ClientWidth, s.ClientHeight);
     if (frame.Empty())

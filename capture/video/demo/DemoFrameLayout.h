@@ -2,6 +2,8 @@
 // The capture engine's frame layout as the demo camera writes it: 24-bit blue,
 // green, red, rows bottom-up, each row padded to a multiple of 4 bytes.
 
+#include "platform/picture/RowBytes.h"
+
 #include <opencv2/core/mat.hpp>
 
 #include <cstddef>
@@ -12,11 +14,8 @@ namespace pell {
 inline constexpr int kDemoMinSide = 16;
 inline constexpr int kDemoMaxSide = 8192;
 
-inline int DemoRowBytes(int width) { return (width * 24 + 31) / 32 * 4; }
-inline size_t DemoFrameBytes(int width, int height)
-{
-    return static_cast<size_t>(DemoRowBytes(width)) * static_cast<size_t>(height);
-}
+inline int DemoRowBytes(int width) { return PaddedRowBytes(width, 24); }
+inline size_t DemoFrameBytes(int width, int height) { return PaddedBufferBytes(width, height, 24); }
 
 // True for a buffer that holds a frame of a size between kDemoMinSide and
 // kDemoMaxSide on each side.

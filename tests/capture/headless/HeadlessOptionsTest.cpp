@@ -40,6 +40,8 @@ TEST(HeadlessOptions, BadUsageIsStatusTwoWithOneLineNamingTheProblem)
         {"capture --auto-crop yes", "--auto-crop"},
         {"capture --name custom:", "--name"},
         {"capture --name custom:a/b", "--name"},
+        {"capture --name custom:a|b", "--name"},
+        {"capture --name custom:bell\x07z", "--name"},
         {"capture --name date", "--name"},
         {"capture --merge png", "--merge"},
         {"capture --merge pdf --type tif", "contradicts"},

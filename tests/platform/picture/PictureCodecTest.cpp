@@ -201,6 +201,37 @@ TEST(PictureCodec, SaveIntoAMissingFolderFails)
     EXPECT_FALSE(p.Save("/nonexistent-folder/page.jpg", PictureFormat::Jpg));
 }
 
+// JPEG holds grey and colour only: a 1-bit page is stored as 8-bit grey with the
+// same black and white pixels, grey and colour pictures keep their depth.
+TEST(PictureCodec, OneBitPicturesBecomeGreyForJpeg)
+{
+    struct Case {
+        int bpp;
+        int jpegBpp;
+    };
+    for (const Case c : {Case{1, 8}, Case{8, 8}, Case{24, 24}}) {
+        SCOPED_TRACE(c.bpp);
+        const CPicture original = PatternPicture(29, 11, c.bpp);
+        CPicture prepared = original;
+        ASSERT_TRUE(MakeJpegStorable(prepared));
+        ASSERT_EQ(prepared.GetBpp(), c.jpegBpp);
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 29; ++x) {
+                const Bgr a = prepared.GetPixelColor(x, y), b = original.GetPixelColor(x, y);
+                ASSERT_TRUE(a.b == b.b && a.g == b.g && a.r == b.r) << x << "," << y;
+            }
+
+        std::vector<uint8_t> jpeg;
+        ASSERT_TRUE(original.Encode(jpeg, PictureFormat::Jpg));
+        CPicture decoded;
+        ASSERT_TRUE(decoded.Decode(jpeg.data(), jpeg.size()));
+        EXPECT_EQ(decoded.GetBpp(), c.jpegBpp);
+    }
+    CPicture empty;
+    EXPECT_TRUE(MakeJpegStorable(empty));
+    EXPECT_FALSE(empty.IsValid());
+}
+
 TEST(PictureCodec, JpegQualityChangesTheSize)
 {
     CPicture p = PatternPicture(200, 150, 24);

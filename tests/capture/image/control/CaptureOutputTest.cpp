@@ -75,6 +75,27 @@ TEST_F(CaptureOutput, EveryFileTypeAndColourTypeGivesTheFileTheSettingsDescribe)
     }
 }
 
+// SaveImage (the composed ID card, every region of a multi-region crop) stores a
+// black-and-white or grey page as a grey JPEG, as Capture does.
+TEST_F(CaptureOutput, SaveImageAsJpegStoresPagesBelowColourAsGrey)
+{
+    context->FileType = FileIndex("jpg");
+    control->ProcessImage();  // takes the snapshots and chooses the encoder
+    struct Case {
+        int bpp;
+        int written;
+    };
+    for (const Case c : {Case{1, 8}, Case{8, 8}, Case{24, 24}}) {
+        SCOPED_TRACE(c.bpp);
+        SetFrame(PatternPicture(41, 29, c.bpp));
+        const std::string name = control->SaveImage("");
+        ASSERT_FALSE(name.empty());
+        CPicture written;
+        ASSERT_TRUE(written.Load(storage.File(name + ".jpg")));
+        EXPECT_EQ(written.GetBpp(), c.written);
+    }
+}
+
 TEST_F(CaptureOutput, PdfIsMadeFromTheJpegWhichStaysBeside)
 {
     context->FileType = FileIndex("pdf");

@@ -208,6 +208,24 @@ TEST(FileNameText, StorableNamesHoldNoSeparatorOrForbiddenCharacter)
     for (const char* bad : {"../etc/x", "a/b", "a\\b", "c:d", "a*", "q?", "say\"", "<x", "y>", "p|q"})
         EXPECT_FALSE(IsStorableFileName(bad)) << bad;
     EXPECT_FALSE(IsStorableFileName(std::string_view("a\0b", 3)));
+    for (const char* control : {"line\nbreak", "tab\there", "bell\a", "del\x7f", "esc\x1b[0m"})
+        EXPECT_FALSE(IsStorableFileName(control)) << control;
+}
+
+// Saving, barcode names and the command line's custom prefix share one set: every
+// byte a stored name refuses is a byte barcode cleaning replaces, and no other.
+TEST(FileNameText, CleaningAndStoringAgreeOnEveryByte)
+{
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        const bool forbidden = IsForbiddenFileNameChar(one[0]);
+        EXPECT_EQ(IsStorableFileName(one), !forbidden) << b;
+        EXPECT_EQ(CleanBarcodeName(one), forbidden ? "_" : one) << b;
+    }
+    for (const char c : std::string_view("\\/:*?\"<>|"))
+        EXPECT_TRUE(IsForbiddenFileNameChar(c)) << c;
+    for (const char c : std::string_view(" .-_~#%&'()+,;=@[]{}!$^`"))
+        EXPECT_FALSE(IsForbiddenFileNameChar(c)) << c;
 }
 
 }  // namespace
