@@ -21,8 +21,9 @@ public:
 };
 
 // The listener list of one sender. Listeners are borrowed, never owned. Adding and
-// removing may happen on another thread than firing; a listener removed while an
-// event is being delivered may still receive that one event.
+// removing may happen on another thread than firing; removing waits until a delivery
+// into that listener on another thread has returned, so the listener may be
+// destroyed as soon as RemoveListener returns.
 class CEventSource {
 public:
     // 0 when the listener is null or already registered, else 1.
@@ -41,11 +42,12 @@ public:
         std::string failure;
         const bool listed = CatchAll(
             [&] {
-                for (IEventListener* l : listeners_.Snapshot())
+                listeners_.ForEach([&](IEventListener* l) {
                     if (!CatchAll([&] { result = l->OnEvent(eventId, param1, param2); }, &failure)) {
                         result = 0;
                         LogListenerFailure(eventId, failure);
                     }
+                });
             },
             &failure);
         if (!listed)

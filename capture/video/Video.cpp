@@ -50,8 +50,7 @@ CVideo::~CVideo()
 
 void CVideo::Fire(int eventId, void* param2)
 {
-    for (IEventListener* l : listeners_.Snapshot())
-        l->OnEvent(eventId, static_cast<IVideo*>(this), param2);
+    listeners_.ForEach([&](IEventListener* l) { l->OnEvent(eventId, static_cast<IVideo*>(this), param2); });
 }
 
 // The name the Dev.xml entry is matched against; taken from the table when
@@ -428,8 +427,8 @@ void CVideo::Deliver(const FrameRef& frame, const std::stop_token& stop)
     if (!delivering_.exchange(true)) {
         // The list is read afresh at every step: a sink added or removed by another
         // sink's call takes effect at once.
-        for (size_t i = 0; IPutImage* sink = sinks_.At(i); ++i)
-            sink->PutImage(frame->bytes.data(), frame->width, frame->height, byteCount);
+        sinks_.ForEach(
+            [&](IPutImage* sink) { sink->PutImage(frame->bytes.data(), frame->width, frame->height, byteCount); });
         if (IDisplaySurface* surface = display_.load())
             painter_.Paint(*surface, frame->bytes.data(), frame->width, frame->height);
         delivering_ = false;

@@ -150,12 +150,28 @@ cv::Mat DeskDistance(const cv::Mat& planes, int band, int& threshold)
         }
     }
 
-    // The desk's own spread (texture, noise, light fall-off) sets the threshold.
-    std::array<int, 256> spread{};
-    ForEachBorderPixel(planes.cols, planes.rows, band, [&](int x, int y) { ++spread[distance.at<uint8_t>(y, x)]; });
-    const int p75 = Percentile(spread, total, 0.75);
-    threshold = std::clamp(14 + 2 * p75, 24, 90);
+    threshold = DeskThreshold(distance, band);
     return distance;
+}
+
+// The desk's own spread (texture, noise, light fall-off) sets the threshold.
+int DeskThreshold(const cv::Mat& distance, int band)
+{
+    std::array<int, 256> spread{};
+    int total = 0;
+    ForEachBorderPixel(distance.cols, distance.rows, band, [&](int x, int y) {
+        ++spread[distance.at<uint8_t>(y, x)];
+        ++total;
+    });
+    const int p75 = Percentile(spread, total, 0.75);
+    return std::clamp(14 + 2 * p75, 24, 90);
+}
+
+cv::Mat WithoutThinLines(const cv::Mat& distance)
+{
+    cv::Mat opened;
+    cv::morphologyEx(distance, opened, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    return opened;
 }
 
 cv::Mat ColourMask(const cv::Mat& distance, int threshold)

@@ -23,6 +23,14 @@ cv::Mat OpponentColour(const cv::Mat& bgr);
 // pixel no longer looks like desk, from the desk's own spread.
 cv::Mat DeskDistance(const cv::Mat& planes, int band, int& threshold);
 
+// The distance above which a pixel no longer looks like desk, from the spread of the
+// distances in a border band `band` pixels wide.
+int DeskThreshold(const cv::Mat& distance, int band);
+
+// The distance with lines one or two pixels thin (the grid of a cutting mat, the
+// streaks of a laminate) taken away: a grey opening.
+cv::Mat WithoutThinLines(const cv::Mat& distance);
+
 // Pixels farther than `threshold` from the desk, opened and closed.
 cv::Mat ColourMask(const cv::Mat& distance, int threshold);
 

@@ -35,6 +35,12 @@ constexpr double kMinSideContrast = 14;
 constexpr double kMinJoinedSideSupport = 0.6;
 // Largest share of one side of such a document along which its face continues outward.
 constexpr double kMaxJoinedSideContinued = 0.15;
+// Solid distance from the desk's colour above which a pixel of a quadrilateral's inner
+// part does not look like desk: low, because a desk's own light streaks can be as
+// white as paper and raise the spread-based threshold above it.
+constexpr int kUnlikeDeskDistance = 24;
+// Share of a document's inner part that must not look like desk.
+constexpr double kMinUnlikeDesk = 0.1;
 // Lightness below which nine tenths of a face lie when it is a plain dark object.
 constexpr int kMaxPlainDarkLightness = 64;
 // Spread between the darkest and the lightest tenth of such a face: photos with dark
@@ -161,6 +167,48 @@ bool IsPlainDarkFace(const Quad& q, const cv::Mat& planes)
     return false;
 }
 
+// A box reaching every edge of the analysed region: the outline of the region itself
+// (a desk's pattern closing along the frame's border), not a document on the desk.
+bool SpansTheRegion(const Quad& q, cv::Size region)
+{
+    const float marginX = 0.01f * region.width, marginY = 0.01f * region.height;
+    float left = q.corners[0].x, right = left, top = q.corners[0].y, bottom = top;
+    for (const cv::Point2f& c : q.corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    return left <= marginX && top <= marginY && right >= region.width - 1 - marginX && bottom >= region.height - 1 - marginY;
+}
+
+// The cues of one analysed copy that candidates are judged by.
+struct Cues {
+    cv::Mat planes, distance, edges;
+    cv::Mat solid;          // the distance without the desk's thin lines
+    int deskThreshold = 0;  // solid distance above which a pixel no longer looks like desk
+    double minArea = 0;
+};
+
+// Share of the quadrilateral's inner part that does not look like desk. The cells of
+// a cutting mat's grid and a frame-filling box around the whole desk are desk inside.
+double UnlikeDeskShare(const Quad& q, const Cues& cues)
+{
+    int unlike = 0, total = 0;
+    for (int i = 1; i < 10; ++i)
+        for (int j = 1; j < 10; ++j) {
+            const float u = 0.1f + 0.8f * i / 10, v = 0.1f + 0.8f * j / 10;
+            const cv::Point2f top = q.corners[0] + (q.corners[1] - q.corners[0]) * u;
+            const cv::Point2f bottom = q.corners[3] + (q.corners[2] - q.corners[3]) * u;
+            const cv::Point p = top + (bottom - top) * v;
+            if (p.x < 0 || p.y < 0 || p.x >= cues.solid.cols || p.y >= cues.solid.rows)
+                continue;
+            ++total;
+            unlike += cues.solid.at<uint8_t>(p) > kUnlikeDeskDistance;
+        }
+    return total ? double(unlike) / total : 0;
+}
+
 struct Candidate {
     Quad quad;
     double area = 0;
@@ -188,8 +236,12 @@ double CoveredShare(const Quad& q, const std::vector<cv::Point>& outline)
 // the document's alone, so its area must match the quadrilateral's; otherwise other
 // objects join it and the outline need only cover the quadrilateral.
 std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Point>& outline, bool ownOutline,
-                                   const cv::Mat& planes, const cv::Mat& distance, const cv::Mat& edges, double minArea)
+                                   const Cues& cues)
 {
+    const cv::Mat& planes = cues.planes;
+    const cv::Mat& distance = cues.distance;
+    const cv::Mat& edges = cues.edges;
+    const double minArea = cues.minArea;
     if (!IsConvexQuad(rough))
         return std::nullopt;
     const Quad quad = RefineSidesOnStep(RefineSidesOnOutline(rough, outline), distance);
@@ -197,7 +249,7 @@ std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Poin
         return std::nullopt;
 
     const double area = QuadArea(quad);
-    if (area < minArea)
+    if (area < minArea || SpansTheRegion(quad, planes.size()))
         return std::nullopt;
     const double fill = ownOutline ? cv::contourArea(outline) / area : CoveredShare(quad, outline);
     double shortest = 0, longest = 0, smallestAngle = 0, largestAngle = 0;
@@ -217,7 +269,8 @@ std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Poin
         return std::nullopt;
     const double fillScore = 1 - std::min(1.0, std::abs(1 - fill) / (1 - kMinFill));
     const double score = 0.5 * fillScore + 0.5 * support;
-    if (score < kMinScore || contrast < kMinSideContrast || IsPlainDarkFace(quad, planes))
+    if (score < kMinScore || contrast < kMinSideContrast || IsPlainDarkFace(quad, planes) ||
+        UnlikeDeskShare(quad, cues) < kMinUnlikeDesk)
         return std::nullopt;
     return Candidate{quad, area, score};
 }
@@ -241,32 +294,30 @@ std::optional<Quad> HullQuad(const std::vector<cv::Point>& outline)
     return std::nullopt;
 }
 
-std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, const cv::Mat& planes, const cv::Mat& distance,
-                                     const cv::Mat& edges, double minArea)
+std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, const Cues& cues)
 {
-    if (cv::contourArea(outline) < minArea)
+    if (cv::contourArea(outline) < cues.minArea)
         return std::nullopt;
     if (const std::optional<Quad> rough = HullQuad(outline))
-        if (std::optional<Candidate> c = JudgeQuad(*rough, outline, true, planes, distance, edges, minArea))
+        if (std::optional<Candidate> c = JudgeQuad(*rough, outline, true, cues))
             return c;
     // Something touches the document or lies across it: its hull is no longer the
     // document's, but the straight runs of its sides still are.
     std::optional<Candidate> best;
     for (const Quad& rough : QuadsFromStraightRuns(outline, kMinSide, kRunHypotheses))
-        if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, planes, distance, edges, minArea))
+        if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, cues))
             if (!best || c->score > best->score)
                 best = c;
     return best;
 }
 
-void CollectCandidates(const cv::Mat& mask, const cv::Mat& planes, const cv::Mat& distance, const cv::Mat& edges,
-                       double minArea, std::vector<Candidate>& out)
+void CollectCandidates(const cv::Mat& mask, const Cues& cues, std::vector<Candidate>& out)
 {
     std::vector<std::vector<cv::Point>> outlines;
     cv::findContours(mask, outlines, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
     for (const auto& outline : outlines)
-        if (outline.size() >= 40 && cv::boundingRect(outline).area() >= minArea)
-            if (std::optional<Candidate> c = FitCandidate(outline, planes, distance, edges, minArea))
+        if (outline.size() >= 40 && cv::boundingRect(outline).area() >= cues.minArea)
+            if (std::optional<Candidate> c = FitCandidate(outline, cues))
                 out.push_back(*c);
 }
 
@@ -317,20 +368,27 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     const cv::Mat planes = OpponentColour(small);
 
     const int band = std::max(3, std::min(planes.cols, planes.rows) / 40);
-    int threshold = 0;
-    const cv::Mat distance = DeskDistance(planes, band, threshold);
-    const cv::Mat edges = EdgeMask(planes, distance);
-    const double minArea = std::max(200.0, kMinAreaShare * planes.cols * planes.rows);
+    Cues cues;
+    cues.planes = planes;
+    int spreadThreshold = 0;
+    cues.distance = DeskDistance(planes, band, spreadThreshold);
+    cues.edges = EdgeMask(planes, cues.distance);
+    cues.minArea = std::max(200.0, kMinAreaShare * planes.cols * planes.rows);
+    // Thin lines of the desk (a cutting mat's grid) raise its spread and join the
+    // documents into one net; without them the threshold comes down to what sets a
+    // dark photo apart from a dark desk.
+    cues.solid = WithoutThinLines(cues.distance);
+    cues.deskThreshold = DeskThreshold(cues.solid, band);
     std::vector<Candidate> candidates;
-    CollectCandidates(ColourMask(distance, threshold), planes, distance, edges, minArea, candidates);
+    CollectCandidates(ColourMask(cues.solid, cues.deskThreshold), cues, candidates);
     // On a strongly grained desk the desk's lighter streaks pass the spread-based
     // threshold and join the document; the threshold that best splits the distances
     // into two classes keeps bright paper apart from them.
     cv::Mat unused;
-    const int split = static_cast<int>(cv::threshold(distance, unused, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU));
-    if (split > threshold + 10)
-        CollectCandidates(ColourMask(distance, split), planes, distance, edges, minArea, candidates);
-    CollectCandidates(edges, planes, distance, edges, minArea, candidates);
+    const int split = static_cast<int>(cv::threshold(cues.solid, unused, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU));
+    if (split > cues.deskThreshold + 10)
+        CollectCandidates(ColourMask(cues.solid, split), cues, candidates);
+    CollectCandidates(cues.edges, cues, candidates);
 
     std::vector<FoundDocument> found;
     const float offset = (factor - 1) / 2.0f;

@@ -83,7 +83,7 @@ TEST(DetectorScenes, FindsDocumentsAmongClutter)
 {
     const ClutterCase cases[] = {
         {120, {640, 480}}, {111, {640, 480}}, {123, {640, 480}}, {140, {640, 480}},
-        {109, {1600, 1200}}, {111, {1600, 1200}}, {123, {1600, 1200}}, {140, {1600, 1200}},
+        {109, {1600, 1200}}, {111, {1600, 1200}}, {122, {1600, 1200}}, {123, {1600, 1200}}, {140, {1600, 1200}},
     };
     InitialCrop(0);
     for (const ClutterCase& c : cases) {
@@ -100,11 +100,11 @@ TEST(DetectorScenes, FindsDocumentsAmongClutter)
     UnInitialCrop(0);
 }
 
-// Phones, mugs, rulers and sticky notes alone are no documents.
+// Phones, mugs, rulers, sticky notes and the cells of a cutting mat are no documents.
 TEST(DetectorScenes, ClutteredEmptyDesksGiveNoDocument)
 {
     InitialCrop(0);
-    for (uint32_t seed = 150; seed < 156; ++seed)
+    for (uint32_t seed = 150; seed < 159; ++seed)
         for (const cv::Size size : {cv::Size(640, 480), cv::Size(1600, 1200)}) {
             clutter::ClutterOptions options;
             options.size = size;
