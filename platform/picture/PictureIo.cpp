@@ -93,7 +93,9 @@ bool DecodeAs(PictureFormat format, const uint8_t* data, size_t size, CPicture& 
     }
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes)
+}  // namespace
+
+bool ReadPictureFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
@@ -109,6 +111,8 @@ bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& byte
     bytes.resize(size_t(size));
     return bool(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
+
+namespace {
 
 bool EncodeAs(const CPicture& picture, PictureFormat format, std::vector<uint8_t>& out)
 {
@@ -154,12 +158,37 @@ bool CPicture::Decode(const uint8_t* data, size_t size, PictureFormat hint)
     return true;
 }
 
+int CountPicturePages(const uint8_t* data, size_t size)
+{
+    const PictureFormat format = data && size ? DetectPictureFormat(data, size) : PictureFormat::Unknown;
+    if (format == PictureFormat::Tif)
+        return CountTiffPages(data, size);
+    return format == PictureFormat::Unknown ? 0 : 1;
+}
+
+bool CPicture::DecodePage(const uint8_t* data, size_t size, int page)
+{
+    if (page == 0 || !data || DetectPictureFormat(data, size) != PictureFormat::Tif)
+        return page == 0 && Decode(data, size);
+    lastProblem.clear();
+    CPicture made;
+    try {
+        if (!DecodeTiffPage(data, size, page, made))
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    made.jpegQuality_ = jpegQuality_;
+    *this = std::move(made);
+    return true;
+}
+
 bool CPicture::Load(const std::filesystem::path& file, PictureFormat hint)
 {
     std::vector<uint8_t> bytes;
     lastProblem.clear();
     try {
-        if (!ReadWholeFile(file, bytes))
+        if (!ReadPictureFile(file, bytes))
             return false;
     } catch (const std::exception&) {
         return false;

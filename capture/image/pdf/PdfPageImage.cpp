@@ -217,6 +217,14 @@ bool MakePdfPageImage(std::vector<uint8_t>&& file, PdfPageImage& image, GreyPage
     if (format == PictureFormat::Unknown || !picture.Decode(file.data(), file.size()))
         return false;
     std::vector<uint8_t>().swap(file);
+    return MakePdfPageImage(std::move(picture), format, image, grey);
+}
+
+bool MakePdfPageImage(CPicture&& picture, PictureFormat format, PdfPageImage& image, GreyPage* grey)
+{
+    image = {};
+    if (!picture.IsValid())
+        return false;
     if (grey)
         *grey = MakeGreyPage(picture);
     const int w = picture.GetWidth(), h = picture.GetHeight();
