@@ -12,8 +12,8 @@
 #include "capture/session/CaptureController.h"
 
 #include <chrono>
-#include <functional>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>

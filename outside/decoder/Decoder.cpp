@@ -1,7 +1,8 @@
 #include "outside/decoder/Decoder.h"
 
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
+#include "outside/decoder/CodeSearch.h"
+
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <vector>
@@ -9,62 +10,126 @@
 namespace pell {
 namespace {
 
-// One code found by one search, its place given in the pixels of the caller's picture.
-struct FoundCode {
-    ZXing::BarcodeFormat format;
-    std::string text;
-    int top, left;
-};
+using decoder::FoundCode;
 
-// The picture reduced by an integer factor, each pixel the mean of its factor × factor block.
-std::vector<unsigned char> Reduced(const unsigned char* grey, int width, int height, int factor, int& outWidth,
-                                   int& outHeight)
+// Pictures up to this many pixels are also searched enlarged to twice their size.
+constexpr double kMaxEnlargedPixels = 2.1e6;
+
+// The picture's fine detail raised: the picture plus `amount` times its difference to
+// a Gaussian blur of `sigma` pixels.
+cv::Mat Sharpened(const cv::Mat& grey, double sigma, double amount)
 {
-    outWidth = width / factor;
-    outHeight = height / factor;
-    std::vector<unsigned char> reduced(size_t(outWidth) * size_t(outHeight));
-    const int area = factor * factor;
-    for (int y = 0; y < outHeight; ++y)
-        for (int x = 0; x < outWidth; ++x) {
-            int sum = 0;
-            for (int dy = 0; dy < factor; ++dy) {
-                const unsigned char* row = grey + size_t(y * factor + dy) * size_t(width) + size_t(x * factor);
-                for (int dx = 0; dx < factor; ++dx)
-                    sum += row[dx];
-            }
-            reduced[size_t(y) * size_t(outWidth) + size_t(x)] = static_cast<unsigned char>((sum + area / 2) / area);
-        }
-    return reduced;
+    cv::Mat blurred, sharp;
+    cv::GaussianBlur(grey, blurred, cv::Size(), sigma);
+    cv::addWeighted(grey, 1 + amount, blurred, -amount, 0, sharp);
+    return sharp;
 }
 
-// One search of one picture at one scale; what it finds is added to `found` with its
-// place multiplied back by `factor`.
-void Search(const unsigned char* grey, int width, int height, int factor, const ZXing::DecodeHints& hints,
-            std::vector<FoundCode>& found)
+cv::Matx23f Scaled(double scale)
 {
-    ZXing::ImageView view(grey, width, height, ZXing::ImageFormat::Lum);
-    for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints)) {
-        if (!r.isValid() || r.text().empty())
-            continue;
-        const ZXing::Position& p = r.position();
-        found.push_back({r.format(), r.text(), std::min(p.topLeft().y, p.topRight().y) * factor,
-                         std::min(p.topLeft().x, p.bottomLeft().x) * factor});
+    return cv::Matx23f(float(scale), 0, 0, 0, float(scale), 0);
+}
+
+// The picture turned by `degrees` about its centre onto a canvas that holds all of it;
+// `toCaller` receives the way back.
+cv::Mat Turned(const cv::Mat& picture, double degrees, cv::Matx23f& toCaller)
+{
+    const cv::Point2f centre(picture.cols / 2.0f, picture.rows / 2.0f);
+    const cv::Rect box = cv::RotatedRect(centre, cv::Size2f(picture.size()), float(degrees)).boundingRect();
+    cv::Mat turn = cv::getRotationMatrix2D(centre, degrees, 1.0);
+    turn.at<double>(0, 2) += box.width / 2.0 - centre.x;
+    turn.at<double>(1, 2) += box.height / 2.0 - centre.y;
+    cv::Mat back;
+    cv::invertAffineTransform(turn, back);
+    back.convertTo(back, CV_32F);
+    toCaller = cv::Matx23f(back.ptr<float>());
+    cv::Mat turned;
+    cv::warpAffine(picture, turned, turn, box.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return turned;
+}
+
+// Photographed products: the bars of a small, blurred, noisy or dim code come apart
+// under the local threshold at full size, and read again on a reduced or an enlarged
+// copy, on a sharpened, smoothed or contrast-evened one, or under one threshold for the
+// whole picture. The reader scans rows and columns only: a code turned by about 30° or
+// 60° is read on a copy turned back by that much.
+void SearchLinearCopies(const cv::Mat& picture, std::vector<FoundCode>& found)
+{
+    using ZXing::Binarizer;
+    const cv::Matx23f same = Scaled(1);
+    // Scan lines that must agree on a code: the reader's own two on the picture and its
+    // plain copies; three on the processed copies (six on the enlarged one), whose
+    // sharpening and evening make up bars that some lines then misread.
+    const int plain = 2, processed = 3;
+    decoder::SearchLinearCodes(picture, same, Binarizer::LocalAverage, plain, found);
+    decoder::SearchLinearCodes(picture, same, Binarizer::GlobalHistogram, plain, found);
+    for (int factor : {2, 3}) {
+        if (picture.cols / factor < 64 || picture.rows / factor < 64)
+            break;
+        cv::Mat reduced;
+        cv::resize(picture, reduced, cv::Size(picture.cols / factor, picture.rows / factor), 0, 0, cv::INTER_AREA);
+        decoder::SearchLinearCodes(reduced, Scaled(factor), Binarizer::LocalAverage, plain, found);
+    }
+    decoder::SearchLinearCodes(Sharpened(picture, 3, 1.5), same, Binarizer::LocalAverage, processed, found);
+    decoder::SearchLinearCodes(Sharpened(picture, 2, 2.5), same, Binarizer::LocalAverage, processed, found);
+    if (double(picture.total()) <= kMaxEnlargedPixels) {
+        cv::Mat enlarged;
+        cv::resize(picture, enlarged, cv::Size(), 2, 2, cv::INTER_CUBIC);
+        decoder::SearchLinearCodes(Sharpened(enlarged, 3, 1.0), Scaled(0.5), Binarizer::LocalAverage, 2 * processed, found);
+    }
+    cv::Mat smoothed, evened;
+    cv::medianBlur(picture, smoothed, 3);
+    decoder::SearchLinearCodes(smoothed, same, Binarizer::LocalAverage, processed, found);
+    cv::createCLAHE(3.0, cv::Size(8, 8))->apply(picture, evened);
+    decoder::SearchLinearCodes(evened, same, Binarizer::LocalAverage, processed, found);
+    for (double degrees : {30.0, 60.0}) {
+        cv::Matx23f back;
+        const cv::Mat turned = Turned(picture, degrees, back);
+        decoder::SearchLinearCodes(turned, back, Binarizer::LocalAverage, plain, found);
     }
 }
 
-ZXing::DecodeHints Hints(ZXing::BarcodeFormats formats, ZXing::Binarizer binarizer)
+bool IsLinear(ZXing::BarcodeFormat format)
 {
-    ZXing::DecodeHints hints;
-    hints.setFormats(formats);
-    hints.setBinarizer(binarizer);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    // The reader of ZXing-cpp 1.4 aborts on an internal assertion when it merges linear
-    // results found at several scales within one call (EAN pages do it), so every call
-    // searches one scale and the scales are searched by separate calls below.
-    hints.setTryDownscale(false);
-    hints.setMaxNumberOfSymbols(255);
-    return hints;
+    return ZXing::BarcodeFormats(ZXing::BarcodeFormat::LinearCodes).testFlag(format);
+}
+
+struct Sighting {
+    FoundCode code;
+    int times;
+};
+
+// Each distinct code (symbology and text) once, however many searches found it and
+// however often it is printed. Two different linear texts read at the same place are
+// one code misread by some search: the text more searches agree on stays (the first
+// found on a tie).
+std::vector<FoundCode> Distinct(std::vector<FoundCode>& found)
+{
+    std::vector<Sighting> seen;
+    for (FoundCode& code : found) {
+        const auto same = std::find_if(seen.begin(), seen.end(), [&](const Sighting& s) {
+            return s.code.format == code.format && s.code.text == code.text;
+        });
+        if (same != seen.end())
+            ++same->times;
+        else
+            seen.push_back({std::move(code), 1});
+    }
+    std::vector<bool> dropped(seen.size(), false);
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t j = i + 1; j < seen.size(); ++j) {
+            const FoundCode& a = seen[i].code;
+            const FoundCode& b = seen[j].code;
+            if (dropped[i] || dropped[j] || !IsLinear(a.format) || !IsLinear(b.format))
+                continue;
+            if (cv::norm(a.centre - b.centre) < 0.5 * std::max(a.length, b.length))
+                dropped[seen[j].times > seen[i].times ? i : j] = true;
+        }
+    std::vector<FoundCode> distinct;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (!dropped[i])
+            distinct.push_back(std::move(seen[i].code));
+    return distinct;
 }
 
 }  // namespace
@@ -75,34 +140,16 @@ int process_codes(const unsigned char* grey, int width, int height, DecodedTexts
     if (!grey || width <= 0 || height <= 0 || !results || !count)
         return 0;
     *count = 0;
+    // The caller's pixels are only read.
+    const cv::Mat picture(height, width, CV_8UC1, const_cast<unsigned char*>(grey));
     std::vector<FoundCode> found;
     try {
-        Search(grey, width, height, 1, Hints(ZXing::BarcodeFormat::Any, ZXing::Binarizer::LocalAverage), found);
-        // Photographed products: the bars of a blurred or noisy code come apart under the
-        // local threshold at full size, and read again on a reduced copy or under one
-        // threshold for the whole picture. Those searches look for linear codes only; a
-        // matrix code that full size missed is not found by reducing it.
-        const ZXing::DecodeHints linear = Hints(ZXing::BarcodeFormat::LinearCodes, ZXing::Binarizer::LocalAverage);
-        Search(grey, width, height, 1, Hints(ZXing::BarcodeFormat::LinearCodes, ZXing::Binarizer::GlobalHistogram),
-               found);
-        for (int factor : {2, 3}) {
-            int w = 0, h = 0;
-            if (width / factor < 64 || height / factor < 64)
-                break;
-            const std::vector<unsigned char> reduced = Reduced(grey, width, height, factor, w, h);
-            Search(reduced.data(), w, h, factor, linear, found);
-        }
+        decoder::SearchMatrixCodes(picture, found);
+        SearchLinearCopies(picture, found);
     } catch (...) {
         // The reader reports nothing across this boundary; what was read so far stays.
     }
-    // Each distinct code once per picture: the searches above, and the reader's own passes
-    // over a turned copy, find the same code more than once.
-    std::vector<FoundCode> distinct;
-    for (FoundCode& code : found)
-        if (std::none_of(distinct.begin(), distinct.end(), [&](const FoundCode& d) {
-                return d.format == code.format && d.text == code.text;
-            }))
-            distinct.push_back(std::move(code));
+    std::vector<FoundCode> distinct = Distinct(found);
     // Reading order: by the top edge of each code, then by its left edge.
     std::stable_sort(distinct.begin(), distinct.end(), [](const FoundCode& a, const FoundCode& b) {
         return a.top != b.top ? a.top < b.top : a.left < b.left;

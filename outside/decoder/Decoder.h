@@ -8,8 +8,10 @@
 //   count   receives the number of texts appended;
 //   flags   reserved; callers pass 1.
 // Every 1D and 2D symbology the reader knows is tried, several codes per picture;
-// linear codes are searched again on reduced copies and under a global threshold (blurred
-// or noisy photographs). Each distinct code (symbology and text) is reported once.
+// linear codes are searched again on reduced, enlarged, sharpened, smoothed,
+// contrast-evened and turned copies and under a global threshold (small, blurred, noisy,
+// dim or turned photographs). Each distinct code (symbology and text) is reported once;
+// of two different linear texts read at one place, the one more searches read is kept.
 // Returns 1 when the picture was searched (with or without a result), 0 when an
 // argument is invalid (null pointer, non-positive size). Never throws.
 

@@ -1,6 +1,8 @@
 // process_codes on generated codes: each symbology, several codes on one page, the same
-// code twice, no code, and refused arguments.
+// code twice, no code, refused arguments, and the hardest photographs of the two
+// barcode benchmark sets.
 
+#include "bench/barcodes/CodePhoto.h"
 #include "outside/decoder/Decoder.h"
 
 #include <ZXing/BitMatrix.h>
@@ -79,6 +81,40 @@ TEST(Decoder, ReportsEachDistinctCodeOnce)
     const DecodedTexts texts = page.Decode(count);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(texts, (DecodedTexts{"https://example.org/page/7", "4006381333931"}));
+}
+
+// Photographed codes that the plain search misses: small, blurred, noisy, turned by
+// about 30°, curved round a bottle. Each picture carries one code, so the decoder must
+// report exactly that text: no misreading beside it and no second report of it.
+TEST(Decoder, ReadsHardPhotographsOnce)
+{
+    using barcodes::Family;
+    struct Case {
+        barcodes::Photo (*make)(Family, uint32_t);
+        Family family;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {barcodes::LabelPhoto, Family::Small, 100008},
+        {barcodes::LabelPhoto, Family::Blurred, 300028},
+        {barcodes::LabelPhoto, Family::NoisyDim, 400020},
+        {barcodes::LabelPhoto, Family::TurnedSlanted, 500009},  // one search misreads its leading digits
+        {barcodes::LabelPhoto, Family::Curved, 200006},        // another misreads it beside the right reading
+        {barcodes::TracedPhoto, Family::Curved, 200021},       // its enlarged copy made the reader abort
+        {barcodes::TracedPhoto, Family::Blurred, 300012},
+        {barcodes::TracedPhoto, Family::NoisyDim, 400014},
+        {barcodes::TracedPhoto, Family::TurnedSlanted, 500001},
+        {barcodes::TracedPhoto, Family::PageWithQr, 600001},  // the page prints its code twice
+    };
+    for (const Case& c : cases) {
+        const barcodes::Photo photo = c.make(c.family, c.seed);
+        SCOPED_TRACE(testing::Message() << barcodes::FamilyName(c.family) << ", seed " << c.seed << ", " << photo.text);
+        DecodedTexts texts;
+        int count = 0;
+        ASSERT_EQ(process_codes(photo.grey.data, photo.grey.cols, photo.grey.rows, &texts, &count, 1), 1);
+        EXPECT_EQ(texts, DecodedTexts{photo.text});
+        EXPECT_EQ(count, int(texts.size()));
+    }
 }
 
 TEST(Decoder, BlankPageGivesNothing)
