@@ -73,6 +73,28 @@ void SetPictureProblem(std::string problem)
     lastProblem = std::move(problem);
 }
 
+bool AcceptableSize(int64_t width, int64_t height)
+{
+    if (IsPictureSizeAllowed(width, height))
+        return true;
+    if (width > 0 && height > 0)
+        SetPictureProblem("the picture declares " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels, more than the program reads (at most " + std::to_string(kMaxPictureSide) +
+                          " a side and " + std::to_string(kMaxPicturePixels) + " pixels)");
+    return false;
+}
+
+bool DataCanFill(uint64_t pixelBytes, uint64_t dataBytes, uint64_t maxRatio, int64_t width, int64_t height)
+{
+    // Headroom for the smallest pictures and their fixed overheads.
+    constexpr uint64_t kSlack = 4096;
+    if (pixelBytes <= kSlack || (pixelBytes - kSlack) / maxRatio <= dataBytes)
+        return true;
+    SetPictureProblem("the picture declares " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels, more than its " + std::to_string(dataBytes) + " bytes of data can hold");
+    return false;
+}
+
 namespace {
 
 bool DecodeAs(PictureFormat format, const uint8_t* data, size_t size, CPicture& picture)

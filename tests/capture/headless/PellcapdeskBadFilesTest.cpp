@@ -4,6 +4,7 @@
 
 #include "tests/capture/headless/PellcapdeskRunner.h"
 #include "platform/picture/TiffPageWriter.h"
+#include "tests/support/DecodeBombs.h"
 #include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,18 @@ using Snapshot = std::map<std::string, std::string>;
 
 class PellcapdeskBadFiles : public PellcapdeskRunner {
 protected:
+    // The decode bombs in the input folder, by path.
+    std::vector<std::string> WriteBombs()
+    {
+        std::vector<std::string> files;
+        for (const test::DecodeBomb& bomb : test::DecodeBombs()) {
+            files.push_back(in.File(bomb.name));
+            std::ofstream(files.back(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bomb.bytes.data()), std::streamsize(bomb.bytes.size()));
+        }
+        return files;
+    }
+
     Snapshot Take() const
     {
         Snapshot files;
@@ -67,6 +80,7 @@ TEST_F(PellcapdeskBadFiles, MergesNeverReplaceAnInputAndSayWhyTheyFail)
     std::ofstream(in.File("cut.jpg"), std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
 
     const std::string lost = "which would be lost";
+    const std::vector<std::string> bombs = WriteBombs();
     std::vector<Case> cases;
     for (const char* command : {"merge-pdf", "merge-tiff"}) {
         const std::string c = command;
@@ -84,6 +98,9 @@ TEST_F(PellcapdeskBadFiles, MergesNeverReplaceAnInputAndSayWhyTheyFail)
                          "damaged.png"});
         cases.push_back({"a JPEG cut short", {c, jpg, in.File("cut.jpg"), "-o", out.File("m")},
                          "cut.jpg: the JPEG data ends early"});
+        for (const std::string& bomb : bombs)
+            cases.push_back({"a small file declaring a huge picture", {c, jpg, bomb, "-o", out.File("m")},
+                             "the picture declares"});
     }
     Expect(cases);
 }
@@ -94,7 +111,7 @@ TEST_F(PellcapdeskBadFiles, ProcessSaysWhyAPictureCannotBeRead)
     const std::string page = Picture("page.jpg");
     const std::string whole = ReadFileBytes(page);
     std::ofstream(in.File("cut.jpg"), std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
-    Expect({
+    std::vector<Case> cases = {
         {"a JPEG cut short", {"process", in.File("cut.jpg"), "--folder", out.Text()},
          "cut.jpg: the JPEG data ends early"},
         {"a folder given as a picture", {"process", in.File("folder.png"), "--folder", out.Text()},
@@ -103,7 +120,11 @@ TEST_F(PellcapdeskBadFiles, ProcessSaysWhyAPictureCannotBeRead)
          "none.png: No such file or directory"},
         {"a storage folder under a file", {"process", Picture("p.png"), "--folder", in.File("p.png") + "/sub"},
          "Not a directory"},
-    });
+    };
+    for (const std::string& bomb : WriteBombs())
+        cases.push_back({"a small file declaring a huge picture", {"process", bomb, "--folder", out.Text()},
+                         "the picture declares"});
+    Expect(cases);
 }
 
 TEST_F(PellcapdeskBadFiles, AFullDeviceAsOutputFailsAndStaysADevice)
