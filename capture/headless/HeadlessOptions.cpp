@@ -1,5 +1,6 @@
 #include "capture/headless/HeadlessOptions.h"
 
+#include "capture/image/FileTypes.h"
 #include "capture/image/naming/FileNaming.h"
 #include "capture/image/ocr/OcrLanguages.h"
 
@@ -142,7 +143,7 @@ const std::vector<OptionEntry>& Options()
          }},
         {"type", true, {C::Capture, C::Process},
          [](const std::string& v, HeadlessOptions& o) {
-             if (!OneOf(v, {"bmp", "jpg", "tif", "png", "gif", "pdf"}))
+             if (!IsSaveFileType(v))
                  return "--type wants bmp, jpg, tif, png, gif or pdf, not '" + v + "'";
              o.type = v;
              return std::string();

@@ -4,6 +4,7 @@
 #include "capture/headless/Commands.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/merge/MultiPageDocuments.h"
+#include "capture/image/pdf/OnePagePdf.h"
 
 #include <filesystem>
 #include <iostream>
@@ -40,8 +41,8 @@ int CRunResults::Finish(IImageControl& image)
         int removed = 0;
         for (const std::string& f : written_) {
             std::error_code ec;
-            removed += std::filesystem::remove(CollectedPageJpeg(f), ec) ? 1 : 0;
-            if (CollectedPageJpeg(f) != f)
+            removed += std::filesystem::remove(PageJpegOf(f), ec) ? 1 : 0;
+            if (PageJpegOf(f) != f)
                 removed += std::filesystem::remove(f, ec) ? 1 : 0;
         }
         for (size_t i = 0; i < failures_.size(); ++i) {
@@ -58,7 +59,7 @@ int CRunResults::Finish(IImageControl& image)
         // listed as this run's results.
         std::vector<std::string> kept;
         for (const std::string& f : written_) {
-            const std::string page = *merge_ == "pdf" ? CollectedPageJpeg(f) : f;
+            const std::string page = *merge_ == "pdf" ? PageJpegOf(f) : f;
             std::error_code ec;
             if (std::filesystem::exists(page, ec))
                 kept.push_back(page);

@@ -3,8 +3,7 @@
 
 #include "platform/picture/Codecs.h"
 #include "platform/picture/JpegHeader.h"
-
-#include <turbojpeg.h>
+#include "platform/picture/TurboJpeg.h"
 
 #include <algorithm>
 #include <memory>
@@ -12,15 +11,6 @@
 namespace pell {
 
 namespace {
-
-struct TjDeleter {
-    void operator()(void* handle) const { tjDestroy(handle); }
-};
-using TjHandle = std::unique_ptr<void, TjDeleter>;
-
-struct TjBufferDeleter {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
-};
 
 // TurboJPEG writes a JFIF APP0 segment right after the start marker; its density
 // fields are set in place.
@@ -42,7 +32,7 @@ void WriteJfifDensity(uint8_t* data, size_t size, int xDpi, int yDpi)
 
 bool DecodeJpeg(const uint8_t* data, size_t size, CPicture& picture)
 {
-    TjHandle handle(tjInitDecompress());
+    const TurboJpegHandle handle = NewJpegDecompressor();
     if (!handle || size < 4 || size > 0xFFFFFFFFu)
         return false;
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
@@ -80,7 +70,7 @@ bool EncodeJpeg(const CPicture& picture, std::vector<uint8_t>& out)
             return false;
         source = &grey;
     }
-    TjHandle handle(tjInitCompress());
+    const TurboJpegHandle handle = NewJpegCompressor();
     if (!handle)
         return false;
     const bool isGrey = source->GetBpp() == 8;
@@ -90,7 +80,7 @@ bool EncodeJpeg(const CPicture& picture, std::vector<uint8_t>& out)
     const int rc = tjCompress2(handle.get(), source->GetBits(), source->GetWidth(), source->GetRowBytes(),
                                source->GetHeight(), isGrey ? TJPF_GRAY : TJPF_BGR, &buffer, &length,
                                isGrey ? TJSAMP_GRAY : TJSAMP_420, quality, TJFLAG_BOTTOMUP);
-    std::unique_ptr<unsigned char, TjBufferDeleter> owned(buffer);
+    const TurboJpegBuffer owned(buffer);
     if (rc != 0 || !buffer)
         return false;
     WriteJfifDensity(buffer, length, picture.GetXDPI(), picture.GetYDPI());

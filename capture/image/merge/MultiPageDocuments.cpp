@@ -1,5 +1,6 @@
 #include "capture/image/merge/MultiPageDocuments.h"
 
+#include "capture/image/pdf/OnePagePdf.h"
 #include "capture/image/pdf/PdfWriter.h"
 #include "platform/fs/RemoveFile.h"
 #include "platform/picture/Picture.h"
@@ -32,15 +33,6 @@ std::string WriteMultiPageTiff(const std::vector<std::string>& files, const std:
     return writer.Close() ? path : std::string();
 }
 
-std::string CollectedPageJpeg(const std::string& file)
-{
-    const size_t nameStart = file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1;
-    const size_t dot = file.find_last_of('.');
-    if (dot == std::string::npos || dot <= nameStart)
-        return file;
-    return file.substr(0, dot + 1) + "jpg";
-}
-
 std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::string& path,
                               IPageTextSource* textSource)
 {
@@ -52,7 +44,7 @@ std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::
     writer.SetTextSource(textSource);
     std::vector<std::string> added;
     for (const std::string& file : files) {
-        const std::string jpeg = CollectedPageJpeg(file);
+        const std::string jpeg = PageJpegOf(file);
         if (writer.AddImage(jpeg))
             added.push_back(jpeg);
     }

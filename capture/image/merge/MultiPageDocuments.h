@@ -50,8 +50,4 @@ MergedPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, c
 // page with its depth, DPI and, for TIFF sources, its compression.
 MergedPicturesResult WriteTiffOfPictures(const std::vector<std::string>& files, const std::string& path);
 
-// The JPEG a collected page was written as: `file` with everything after its last "."
-// replaced by "jpg" when its name has a "." after its first character, else `file`.
-std::string CollectedPageJpeg(const std::string& file);
-
 }  // namespace pell

@@ -3,10 +3,10 @@
 #include "platform/picture/Codecs.h"
 #include "platform/picture/JpegHeader.h"
 #include "platform/picture/Picture.h"
+#include "platform/picture/TurboJpeg.h"
 
 #include <opencv2/imgproc.hpp>
 #include <tiffio.h>
-#include <turbojpeg.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -26,7 +26,7 @@ std::string ImageDictionary(int width, int height, const char* colourSpace, int 
 
 bool DecodeGreyJpeg(const std::vector<uint8_t>& jpeg, GreyPage& grey)
 {
-    std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), tjDestroy);
+    const TurboJpegHandle handle = NewJpegDecompressor();
     if (!handle)
         return false;
     grey.pixels.resize(size_t(grey.width) * size_t(grey.height));

@@ -1,5 +1,6 @@
 #include "capture/image/pdf/PdfWriter.h"
 
+#include "capture/image/FileTypes.h"
 #include "capture/image/pdf/PdfPageImage.h"
 #include "capture/image/pdf/PdfTextLayer.h"
 #include "platform/fs/UniqueFd.h"
@@ -25,7 +26,7 @@ bool AcceptedType(const std::string& path)
         return false;
     std::string type = path.substr(path.size() - 3);
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return type == "bmp" || type == "jpg" || type == "tif" || type == "png" || type == "gif";
+    return IsPictureFileType(type);
 }
 
 // The whole file in one read (regular files only).

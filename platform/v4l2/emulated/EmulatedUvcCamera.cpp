@@ -1,6 +1,6 @@
 #include "platform/v4l2/emulated/EmulatedUvcCamera.h"
 
-#include <turbojpeg.h>
+#include "platform/picture/TurboJpeg.h"
 
 #include <sys/mman.h>
 
@@ -39,15 +39,15 @@ void CopyName(uint8_t* out, size_t size, const std::string& text)
 std::vector<uint8_t> EncodeJpeg(const std::vector<uint8_t>& bgr, int width, int height)
 {
     std::vector<uint8_t> out;
-    tjhandle tj = tjInitCompress();
+    const TurboJpegHandle tj = NewJpegCompressor();
     if (!tj)
         return out;
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    if (tjCompress2(tj, bgr.data(), width, width * 3, height, TJPF_BGR, &jpeg, &size, TJSAMP_422, 90, 0) == 0)
+    const int rc = tjCompress2(tj.get(), bgr.data(), width, width * 3, height, TJPF_BGR, &jpeg, &size, TJSAMP_422, 90, 0);
+    const TurboJpegBuffer owned(jpeg);
+    if (rc == 0)
         out.assign(jpeg, jpeg + size);
-    tjFree(jpeg);
-    tjDestroy(tj);
     return out;
 }
 
