@@ -16,6 +16,17 @@ struct IntRect {
     bool operator==(const IntRect&) const = default;
 };
 
+// A control's place on its window: left, top, width and height.
+struct WidgetRect {
+    int X = 0;
+    int Y = 0;
+    int W = 0;
+    int H = 0;
+    int Right() const { return X + W; }
+    int Bottom() const { return Y + H; }
+    bool operator==(const WidgetRect&) const = default;
+};
+
 struct IntSize {
     int Width = 0;
     int Height = 0;

@@ -2,20 +2,12 @@
 // Geometry of the main window's controls for a client area, recomputed on every
 // resize. Pure arithmetic: the window applies the rectangles with setGeometry.
 
+#include "capture/app/Geometry.h"
+
 #include <optional>
 #include <vector>
 
 namespace pell {
-
-struct WidgetRect {
-    int X = 0;
-    int Y = 0;
-    int W = 0;
-    int H = 0;
-    int Right() const { return X + W; }
-    int Bottom() const { return Y + H; }
-    bool operator==(const WidgetRect&) const = default;
-};
 
 struct ControlPlace {
     int Id = 0;

@@ -6,7 +6,7 @@
 // Ids are the pages' own; the two pages share some (1018, 1021, 1022, 1161), so a
 // lookup always names its page.
 
-#include "capture/mainwnd/MainLayout.h"
+#include "capture/app/Geometry.h"
 
 #include <optional>
 #include <span>
