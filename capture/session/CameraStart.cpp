@@ -3,6 +3,7 @@
 #include "capture/app/AppContext.h"
 #include "capture/video/IVideo.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace pell {
@@ -22,8 +23,15 @@ void ApplyStoredProperties(CAppContext& context, IVideo& video)
 {
     const int stored[6] = {context.Brightness, context.Contrast,  context.Hue,
                            context.Saturation, context.Sharpness, context.Gamma};
-    for (int id = 0; id < 6; ++id)
-        video.SetPropertyValue(id, stored[id], 0);
+    for (int id = 0; id < 6; ++id) {
+        if (stored[id] == kPropertyNeverSet)
+            continue;
+        // A value stored for another camera is brought into this camera's range.
+        int minimum = 0, maximum = 0, step = 0, defaultValue = 0, flags = 0;
+        if (video.GetPropertyRange(id, minimum, maximum, step, defaultValue, flags) != 1)
+            continue;
+        video.SetPropertyValue(id, minimum <= maximum ? std::clamp(stored[id], minimum, maximum) : stored[id], 0);
+    }
 }
 
 }  // namespace pell

@@ -1,6 +1,7 @@
 #include "capture/session/CaptureController.h"
 
 #include "capture/app/AppContext.h"
+#include "capture/image/pdf/OnePagePdf.h"
 
 #include <algorithm>
 
@@ -81,9 +82,7 @@ SavedFileActions CCaptureController::OnFileSaved(const std::string& path, const 
     a.Sign = ctx_.FileSigning && !isPdf;
     a.FollowUpPath = path;
     if (isPdf && !ctx_.PdfCollect) {
-        const auto dot = a.FollowUpPath.rfind('.');
-        if (dot != std::string::npos)
-            a.FollowUpPath = a.FollowUpPath.substr(0, dot + 1) + "jpg";
+        a.FollowUpPath = PageJpegOf(path);
         a.RemoveFollowUp = true;
     }
     const bool firstCamera = !secondCameraFlag || *secondCameraFlag == 0;

@@ -1,24 +1,17 @@
 #include "capture/video/FrameConverter.h"
 
 #include <opencv2/imgproc.hpp>
-#include <turbojpeg.h>
 
 namespace pell {
 
-CMjpegDecoder::CMjpegDecoder() : handle_(tjInitDecompress()) {}
-
-CMjpegDecoder::~CMjpegDecoder()
-{
-    if (handle_)
-        tjDestroy(static_cast<tjhandle>(handle_));
-}
+CMjpegDecoder::CMjpegDecoder() : handle_(NewJpegDecompressor()) {}
 
 bool CMjpegDecoder::Decode(const uint8_t* jpeg, size_t size, int width, int height, uint8_t* destination,
                            int rowBytes)
 {
     if (!handle_ || !jpeg || size == 0 || rowBytes < width * 3)
         return false;
-    tjhandle tj = static_cast<tjhandle>(handle_);
+    tjhandle tj = handle_.get();
     int w = 0, h = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(tj, jpeg, static_cast<unsigned long>(size), &w, &h, &subsampling, &colorspace) != 0)
         return false;

@@ -2,6 +2,8 @@
 // Conversions from what cameras send to the engine's frame layout: 24-bit BGR,
 // rows bottom-up, `rowBytes` per row (at least width × 3).
 
+#include "platform/picture/TurboJpeg.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -12,7 +14,6 @@ namespace pell {
 class CMjpegDecoder {
 public:
     CMjpegDecoder();
-    ~CMjpegDecoder();
     CMjpegDecoder(const CMjpegDecoder&) = delete;
     CMjpegDecoder& operator=(const CMjpegDecoder&) = delete;
 
@@ -20,7 +21,7 @@ public:
     bool Decode(const uint8_t* jpeg, size_t size, int width, int height, uint8_t* destination, int rowBytes);
 
 private:
-    void* handle_ = nullptr;
+    TurboJpegHandle handle_;
 };
 
 // YUYV 4:2:2 (BT.601), `sourceStride` bytes per source row, top row first; width even.

@@ -10,8 +10,10 @@
 namespace pell {
 namespace {
 
-// The calls of one orientation vote follow each other, so the last glyph suffices.
-constexpr size_t kRecentGlyphs = 1;
+// Glyphs whose readings are kept. The calls of one orientation vote follow each other
+// and share the readings of their glyph; a page repeats its letters, so later
+// components of the same shape are answered from the readings of the first.
+constexpr size_t kRecentGlyphs = 64;
 constexpr double kSameGlyph = 0.9;
 
 // First code point of UTF-8 text; 0 when none.
@@ -66,9 +68,9 @@ void ToUtf16(uint32_t cp, uint16_t& first, uint16_t& second)
     }
 }
 
-bool SimilarSize(const cv::Mat& a, const cv::Mat& b)
+bool SimilarSize(cv::Size a, cv::Size b)
 {
-    return std::abs(a.cols - b.cols) <= 2 && std::abs(a.rows - b.rows) <= 2;
+    return std::abs(a.width - b.width) <= 2 && std::abs(a.height - b.height) <= 2;
 }
 
 // True for ink that is no symbol or word at any turn: a rule or a frame's side (a bar
@@ -80,6 +82,15 @@ bool IsFragment(const cv::Mat& ink)
     if (longer > CRecogEngine::kLongestBar * shorter && longer > CRecogEngine::kShortestRule)
         return true;
     return FindSmallPrint(ink).has_value();
+}
+
+// The score from which a reading is checked against its turns. Chinese characters
+// have many strokes; turned, they hardly ever fit another character's shape, so a
+// looser fit of the reference (thin strokes of small print, another face) suffices.
+float VerifiedLevel(const std::string& utf8)
+{
+    constexpr uint32_t kFirstCjk = 0x2E80;
+    return FirstCodePoint(utf8) >= kFirstCjk ? CRecogEngine::kVerifiedCharacter : CRecogEngine::kVerifiedReading;
 }
 
 // True when the glyph looks like itself after a half turn, or (when roughly square)
@@ -103,8 +114,10 @@ CRecogEngine::GlyphReadings& CRecogEngine::Entry(const cv::Mat& ink, int& turnOf
 {
     for (GlyphReadings& entry : recent_) {
         for (int k = 0; k < 4; ++k) {
-            const cv::Mat turned = TurnGlyph(entry.ink, k);
-            if (SimilarSize(turned, ink) && GlyphSimilarity(turned, ink) >= kSameGlyph) {
+            const cv::Size turnedSize = k % 2 ? cv::Size(entry.ink.rows, entry.ink.cols) : entry.ink.size();
+            if (!SimilarSize(turnedSize, ink.size()))
+                continue;
+            if (GlyphSimilarity(TurnGlyph(entry.ink, k), ink) >= kSameGlyph) {
                 turnOfInk = k;
                 return entry;
             }
@@ -163,18 +176,6 @@ const CRecogEngine::VerifiedReading& CRecogEngine::ReadingAt(GlyphReadings& entr
     return *slot;
 }
 
-bool CRecogEngine::Outrun(const GlyphReadings& entry, int turn)
-{
-    float leader = 0.0f;
-    for (int k = 1; k < 4; ++k) {
-        const std::optional<VerifiedReading>& other = entry.turns[(turn + k) % 4];
-        // A bar read a quarter turn away may not count against a word (see Recognise).
-        if (other && (k == 2 || !TextReadsValidWhenTurned(other->reading.utf8)))
-            leader = std::max(leader, other->score);
-    }
-    return 1.0f - leader - kMarginSlack <= kUprightMargin;
-}
-
 bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
 {
     std::memset(&result, 0, sizeof result);
@@ -186,10 +187,14 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     if (glyph.ink.empty() || IsFragment(glyph.ink))
         return false;
 
+    // A piece of a larger shape (a stroke of a character whose other strokes run out
+    // of the crop) may read as a letter at any turn: it carries no orientation, and a
+    // turn of it in the vote is not read at all.
+    const bool piece = glyph.inkLeftOut > kPieceOfLargerShape * glyph.inkKept;
+    if (nextTurn && piece)
+        return false;
     int base = 0;
     GlyphReadings& entry = Entry(glyph.ink, base);
-    if (nextTurn && !entry.turns[base % 4] && Outrun(entry, base))
-        return false;
     const VerifiedReading verified = ReadingAt(entry, base);
     const SymbolReading& upright = verified.reading;
     if (upright.utf8.empty())
@@ -210,13 +215,10 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     // carries no orientation: it ranks its turn only a little above those read as
     // nothing, below any verified lead. (The vote falls back on the ranking of the
     // last glyph when no glyph of the page is confident.)
-    float confidence = kUnverifiedRank * verified.score;
+    float confidence = piece ? 0.0f : kUnverifiedRank * verified.score;
     const double aspect = double(glyph.ink.cols) / glyph.ink.rows;
     const double symbols = double(std::max<size_t>(1, verified.symbols));
-    // Nor does a piece of a larger shape: a stroke of a character whose other strokes
-    // run out of the crop, which may read as a letter at any turn.
-    const bool piece = glyph.inkLeftOut > kPieceOfLargerShape * glyph.inkKept;
-    if (verified.score >= kVerifiedReading && !piece && aspect >= kNarrowestGlyph &&
+    if (verified.score >= VerifiedLevel(upright.utf8) && !piece && aspect >= kNarrowestGlyph &&
         aspect <= symbols / kNarrowestGlyph) {
         // Half turn first: it is the commonest confusion and ends most checks early.
         float bestTurned = 0.0f;

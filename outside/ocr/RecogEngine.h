@@ -12,9 +12,9 @@
 // drawn, are held below the confident level. Letters that touch each other (small
 // print) are read as a word and verified against the word drawn in the same fonts.
 // Fragments that are no symbol at any turn (rules and frame sides, blocks of small
-// print or drawings) are answered at once, without a reading, and so is a turn of a
-// glyph that cannot win the vote: one whose reading, however good, could not lead the
-// turns already read by the confident level.
+// print or drawings) are answered at once, without a reading, and the vote's turns of
+// a piece of a larger shape are not read. Readings are kept per glyph shape, so the
+// letters a page repeats are read once.
 
 #include "outside/ocr/Glyph.h"
 #include "outside/ocr/RecogDll.h"
@@ -39,6 +39,7 @@ public:
 
     static constexpr float kUprightMargin = 0.3f;      // the orientation vote's confident level
     static constexpr float kVerifiedReading = 0.8f;    // score of a reading worth a turn check
+    static constexpr float kVerifiedCharacter = 0.7f;  // the same for a Chinese character
     static constexpr double kNarrowestGlyph = 0.5;     // width / height limits of one character
     static constexpr float kMarginSlack = 0.15f;       // lead over the turned readings that counts for nothing
     static constexpr double kSelfSimilarTurn = 0.85;   // glyph similarity that marks a symmetric glyph
@@ -60,7 +61,8 @@ public:
 
 private:
     // Readings of one glyph at its four turns, filled on demand. The calls of one
-    // orientation vote hand in the same glyph turned, so their readings are shared.
+    // orientation vote hand in the same glyph turned, and a page repeats its letters,
+    // so the readings are shared by every glyph of that shape at any turn.
     struct VerifiedReading {
         SymbolReading reading;
         float score = 0.0f;      // reading confidence × shape likeness, 0…1
@@ -75,9 +77,6 @@ private:
     // The readings entry for `ink` and the turn of `ink` relative to it.
     GlyphReadings& Entry(const cv::Mat& ink, int& turnOfInk);
     const VerifiedReading& ReadingAt(GlyphReadings& entry, int turn);
-    // True when no reading of `turn` could beat the readings of the other turns that
-    // are known by more than the confident level.
-    static bool Outrun(const GlyphReadings& entry, int turn);
     VerifiedReading Verify(const cv::Mat& ink, SymbolReading reading);
 
     Reader reader_;

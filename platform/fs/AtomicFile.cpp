@@ -2,6 +2,7 @@
 
 #include "platform/fs/StagedFile.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/fs/WriteAll.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,24 +11,6 @@
 #include <unistd.h>
 
 namespace pell {
-
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-}  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes)
 {
@@ -41,7 +24,7 @@ bool CreateFileAtomically(const std::filesystem::path& file, std::string_view by
     UniqueFd fd(::mkostemp(tmpl.data(), O_CLOEXEC));  // created 0600: nobody else reads it meanwhile
     if (!fd)
         return false;
-    bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) == 0 && ::fsync(fd.get()) == 0;
     ok = fd.Close() && ok;
     int error = 0;
     if (ok && ::link(tmpl.c_str(), file.c_str()) != 0) {

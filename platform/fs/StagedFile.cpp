@@ -1,5 +1,7 @@
 #include "platform/fs/StagedFile.h"
 
+#include "platform/fs/WriteAll.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -87,17 +89,8 @@ bool CStagedFile::Write(std::string_view bytes)
 {
     if (!fd_ || error_)
         return false;
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error_ = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        bytes.remove_prefix(size_t(n));
-    }
-    return true;
+    error_ = WriteAll(fd_.get(), bytes);
+    return error_ == 0;
 }
 
 void CStagedFile::Fail(int error)

@@ -4,6 +4,7 @@
 // palette gives an 8-bit picture, a pure black-and-white one a 1-bit picture, and a
 // transparent colour an alpha plane. GIF holds no resolution.
 
+#include "platform/fault/CatchAll.h"
 #include "platform/picture/Codecs.h"
 
 #include <gif_lib.h>
@@ -28,9 +29,9 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length)
 
 int WriteToMemory(GifFileType* gif, const GifByteType* data, int length)
 {
-    static_cast<std::vector<uint8_t>*>(gif->UserData)->insert(
-        static_cast<std::vector<uint8_t>*>(gif->UserData)->end(), data, data + length);
-    return length;
+    // A short write is giflib's write error: nothing may unwind through giflib.
+    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
+    return CatchAll([&] { out->insert(out->end(), data, data + length); }) ? length : 0;
 }
 
 struct DecoderCloser {
@@ -60,48 +61,47 @@ struct LiqResultDeleter {
 // at most 4096 pixels.
 constexpr uint64_t kMaxPixelsPerLzwByte = 4096 * 8 / 12 + 1;
 
-// Skips a chain of data sub-blocks starting at `pos`; the bytes of data they hold.
-uint64_t SkipSubBlocks(const uint8_t* data, size_t size, size_t& pos)
+// Reads the records up to the first image and that image's pixels, rows top-down
+// (an interlaced image's rows put in their places); a graphic control extension
+// before it gives the transparent colour. The image must have an acceptable size
+// that what is left of the file can fill, so that a few bytes cannot ask for
+// gigabytes of raster.
+bool ReadFirstImage(GifFileType& gif, const ByteSource& source, GraphicsControlBlock& gcb,
+                    std::vector<GifPixelType>& raster)
 {
-    uint64_t bytes = 0;
-    while (pos < size && data[pos] != 0) {
-        bytes += data[pos];
-        pos += size_t(data[pos]) + 1;
-    }
-    ++pos;
-    return bytes;
-}
-
-// Walks the blocks of a GIF before giflib allocates anything: every image must have
-// an acceptable size that its compressed data can fill, so that a few bytes cannot
-// ask for gigabytes of raster. A stream cut short is judged on what is there.
-bool ImagesFitTheirData(const uint8_t* data, size_t size)
-{
-    constexpr size_t kScreenDescriptorEnd = 13;
-    if (size < kScreenDescriptorEnd)
-        return false;
-    const auto tableBytes = [](uint8_t flags) { return (flags & 0x80) ? size_t(3) << ((flags & 7) + 1) : 0; };
-    size_t pos = kScreenDescriptorEnd + tableBytes(data[10]);
-    while (pos < size) {
-        const uint8_t block = data[pos++];
-        if (block == 0x3B)  // trailer
-            return true;
-        if (block == 0x21) {  // extension: label, then sub-blocks
-            ++pos;
-            SkipSubBlocks(data, size, pos);
-        } else if (block == 0x2C) {  // image descriptor, local table, code size, data
-            if (pos + 9 > size)
-                return true;
-            const int width = data[pos + 4] | data[pos + 5] << 8;
-            const int height = data[pos + 6] | data[pos + 7] << 8;
-            pos += 9 + tableBytes(data[pos + 8]) + 1;
-            const uint64_t lzwBytes = SkipSubBlocks(data, size, pos);
-            if (!AcceptableSize(width, height) || uint64_t(width) * uint64_t(height) > (lzwBytes + 1) * kMaxPixelsPerLzwByte)
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(&gif, &type) != GIF_OK)
+            return false;
+        if (type == IMAGE_DESC_RECORD_TYPE)
+            break;
+        if (type != EXTENSION_RECORD_TYPE)
+            return false;  // the trailer before any image, or damage
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(&gif, &code, &block) != GIF_OK)
+            return false;
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] == 4)
+            DGifExtensionToGCB(block[0], block + 1, &gcb);
+        while (block)
+            if (DGifGetExtensionNext(&gif, &block) != GIF_OK)
                 return false;
-        } else {
-            return true;  // giflib judges the rest
-        }
     }
+    if (DGifGetImageDesc(&gif) != GIF_OK)
+        return false;
+    const int w = gif.Image.Width, h = gif.Image.Height;
+    const uint64_t pixels = uint64_t(std::max(w, 0)) * uint64_t(std::max(h, 0));
+    if (!AcceptableSize(w, h) || pixels > (uint64_t(source.size - source.pos) + 1) * kMaxPixelsPerLzwByte)
+        return false;
+    raster.resize(size_t(pixels));
+    if (!gif.Image.Interlace)
+        return DGifGetLine(&gif, raster.data(), int(pixels)) == GIF_OK;
+    constexpr int kFirstRow[] = {0, 4, 2, 1};
+    constexpr int kRowStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = kFirstRow[pass]; y < h; y += kRowStep[pass])
+            if (DGifGetLine(&gif, raster.data() + size_t(y) * size_t(w), w) != GIF_OK)
+                return false;
     return true;
 }
 
@@ -171,29 +171,29 @@ void IndexDirectly(const CPicture& picture, IndexedPicture& indexed)
 
 bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture)
 {
-    if (!ImagesFitTheirData(data, size))
-        return false;
     ByteSource source{data, size, 0};
     int error = 0;
     std::unique_ptr<GifFileType, DecoderCloser> gif(DGifOpen(&source, ReadFromMemory, &error));
-    if (!gif || DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount < 1)
-        return false;
-    const SavedImage& frame = gif->SavedImages[0];
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-    // The logical screen, unless it is far larger than the image on it (more than
-    // 65536 pixels and 64 times the image): such a screen is damage, not a picture,
-    // and the image alone is taken.
-    const uint64_t framePixels = uint64_t(frame.ImageDesc.Width) * uint64_t(frame.ImageDesc.Height);
-    const uint64_t screenPixels = uint64_t(std::max(gif->SWidth, 0)) * uint64_t(std::max(gif->SHeight, 0));
-    const bool screenFits = gif->SWidth > 0 && gif->SHeight > 0 &&
-                            (screenPixels <= (uint64_t(1) << 16) || screenPixels <= 64 * framePixels);
-    const int w = screenFits ? gif->SWidth : frame.ImageDesc.Width;
-    const int h = screenFits ? gif->SHeight : frame.ImageDesc.Height;
-    if (!map || !frame.RasterBits || !AcceptableSize(w, h))
+    if (!gif)
         return false;
     GraphicsControlBlock gcb{};
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif.get(), 0, &gcb);
+    std::vector<GifPixelType> raster;
+    if (!ReadFirstImage(*gif, source, gcb, raster))
+        return false;
+    const GifImageDesc& d = gif->Image;
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+    // The logical screen, unless it is far larger than the image on it (more than
+    // 65536 pixels and 64 times the image): such a screen is damage, not a picture,
+    // and the image alone is taken.
+    const uint64_t framePixels = raster.size();
+    const uint64_t screenPixels = uint64_t(std::max(gif->SWidth, 0)) * uint64_t(std::max(gif->SHeight, 0));
+    const bool screenFits = gif->SWidth > 0 && gif->SHeight > 0 &&
+                            (screenPixels <= (uint64_t(1) << 16) || screenPixels <= 64 * framePixels);
+    const int w = screenFits ? gif->SWidth : d.Width;
+    const int h = screenFits ? gif->SHeight : d.Height;
+    if (!map || !AcceptableSize(w, h))
+        return false;
 
     bool grey = true, blackWhite = true;
     for (int i = 0; i < map->ColorCount; ++i) {
@@ -207,14 +207,13 @@ bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture)
     const int background = gif->SBackGroundColor < map->ColorCount ? gif->SBackGroundColor : 0;
     CPicture made(w, h, bpp);
     std::vector<uint8_t> alpha(transparent ? size_t(w) * size_t(h) : 0, 255);
-    const GifImageDesc& d = frame.ImageDesc;
     const int left = screenFits ? d.Left : 0;
     const int top = screenFits ? d.Top : 0;
     for (int y = 0; y < h; ++y) {
         uint8_t* dst = made.Row(h - 1 - y);
         for (int x = 0; x < w; ++x) {
             const bool inside = x >= left && x < left + d.Width && y >= top && y < top + d.Height;
-            int index = inside ? frame.RasterBits[size_t(y - top) * size_t(d.Width) + size_t(x - left)] : background;
+            int index = inside ? raster[size_t(y - top) * size_t(d.Width) + size_t(x - left)] : background;
             if (index >= map->ColorCount)
                 index = 0;
             const GifColorType& c = map->Colors[index];

@@ -3,24 +3,16 @@
 
 #include "platform/picture/Codecs.h"
 #include "platform/picture/JpegHeader.h"
-
-#include <turbojpeg.h>
+#include "platform/picture/TurboJpeg.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <memory>
 
 namespace pell {
 
 namespace {
-
-struct TjDeleter {
-    void operator()(void* handle) const { tjDestroy(handle); }
-};
-using TjHandle = std::unique_ptr<void, TjDeleter>;
-
-struct TjBufferDeleter {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
-};
 
 // TurboJPEG writes a JFIF APP0 segment right after the start marker; its density
 // fields are set in place.
@@ -38,11 +30,20 @@ void WriteJfifDensity(uint8_t* data, size_t size, int xDpi, int yDpi)
     data[17] = uint8_t(yDpi);
 }
 
+bool IsCutShortWarning(const char* message)
+{
+    if (!message)
+        return false;
+    std::string text(message);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text.find("premature end") != std::string::npos;
+}
+
 }  // namespace
 
 bool DecodeJpeg(const uint8_t* data, size_t size, CPicture& picture)
 {
-    TjHandle handle(tjInitDecompress());
+    const TurboJpegHandle handle = NewJpegDecompressor();
     if (!handle || size < 4 || size > 0xFFFFFFFFu)
         return false;
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
@@ -56,9 +57,17 @@ bool DecodeJpeg(const uint8_t* data, size_t size, CPicture& picture)
     if (!made.IsValid())
         return false;
     if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(size), made.GetBits(), width, made.GetRowBytes(),
-                      height, grey ? TJPF_GRAY : TJPF_BGR, TJFLAG_BOTTOMUP) != 0 &&
-        tjGetErrorCode(handle.get()) == TJERR_FATAL)
-        return false;
+                      height, grey ? TJPF_GRAY : TJPF_BGR, TJFLAG_BOTTOMUP) != 0) {
+        if (tjGetErrorCode(handle.get()) == TJERR_FATAL)
+            return false;
+        // libjpeg-turbo fills what a file cut short lacks with grey and only warns;
+        // such a page is no picture. Other warnings (stray bytes between segments)
+        // leave every pixel decoded.
+        if (IsCutShortWarning(tjGetErrorStr2(handle.get())) || !JpegReachesEndOfImage(data, size)) {
+            SetPictureProblem(kCutShortJpeg);
+            return false;
+        }
+    }
     JpegHeader header;
     ReadJpegHeader(data, size, header);
     made.SetXDPI(header.xDpi);
@@ -80,7 +89,7 @@ bool EncodeJpeg(const CPicture& picture, std::vector<uint8_t>& out)
             return false;
         source = &grey;
     }
-    TjHandle handle(tjInitCompress());
+    const TurboJpegHandle handle = NewJpegCompressor();
     if (!handle)
         return false;
     const bool isGrey = source->GetBpp() == 8;
@@ -90,7 +99,7 @@ bool EncodeJpeg(const CPicture& picture, std::vector<uint8_t>& out)
     const int rc = tjCompress2(handle.get(), source->GetBits(), source->GetWidth(), source->GetRowBytes(),
                                source->GetHeight(), isGrey ? TJPF_GRAY : TJPF_BGR, &buffer, &length,
                                isGrey ? TJSAMP_GRAY : TJSAMP_420, quality, TJFLAG_BOTTOMUP);
-    std::unique_ptr<unsigned char, TjBufferDeleter> owned(buffer);
+    const TurboJpegBuffer owned(buffer);
     if (rc != 0 || !buffer)
         return false;
     WriteJfifDensity(buffer, length, picture.GetXDPI(), picture.GetYDPI());

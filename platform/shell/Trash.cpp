@@ -1,6 +1,7 @@
 #include "platform/shell/Trash.h"
 
 #include "platform/shell/ClipboardFiles.h"
+#include "platform/fs/WriteAll.h"
 
 #include <cerrno>
 #include <climits>
@@ -138,20 +139,6 @@ std::string DeletionDate()
     return text;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 // "name", then "stem.2.ext", "stem.3.ext", … for names already in the trash.
 std::string CandidateName(const std::string& name, int attempt)
 {
@@ -227,7 +214,7 @@ TrashOutcome MoveToTrash(const std::string& path)
         }
         struct stat taken {};
         const bool free = ::lstat(target.c_str(), &taken) != 0;
-        const bool written = free && WriteAll(fd, info);
+        const bool written = free && WriteAll(fd, info) == 0;
         ::close(fd);
         if (!free) {
             ::unlink(infoFile.c_str());

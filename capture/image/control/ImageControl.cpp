@@ -1,5 +1,6 @@
 #include "capture/image/control/ImageControl.h"
 
+#include "capture/image/FileTypes.h"
 #include "capture/image/barcode/BarcodeReading.h"
 #include "capture/image/control/CaptureTarget.h"
 #include "capture/image/control/ColourTypes.h"
@@ -66,12 +67,6 @@ void SetDpi(CPicture& picture, int dpi)
 {
     picture.SetXDPI(dpi);
     picture.SetYDPI(dpi);
-}
-
-// `path` with everything after the last "." of its file name replaced by `extension`.
-std::string WithExtension(const std::string& path, const std::string& extension)
-{
-    return std::filesystem::path(path).replace_extension(extension).string();
 }
 
 }  // namespace
@@ -292,7 +287,7 @@ bool CImageControl::ProcessAndSave(const std::string& target, std::string& path,
             SetFailure("cannot write " + path + ": " + ErrorText(errno));
         if (written && pdfPage) {
             // The JPEG stays beside the PDF; a PDF that could not be made is a failed save.
-            const std::string pdf = WithExtension(path, ".pdf");
+            const std::string pdf = OnePagePdfOf(path);
             const bool recognised = pageText.valid();
             const PageText text = recognised ? pageText.get() : PageText();
             written = WriteOnePagePdf(path, pdf, recognised ? &text : nullptr);
@@ -496,11 +491,7 @@ int CImageControl::Initialize()
         secondBusy_ = false;
         documentStable_ = 0;
 
-        fileTypes_ = {"bmp", "jpg", "tif", "png"};
-        if (context_.SupportPNGGIF)
-            fileTypes_.push_back("gif");
-        if (context_.SupportPDF)
-            fileTypes_.push_back("pdf");
+        fileTypes_ = OfferedFileTypes(context_.SupportPNGGIF != 0, context_.SupportPDF != 0);
         colourTypes_ = ColourTypeList(context_, texts_);
         ocrLanguages_.clear();
         ocrLanguageCodes_.clear();

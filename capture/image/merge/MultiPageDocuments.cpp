@@ -1,9 +1,12 @@
 #include "capture/image/merge/MultiPageDocuments.h"
 
+#include "capture/image/pdf/OnePagePdf.h"
 #include "capture/image/pdf/PdfWriter.h"
 #include "platform/fs/RemoveFile.h"
 #include "platform/picture/Picture.h"
 #include "platform/picture/TiffPageWriter.h"
+
+#include <algorithm>
 
 
 namespace pell {
@@ -32,15 +35,6 @@ std::string WriteMultiPageTiff(const std::vector<std::string>& files, const std:
     return writer.Close() ? path : std::string();
 }
 
-std::string CollectedPageJpeg(const std::string& file)
-{
-    const size_t nameStart = file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1;
-    const size_t dot = file.find_last_of('.');
-    if (dot == std::string::npos || dot <= nameStart)
-        return file;
-    return file.substr(0, dot + 1) + "jpg";
-}
-
 std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::string& path,
                               IPageTextSource* textSource)
 {
@@ -52,7 +46,7 @@ std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::
     writer.SetTextSource(textSource);
     std::vector<std::string> added;
     for (const std::string& file : files) {
-        const std::string jpeg = CollectedPageJpeg(file);
+        const std::string jpeg = PageJpegOf(file);
         if (writer.AddImage(jpeg))
             added.push_back(jpeg);
     }
@@ -117,17 +111,21 @@ MergedPicturesResult WriteTiffOfPictures(const std::vector<std::string>& files, 
         return result;
     }
     for (const std::string& file : files) {
-        CPicture page;
-        if (!page.Load(file) || !page.IsValid()) {
-            result.failedFile = file;
-            writer.Abandon();
-            return result;
-        }
-        if (!writer.AddPage(page)) {
-            result.failedFile = path;
-            result.error = writer.Error();
-            writer.Abandon();
-            return result;
+        std::vector<uint8_t> bytes;
+        const int pages = ReadPictureFile(file, bytes) ? CountPicturePages(bytes.data(), bytes.size()) : 0;
+        for (int p = 0; p < std::max(pages, 1); ++p) {
+            CPicture page;
+            if (pages == 0 || !page.DecodePage(bytes.data(), bytes.size(), p) || !page.IsValid()) {
+                result.failedFile = file;
+                writer.Abandon();
+                return result;
+            }
+            if (!writer.AddPage(page)) {
+                result.failedFile = path;
+                result.error = writer.Error();
+                writer.Abandon();
+                return result;
+            }
         }
     }
     if (!writer.Close()) {

@@ -38,8 +38,9 @@ struct MergedPicturesResult {
     int textPages = 0;       // pages that carry a text layer
 };
 
-// Writes one PDF at `path` whose pages are the picture files of `files`, in order,
-// each read once and streamed to the document; the inputs are never changed. Any
+// Writes one PDF at `path` whose pages are the picture files of `files`, in order
+// (every page of a multi-page TIFF), each read once and streamed to the document;
+// the inputs are never changed. Any
 // file that cannot be placed stops the merge; no document is left and a file that
 // was at `path` stays as it was. With a text source, pages get their text layer as
 // above.
@@ -49,9 +50,5 @@ MergedPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, c
 // The same as one multi-page TIFF: each picture is read once and becomes the next
 // page with its depth, DPI and, for TIFF sources, its compression.
 MergedPicturesResult WriteTiffOfPictures(const std::vector<std::string>& files, const std::string& path);
-
-// The JPEG a collected page was written as: `file` with everything after its last "."
-// replaced by "jpg" when its name has a "." after its first character, else `file`.
-std::string CollectedPageJpeg(const std::string& file);
 
 }  // namespace pell

@@ -22,6 +22,7 @@
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/StatusTexts.h"
+#include "capture/session/CameraStart.h"
 #include "capture/session/PageJpegRemoval.h"
 #include "capture/session/StillFrameHandOver.h"
 #include "capture/preview/widgets/AdjustSkewRect.h"
@@ -291,6 +292,8 @@ int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
             tracker_->StopTracking();
         if (video_)
             video_->SetExposureLock(0);
+        if (const VideoStop* stop = StopReason(param2); stop && stop->deviceLost)
+            OnGui([this] { ShowCameraLost(); });
         break;
     case VIDEO_EVENT_STILL:
         OnStillFrame(param2);
@@ -464,15 +467,15 @@ void CPellCapdeskDlg::OnVideoStarted()
     videoPanel_->SetVideo(video_.get());
     if (!video_)
         return;
-    const int stored[6] = {ctx_.Brightness, ctx_.Contrast, ctx_.Hue, ctx_.Saturation, ctx_.Sharpness, ctx_.Gamma};
-    for (int id = 0; id < 6; ++id)
-        video_->SetPropertyValue(id, stored[id], 0);
+    ApplyStoredProperties(ctx_, *video_);
     WriteLog("StartVideo Msg Start");
     const std::vector<std::string> names = video_->GetResolutionNames();
     const int index = video_->GetCurResolutionIndex();
     if (index < 0 || index >= int(names.size())) {
         panes_[1]->clear();
         panes_[0]->clear();
+        if (video_->IsDeviceLost())
+            ShowCameraLost();
         return;
     }
     panes_[1]->setText(Q(LabelledPane(texts_.Text("rsState"), names[size_t(index)])));
@@ -484,6 +487,12 @@ void CPellCapdeskDlg::OnVideoStarted()
     preview_->update();
     SyncZoomControls();
     UpdateDisplayScale();
+}
+
+void CPellCapdeskDlg::ShowCameraLost()
+{
+    panes_[1]->clear();
+    panes_[0]->setText(Q(texts_.Text("cameraLostState")));
 }
 
 void CPellCapdeskDlg::OnFirstFrame()

@@ -1,7 +1,8 @@
 #include "capture/video/demo/DemoPictureFile.h"
 
+#include "platform/picture/TurboJpeg.h"
+
 #include <png.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cctype>
@@ -38,13 +39,9 @@ std::vector<unsigned char> ReadAll(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct TurboJpegDeleter {
-    void operator()(void* handle) const { tjDestroy(handle); }
-};
-
 cv::Mat DecodeJpeg(const std::vector<unsigned char>& data)
 {
-    std::unique_ptr<void, TurboJpegDeleter> tj(tjInitDecompress());
+    const TurboJpegHandle tj = NewJpegDecompressor();
     if (!tj || data.empty())
         return {};
     int width = 0, height = 0, subsampling = 0, colorspace = 0;

@@ -1,4 +1,5 @@
 #include "capture/headless/HeadlessOptions.h"
+#include "capture/image/FileTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,18 @@ TEST(HeadlessOptions, CaptureOptionsInBothSpellings)
     EXPECT_EQ(o.timeoutSeconds, 90);
     EXPECT_EQ(o.merge, "pdf");
     EXPECT_TRUE(o.saveSettings);
+}
+
+// The command line takes exactly the types the window's fullest file-type list offers.
+TEST(HeadlessOptions, TypeIsAnyTypeTheFileTypeListOffers)
+{
+    for (const std::string& type : OfferedFileTypes(true, true)) {
+        const ParsedCommandLine p = ParseHeadlessCommandLine({"capture", "--type", type});
+        EXPECT_EQ(p.status, 0) << type << ": " << p.error;
+        EXPECT_EQ(p.options.type, type);
+    }
+    for (const char* type : {"jpeg", "JPG", "tiff", "pcx", ""})
+        EXPECT_EQ(ParseHeadlessCommandLine({"capture", "--type", type}).status, 2) << type;
 }
 
 TEST(HeadlessOptions, RecognitionLanguageIsOptional)

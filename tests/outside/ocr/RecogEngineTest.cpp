@@ -290,32 +290,62 @@ TEST(RecogEngine, FragmentsAreAnsweredWithoutAReading)
     }
 }
 
-TEST(RecogEngine, ATurnThatCannotWinTheVoteIsNotRead)
+TEST(RecogEngine, ALooserFitVerifiesAChineseCharacter)
 {
-    // The F verifies at 0.95; turned half it reads as a verified K at 0.9, so that no
-    // quarter turn could lead both by the confident level.
+    // The glyph fits the reference of what it reads as exactly, but the reading is
+    // only 0.75 sure; its turns read as nothing verified.
+    struct Case {
+        const char* utf8;
+        bool confident;
+    };
+    const Case cases[] = {{"国", true}, {"F", false}};
+    const cv::Mat ink = ExtractGlyph(CropOfF()).ink;
+    const std::vector<cv::Mat> shape{ink};
+    const std::vector<cv::Mat> none;
+    for (const Case& c : cases) {
+        CRecogEngine engine(
+            [&](const cv::Mat& turned) {
+                const bool upright = turned.size() == ink.size() && cv::countNonZero(turned != ink) == 0;
+                return upright ? SymbolReading{c.utf8, 0.75f} : SymbolReading{"x", 0.9f};
+            },
+            [&](const std::string& text) -> const std::vector<cv::Mat>& { return text == c.utf8 ? shape : none; });
+        RecogResult r;
+        engine.Recognise(CropOfF(), r);
+        EXPECT_EQ(r.confidence > 0.3f, c.confident) << c.utf8 << ": " << r.confidence;
+    }
+}
+
+TEST(RecogEngine, APieceOfALargerShapeCarriesNoTurn)
+{
+    // A short stroke beside the strokes of a larger character that run out of the
+    // crop: read as a symbol (for recognition) but never for the vote's turns.
+    cv::Mat piece(40, 40, CV_8UC1, cv::Scalar(235));
+    piece(cv::Rect(0, 0, 40, 6)).setTo(20);
+    piece(cv::Rect(0, 0, 6, 40)).setTo(20);
+    piece(cv::Rect(18, 16, 10, 3)).setTo(20);
     struct Case {
         const char* name;
-        bool asTheVoteTurns;  // each call one row and column larger, as the vote's turns
+        bool asTheVoteTurns;
         int reads;
     };
-    const Case cases[] = {
-        {"the vote's turns: the quarter turns are not read", true, 2},
-        {"crops of other sizes (recognition): every one is read", false, 4},
-    };
+    // Outside the vote the stroke is read lying and standing (turned half, it is
+    // the same shape again).
+    const Case cases[] = {{"the vote's turns", true, 1}, {"crops of other sizes", false, 2}};
     for (const Case& c : cases) {
-        ScriptedOcr ocr;
-        ocr.text = "K";
-        CRecogEngine engine = ocr.Engine();
-        float confidence[4];
+        int reads = 0;
+        const std::vector<cv::Mat> shape{ExtractGlyph(piece).ink};
+        CRecogEngine engine([&](const cv::Mat&) { ++reads; return SymbolReading{"-", 0.99f}; },
+                            [&](const std::string&) -> const std::vector<cv::Mat>& { return shape; });
         for (int k = 0; k < 4; ++k) {
             RecogResult r;
-            engine.Recognise(c.asTheVoteTurns ? VoteTurn(CropOfF(), k) : Turned(CropOfF(), k), r);
-            confidence[k] = r.confidence;
+            const bool read = engine.Recognise(c.asTheVoteTurns ? VoteTurn(piece, k) : Turned(piece, k), r);
+            EXPECT_EQ(r.confidence, 0.0f) << c.name << " turned " << k;
+            if (k == 0) {
+                EXPECT_TRUE(read) << c.name;
+                EXPECT_EQ(r.code, '-') << c.name;
+            }
         }
-        EXPECT_EQ(ocr.reads, c.reads) << c.name;
-        for (float value : confidence)
-            EXPECT_LE(value, 0.3f) << c.name;
+        EXPECT_EQ(reads, c.reads) << c.name;
     }
 }
 

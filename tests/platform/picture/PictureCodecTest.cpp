@@ -6,6 +6,7 @@
 #include "tests/platform/picture/PictureFixtures.h"
 #include "tests/support/TempFolder.h"
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -315,6 +316,42 @@ TEST(PictureCodec, GifSizesTheDataCannotFillAreRefusedOrLeftOut)
         EXPECT_EQ(p.GetWidth(), c.width) << c.what;
         EXPECT_EQ(p.GetHeight(), c.height) << c.what;
     }
+}
+
+TEST(PictureCodec, InterlacedGifRowsComeBackInTheirPlaces)
+{
+    // Nine rows of one grey level each, stored in the four interlace passes.
+    constexpr int kWidth = 3, kHeight = 9;
+    std::vector<uint8_t> gif;
+    const auto write = [](GifFileType* file, const GifByteType* bytes, int length) {
+        auto* out = static_cast<std::vector<uint8_t>*>(file->UserData);
+        out->insert(out->end(), bytes, bytes + length);
+        return length;
+    };
+    int error = 0;
+    GifFileType* file = EGifOpen(&gif, write, &error);
+    ASSERT_NE(file, nullptr);
+    std::vector<GifColorType> levels;
+    for (int i = 0; i < 16; ++i)
+        levels.push_back({uint8_t(i * 17), uint8_t(i * 17), uint8_t(i * 17)});
+    ColorMapObject* map = GifMakeMapObject(16, levels.data());
+    ASSERT_EQ(EGifPutScreenDesc(file, kWidth, kHeight, 4, 0, map), GIF_OK);
+    ASSERT_EQ(EGifPutImageDesc(file, 0, 0, kWidth, kHeight, true, nullptr), GIF_OK);
+    constexpr int kFirstRow[] = {0, 4, 2, 1};
+    constexpr int kRowStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = kFirstRow[pass]; y < kHeight; y += kRowStep[pass]) {
+            GifPixelType row[kWidth] = {GifPixelType(y), GifPixelType(y), GifPixelType(y)};
+            ASSERT_EQ(EGifPutLine(file, row, kWidth), GIF_OK);
+        }
+    ASSERT_EQ(EGifCloseFile(file, &error), GIF_OK);
+    GifFreeMapObject(map);
+
+    CPicture p;
+    ASSERT_TRUE(p.Decode(gif.data(), gif.size()));
+    ASSERT_EQ(p.GetHeight(), kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        EXPECT_EQ(PixelAt(p, 1, y).g, y * 17) << "row " << y;
 }
 
 TEST(PictureCodec, TiffResolutionOutsideTheIntegerRangeCountsAsNone)

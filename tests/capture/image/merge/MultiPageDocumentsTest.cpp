@@ -122,14 +122,5 @@ TEST(MultiPagePdf, EveryJpegIsKeptWhenTheDocumentCannotBeWritten)
     EXPECT_FALSE(fs::exists(folder.File("doc.pdf")));
 }
 
-TEST(MultiPagePdf, CollectedPageNamesMapToTheirJpegs)
-{
-    EXPECT_EQ(CollectedPageJpeg("/s/p1.pdf"), "/s/p1.jpg");
-    EXPECT_EQ(CollectedPageJpeg("/s/a.b.tif"), "/s/a.b.jpg");
-    EXPECT_EQ(CollectedPageJpeg("/s/p1.jpg"), "/s/p1.jpg");
-    EXPECT_EQ(CollectedPageJpeg("/s.d/page"), "/s.d/page");  // the "." must be in the name
-    EXPECT_EQ(CollectedPageJpeg("/s/.hidden"), "/s/.hidden");  // …after its first character
-}
-
 }  // namespace
 }  // namespace pell
