@@ -62,13 +62,6 @@ std::string Given(std::mt19937& rng, std::string_view chars)
     return EncodeUtf8(all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(rng)]);
 }
 
-std::string Date(int y, int m, int d)
-{
-    char s[16];
-    std::snprintf(s, sizeof s, "%04d.%02d.%02d", y, m, d);
-    return s;
-}
-
 std::string Address(std::mt19937& rng, const Region& region)
 {
     std::string a = std::string(region.province) + std::string(region.city) + std::string(region.county);
@@ -133,11 +126,7 @@ CardIdentity CVariedCard::Next()
 
     c.authority = std::string(region.city.empty() ? region.province : region.city) + "公安局" +
                   std::string(region.county) + "分局";
-    const int from = Uniform(rng_, 2003, 2025);
-    const int m = Uniform(rng_, 1, 12), d = Uniform(rng_, 1, 28);
-    const int years = std::array<int, 4>{5, 10, 20, 0}[size_t(Uniform(rng_, 0, 3))];
-    c.validFrom = Date(from, m, d);
-    c.validTo = years == 0 ? "长期" : Date(from + years, m, d);
+    RandomValidity(rng_, 2003, 2025, c);
     return c;
 }
 
