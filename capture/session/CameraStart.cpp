@@ -1,7 +1,7 @@
 #include "capture/session/CameraStart.h"
 
 #include "capture/app/AppContext.h"
-#include "capture/video/IVideo.h"
+#include "capture/video/StoredProperties.h"
 
 #include <thread>
 
@@ -20,10 +20,17 @@ bool WaitForFirstFrame(IVideo& video, std::chrono::milliseconds timeout, const s
 
 void ApplyStoredProperties(CAppContext& context, IVideo& video)
 {
-    const int stored[6] = {context.Brightness, context.Contrast,  context.Hue,
-                           context.Saturation, context.Sharpness, context.Gamma};
-    for (int id = 0; id < 6; ++id)
-        video.SetPropertyValue(id, stored[id], 0);
+    for (int id = 0; id < int(kStoredPropertySettings.size()); ++id)
+        video.SetPropertyValue(id, *StoredPropertySetting(context, id), 0);
+}
+
+void ReadBackStoredProperties(CAppContext& context, IVideo& video)
+{
+    for (int id = 0; id < int(kStoredPropertySettings.size()); ++id) {
+        int minimum = 0, maximum = 0, step = 0, value = 1, flags = 0;
+        if (video.GetPropertyRange(id, minimum, maximum, step, value, flags) == 1)
+            *StoredPropertySetting(context, id) = value;
+    }
 }
 
 }  // namespace pell

@@ -17,5 +17,8 @@ bool WaitForFirstFrame(IVideo& video, std::chrono::milliseconds timeout, const s
 // The camera's stored picture properties, as the main window applies them once the
 // preview runs.
 void ApplyStoredProperties(CAppContext& context, IVideo& video);
+// Keeps the camera's current picture properties in the settings (after the camera's
+// own property dialog changed them).
+void ReadBackStoredProperties(CAppContext& context, IVideo& video);
 
 }  // namespace pell

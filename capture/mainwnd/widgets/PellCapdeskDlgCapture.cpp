@@ -22,6 +22,7 @@
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/CropGeometry.h"
 #include "capture/mainwnd/StatusTexts.h"
+#include "capture/session/CameraStart.h"
 #include "capture/session/PageJpegRemoval.h"
 #include "capture/session/StillFrameHandOver.h"
 #include "capture/preview/widgets/AdjustSkewRect.h"
@@ -464,9 +465,7 @@ void CPellCapdeskDlg::OnVideoStarted()
     videoPanel_->SetVideo(video_.get());
     if (!video_)
         return;
-    const int stored[6] = {ctx_.Brightness, ctx_.Contrast, ctx_.Hue, ctx_.Saturation, ctx_.Sharpness, ctx_.Gamma};
-    for (int id = 0; id < 6; ++id)
-        video_->SetPropertyValue(id, stored[id], 0);
+    ApplyStoredProperties(ctx_, *video_);
     WriteLog("StartVideo Msg Start");
     const std::vector<std::string> names = video_->GetResolutionNames();
     const int index = video_->GetCurResolutionIndex();
@@ -527,12 +526,7 @@ void CPellCapdeskDlg::OnPropertiesClosed()
 {
     if (!video_)
         return;
-    int* fields[6] = {&ctx_.Brightness, &ctx_.Contrast, &ctx_.Hue, &ctx_.Saturation, &ctx_.Sharpness, &ctx_.Gamma};
-    for (int id = 0; id < 6; ++id) {
-        int minimum = 0, maximum = 0, step = 0, value = 1, flags = 0;
-        if (video_->GetPropertyRange(id, minimum, maximum, step, value, flags) == 1)
-            *fields[id] = value;
-    }
+    ReadBackStoredProperties(ctx_, *video_);
 }
 
 }  // namespace pell
