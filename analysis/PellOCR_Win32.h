@@ -92,10 +92,12 @@ KESTRA_API int32_t KESTRA_GetImageOrientation(int* orientation);
 KESTRA_API int32_t KESTRA_Recognize(void);
 
 /* Copies the items of the last recognition. 9 (nothing written) when capacity is
- * below their number; call again with the count reported. */
+ * below their number; call again with the count reported. 1 when the items could
+ * not be copied. */
 KESTRA_API int32_t KESTRA_OutPutPaperItem(int capacity, PaperItem* items, int* count);
 
-/* Stops the OCR engine and discards the context. Always 0. */
+/* Stops the OCR engine and discards the context. 0, or 7 when the context could not
+ * be ended. */
 KESTRA_API int32_t KESTRA_UnInitialize(void);
 
 #ifdef __cplusplus

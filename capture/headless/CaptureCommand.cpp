@@ -103,8 +103,8 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
 
     CPreviewRun preview(context, video, options.merge.has_value());
     video.StartVideo();
-    if (!WaitForFirstFrame(video, kFirstFrameTimeout)) {
-        ReportError("the camera delivers no picture");
+    if (!WaitForFirstFrame(video, kFirstFrameTimeout, [&video] { return video.IsDeviceLost(); })) {
+        ReportError(video.IsDeviceLost() ? "the camera was disconnected" : "the camera delivers no picture");
         return 1;
     }
     ApplyStoredProperties(context, video);
@@ -115,6 +115,8 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
     CCaptureRun run(context, &video, image, applied.overrides);
     CProgressLine progress(stderr);
     CRunResults results(options.merge, options.ocr.has_value());
+    // A pulled camera ends every wait at once.
+    const auto stopWaiting = [&run] { return Interrupted() || run.CameraLost(); };
     for (int page = 1; page <= options.count; ++page) {
         const std::string label = "page " + std::to_string(page) + " of " + std::to_string(options.count);
         if (options.burst) {
@@ -127,17 +129,22 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
                                                                                    : ": waiting for a still page"),
                                   step.progress, kBurstStableCount);
                 },
-                Interrupted);
+                stopWaiting);
             if (!still) {
-                if (!Interrupted())
+                progress.Finish();
+                if (run.CameraLost())
+                    results.CameraLost();
+                else if (!Interrupted())
                     results.Fail(label + ": no page lay still for " + std::to_string(options.timeoutSeconds) + " s");
                 break;
             }
             progress.Show(label + ": capturing", kBurstStableCount, kBurstStableCount);
             progress.Finish();
         } else if (watch) {
-            watch->WaitForStill(1, false, kAutoCropSettle, nullptr, Interrupted);
+            watch->WaitForStill(1, false, kAutoCropSettle, nullptr, stopWaiting);
         }
+        if (Interrupted())
+            break;
         // After the last picture neither the tracker nor the camera is needed: the
         // tracker goes before it is taken, the stream with its frame buffers and the
         // camera before it is processed.
@@ -145,7 +152,13 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
         if (last)
             watch.reset();
         const auto closeCamera = [&video] { video.CloseCapture(); };
-        if (Interrupted() || !results.Add(run.Snap(kShotTimeout, last ? closeCamera : std::function<void()>())))
+        const ShotResult shot = run.Snap(kShotTimeout, last ? closeCamera : std::function<void()>());
+        if (shot.cameraLost) {
+            progress.Finish();
+            results.CameraLost();
+            break;
+        }
+        if (!results.Add(shot))
             break;
     }
     progress.Finish();

@@ -1,6 +1,7 @@
 #include "capture/headless/CaptureRun.h"
 
 #include "capture/image/IImageControl.h"
+#include "capture/image/pdf/OnePagePdf.h"
 #include "capture/session/PageJpegRemoval.h"
 #include "capture/session/StillFrameHandOver.h"
 #include "capture/video/IVideo.h"
@@ -24,18 +25,41 @@ CCaptureRun::~CCaptureRun()
     controller_.RestoreSettings();
 }
 
+namespace {
+
+ShotResult Disconnected()
+{
+    return {false, {}, "the camera was disconnected", true};
+}
+
+}  // namespace
+
+bool CCaptureRun::CameraLost() const
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (lost_)
+            return true;
+    }
+    return video_ && video_->IsDeviceLost();
+}
+
 ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout, const std::function<void()>& pictureTaken)
 {
     if (!video_)
         return {false, {}, "no camera is open"};
+    if (CameraLost())
+        return Disconnected();
+    if (!controller_.BeginCapture(overrides_))
+        return {false, {}, "another capture is running"};
     {
         std::lock_guard lock(mutex_);
         done_ = false;
         stillReady_ = false;
+        savedAfterLoss_ = false;
+        waitingForStill_ = true;
         result_ = {};
     }
-    if (!controller_.BeginCapture(overrides_))
-        return {false, {}, "another capture is running"};
     video_->Snap();
     // The engine's still event only hands the picture over; the chain runs here,
     // after the engine has let go of its frame, so the stream never needs another
@@ -47,13 +71,33 @@ ShotResult CCaptureRun::Snap(std::chrono::milliseconds timeout, const std::funct
             stillArrived = stillReady_;
             stillReady_ = false;
         }
+        waitingForStill_ = false;
     }
     if (!stillArrived)
-        return Wait(std::chrono::milliseconds(1));
+        return AfterLoss(Wait(std::chrono::milliseconds(1)));
     if (pictureTaken)
         pictureTaken();
     image_.Capture(std::string());
-    return Wait(std::chrono::milliseconds::zero());
+    return AfterLoss(Wait(std::chrono::milliseconds::zero()));
+}
+
+ShotResult CCaptureRun::AfterLoss(ShotResult shot)
+{
+    bool savedAfterLoss = false;
+    {
+        std::lock_guard lock(mutex_);
+        savedAfterLoss = savedAfterLoss_;
+    }
+    if (shot.written && !savedAfterLoss)
+        return shot;
+    if (!CameraLost())
+        return shot;
+    if (shot.written) {
+        std::error_code ec;
+        std::filesystem::remove(PageJpegOf(shot.path), ec);
+        std::filesystem::remove(shot.path, ec);
+    }
+    return Disconnected();
 }
 
 ShotResult CCaptureRun::CaptureWorkingImage()
@@ -119,11 +163,25 @@ int CCaptureRun::OnEvent(int eventId, void* param1, void* param2)
         const SavedFileActions a = controller_.OnFileSaved(path, FileTypeText(), static_cast<const int*>(param2));
         if (a.RemoveFollowUp)
             RemovePageJpeg(a.FollowUpPath);
+        const bool lost = CameraLost();
         std::lock_guard lock(mutex_);
         result_.written = true;
         result_.path = path;
+        savedAfterLoss_ = savedAfterLoss_ || lost;
         break;
     }
+    case VIDEO_EVENT_STOPPED:
+        if (const VideoStop* stop = StopReason(param2); stop && stop->deviceLost) {
+            std::lock_guard lock(mutex_);
+            lost_ = true;
+            // A shot waiting for its picture ends now.
+            if (waitingForStill_ && !stillReady_ && !done_) {
+                result_ = Disconnected();
+                done_ = true;
+            }
+            changed_.notify_all();
+        }
+        break;
     case IMAGE_EVENT_CAPTURE_DONE: {
         const auto* failed = static_cast<const std::string*>(param1);
         controller_.OnCaptureDone(failed ? failed->c_str() : nullptr, std::string());

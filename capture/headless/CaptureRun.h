@@ -7,6 +7,10 @@
 //
 // Events arrive on the engine's streaming thread or on the calling thread; the
 // state they change is guarded by one mutex.
+//
+// Once the camera went away every shot fails with cameraLost; a file saved after
+// the loss (from a picture taken just before it) is removed again, so no page of a
+// run is younger than the moment the camera was pulled.
 
 #include "capture/app/EventListener.h"
 #include "capture/session/CaptureController.h"
@@ -28,6 +32,7 @@ struct ShotResult {
     bool written = false;
     std::string path;   // the written file (also a collected page)
     std::string error;  // one line when nothing was written
+    bool cameraLost = false;  // the camera went away: the run cannot go on
 };
 
 class CCaptureRun final : public IEventListener {
@@ -45,10 +50,15 @@ public:
     // Captures the working image the caller set with SetImage.
     ShotResult CaptureWorkingImage();
 
+    // True once the camera went away.
+    bool CameraLost() const;
+
     int OnEvent(int eventId, void* param1, void* param2) override;
 
 private:
     ShotResult Wait(std::chrono::milliseconds timeout);
+    // A shot that ended after the camera went away fails, leaving no file.
+    ShotResult AfterLoss(ShotResult shot);
     std::string FileTypeText() const;
 
     IVideo* video_;
@@ -56,10 +66,13 @@ private:
     CCaptureController controller_;
     CaptureOverrides overrides_;
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool done_ = false;
     bool stillReady_ = false;  // the image control holds the still; the chain has not run
+    bool waitingForStill_ = false;
+    bool lost_ = false;  // the engine reported the loss of the camera
+    bool savedAfterLoss_ = false;
     ShotResult result_;
 };
 

@@ -33,10 +33,40 @@ bool CRunResults::Fail(const std::string& error)
     return false;
 }
 
+void CRunResults::CameraLost()
+{
+    ReportError("the camera was disconnected");
+    status_ = 1;
+    keepPages_ = true;
+}
+
+std::vector<std::string> CRunResults::KeptPageFiles() const
+{
+    std::vector<std::string> kept;
+    for (const std::string& f : written_) {
+        const std::string page = *merge_ == "pdf" ? PageJpegOf(f) : f;
+        std::error_code ec;
+        if (std::filesystem::exists(page, ec))
+            kept.push_back(page);
+    }
+    return kept;
+}
+
+void CRunResults::ListKeptPages() const
+{
+    for (const std::string& page : KeptPageFiles())
+        std::cout << page << "\n";
+    std::cout.flush();
+}
+
 int CRunResults::Finish(IImageControl& image)
 {
     if (!merge_)
         return status_;
+    if (keepPages_) {
+        ListKeptPages();
+        return status_;
+    }
     if (status_ != 0) {
         int removed = 0;
         for (const std::string& f : written_) {
@@ -57,18 +87,9 @@ int CRunResults::Finish(IImageControl& image)
     if (merged.merged.empty()) {
         // The pages stay (a page taken from the camera cannot be taken again) and are
         // listed as this run's results.
-        std::vector<std::string> kept;
-        for (const std::string& f : written_) {
-            const std::string page = *merge_ == "pdf" ? PageJpegOf(f) : f;
-            std::error_code ec;
-            if (std::filesystem::exists(page, ec))
-                kept.push_back(page);
-        }
-        ReportError("cannot write the merged " + *merge_ + " document; the " + std::to_string(kept.size()) +
+        ReportError("cannot write the merged " + *merge_ + " document; the " + std::to_string(KeptPageFiles().size()) +
                     " page files are kept and listed on standard output");
-        for (const std::string& page : kept)
-            std::cout << page << "\n";
-        std::cout.flush();
+        ListKeptPages();
         return 1;
     }
     std::cout << merged.merged << std::endl;

@@ -4,7 +4,8 @@
 // multi-page document, as the burst capture ends: a PDF merge removes its page JPEGs
 // itself, after a TIFF merge the single files are removed here. A collecting run that
 // failed leaves nothing behind (a document missing pages is no result) and says what
-// it removed; a merge that failed keeps the page files and lists them.
+// it removed; a merge that failed keeps the page files and lists them, and so does a
+// run whose camera went away (its pages cannot be taken again as they lay).
 
 #include "capture/headless/CaptureRun.h"
 
@@ -31,15 +32,24 @@ public:
     // A failure before any capture of an item; false when the run must stop. A
     // collecting run reports its failures when it finishes.
     bool Fail(const std::string& error);
+    // The camera went away: the run ends failed, and the pages written before are
+    // kept and listed (also those a collecting run would have merged).
+    void CameraLost();
     // The run's end: the merge of a collecting run. The exit status.
     int Finish(IImageControl& image);
 
 private:
+    // The page files of a collecting run that are there (for a PDF the JPEGs its
+    // pages are made of), and their listing on standard output.
+    std::vector<std::string> KeptPageFiles() const;
+    void ListKeptPages() const;
+
     std::optional<std::string> merge_;
     bool textDocument_ = false;
     std::vector<std::string> written_;
     std::vector<std::string> failures_;  // of a collecting run, reported by Finish
     int status_ = 0;
+    bool keepPages_ = false;
 };
 
 }  // namespace pell

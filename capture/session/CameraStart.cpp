@@ -3,6 +3,7 @@
 #include "capture/app/AppContext.h"
 #include "capture/video/StoredProperties.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace pell {
@@ -20,8 +21,16 @@ bool WaitForFirstFrame(IVideo& video, std::chrono::milliseconds timeout, const s
 
 void ApplyStoredProperties(CAppContext& context, IVideo& video)
 {
-    for (int id = 0; id < int(kStoredPropertySettings.size()); ++id)
-        video.SetPropertyValue(id, *StoredPropertySetting(context, id), 0);
+    for (int id = 0; id < int(kStoredPropertySettings.size()); ++id) {
+        const int stored = *StoredPropertySetting(context, id);
+        if (stored == kPropertyNeverSet)
+            continue;
+        // A value stored for another camera is brought into this camera's range.
+        int minimum = 0, maximum = 0, step = 0, defaultValue = 0, flags = 0;
+        if (video.GetPropertyRange(id, minimum, maximum, step, defaultValue, flags) != 1)
+            continue;
+        video.SetPropertyValue(id, minimum <= maximum ? std::clamp(stored, minimum, maximum) : stored, 0);
+    }
 }
 
 void ReadBackStoredProperties(CAppContext& context, IVideo& video)

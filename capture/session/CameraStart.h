@@ -14,8 +14,12 @@ class IVideo;
 // (asked a few times a second; may be empty) said so first.
 bool WaitForFirstFrame(IVideo& video, std::chrono::milliseconds timeout, const std::function<bool()>& stop = {});
 
+// The stored value of a picture property that was never set on a camera.
+inline constexpr int kPropertyNeverSet = -100;
+
 // The camera's stored picture properties, as the main window applies them once the
-// preview runs.
+// preview runs. A property never set leaves the camera's own value; the others
+// are brought into the control's range.
 void ApplyStoredProperties(CAppContext& context, IVideo& video);
 // Keeps the camera's current picture properties in the settings (after the camera's
 // own property dialog changed them).

@@ -5,8 +5,8 @@
 
 namespace pell {
 
-CCaptureSession::CCaptureSession(const std::string& programFolder, bool saveSettings)
-    : context_(programFolder), texts_(context_.ProgramFolder)
+CCaptureSession::CCaptureSession(const std::string& programFolder, bool saveSettings, CVideoDeviceTable* cameras)
+    : context_(programFolder), texts_(context_.ProgramFolder), givenCameras_(cameras)
 {
     context_.SaveOnExit = saveSettings;
     LoadWaterMarkSettings(WaterMarkConfigFile(context_.ProgramFolder), watermark_);
@@ -23,8 +23,9 @@ CCaptureSession::~CCaptureSession()
 IVideo& CCaptureSession::Video()
 {
     if (!video_) {
-        cameras_ = std::make_unique<CSystemVideoDevices>(context_.ProgramFolder, DemoCameraPolicy::FromEnvironment());
-        video_ = std::make_unique<CVideo>(context_, cameras_->Table(), &silent_);
+        if (!givenCameras_)
+            cameras_ = std::make_unique<CSystemVideoDevices>(context_.ProgramFolder, DemoCameraPolicy::FromEnvironment());
+        video_ = std::make_unique<CVideo>(context_, givenCameras_ ? *givenCameras_ : cameras_->Table(), &silent_);
         video_->EnumDevices();
         video_->InitCapture();
     }

@@ -22,8 +22,9 @@ namespace pell {
 class CCaptureSession {
 public:
     // `programFolder` ends with "/". The settings files are written at the end only
-    // when `saveSettings` is set.
-    CCaptureSession(const std::string& programFolder, bool saveSettings);
+    // when `saveSettings` is set. `cameras` (borrowed) replaces the system's cameras
+    // (the kernel's V4L2 nodes and the demo camera) when given.
+    CCaptureSession(const std::string& programFolder, bool saveSettings, CVideoDeviceTable* cameras = nullptr);
     ~CCaptureSession();
     CCaptureSession(const CCaptureSession&) = delete;
     CCaptureSession& operator=(const CCaptureSession&) = delete;
@@ -52,6 +53,7 @@ private:
     CPellOcrOrientation textOrientation_;
     std::unique_ptr<CImageControl> image_;
     CSilentSound silent_;
+    CVideoDeviceTable* givenCameras_;
     std::unique_ptr<CSystemVideoDevices> cameras_;
     std::unique_ptr<IVideo> video_;
 };

@@ -170,6 +170,8 @@ constexpr UITextEntry kEntries[] = {
 };
 
 constexpr UITextEntry kExtraEntries[] = {
+    // Main window status pane.
+    {"cameraLostState", "摄像头已断开"},
     // Settings pages.
     {"scanModeButton", "扫描模式"},
     {"turnUprightCheckBox", "自动摆正"},

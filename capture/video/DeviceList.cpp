@@ -58,7 +58,30 @@ int CDeviceList::Load()
         }
         entries_.push_back(ReadDev(xml));
     }
+    // Looked up from the start of DevConfig: it may stand before the Dev elements.
+    xml.ResetPos();
+    xml.FindElem("DevConfig");
+    xml.IntoElem();
+    if (xml.FindElem("UnlistedCamera")) {
+        UnlistedCamera u;
+        xml.IntoElem();
+        if (xml.FindElem("MODE"))
+            u.MODE = ParseLeadingInt(xml.GetData());
+        if (xml.FindElem("PanTiltZoom"))
+            u.panTiltZoom = ParseLeadingInt(xml.GetData());
+        xml.OutOfElem();
+        unlisted_ = u;
+    }
     return 1;
+}
+
+PropertyGate CDeviceList::GateFor(std::string_view displayName) const
+{
+    if (const DevEntry* e = Match(displayName))
+        return {e->MODE >= 0, e->MODE == 2};
+    if (unlisted_)
+        return {unlisted_->MODE >= 0, unlisted_->MODE >= 0 && (unlisted_->MODE == 2 || unlisted_->panTiltZoom != 0)};
+    return {};
 }
 
 const DevEntry* CDeviceList::Match(std::string_view displayName) const

@@ -6,7 +6,13 @@
 //
 // The table starts with one built-in entry (VID "any", PID empty); the first Dev
 // element of the file replaces the whole list. The file is only read, never written.
+//
+// Cameras no Dev element names are covered by the file's UnlistedCamera element
+// (ours, beside the Dev elements): its MODE gates their properties as a Dev
+// entry's MODE does, and PanTiltZoom 1 lets pan, tilt and zoom through where the
+// camera has them. Without that element such cameras get no properties.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +27,12 @@ struct DevEntry {
     int MODE = -1;       // model family: 2 also allows pan, tilt and zoom; -1 none
     std::string VID = "vid";
     std::string PID = "pid";
+};
+
+// What the model of a camera allows of the engine's properties.
+struct PropertyGate {
+    bool properties = false;   // every property needs this (MODE >= 0)
+    bool panTiltZoom = false;  // pan, tilt and zoom need this too
 };
 
 class CDeviceList {
@@ -44,13 +56,21 @@ public:
     virtual int Load();
 
     const std::vector<DevEntry>& Entries() const { return entries_; }
+    // The gate of the matching entry, or of the unlisted-camera entry.
+    PropertyGate GateFor(std::string_view displayName) const;
     // The first entry (in list order) whose VID is not "vid" and whose VID and PID
     // both occur in the name (case-sensitive); null when none.
     const DevEntry* Match(std::string_view displayName) const;
 
 private:
+    struct UnlistedCamera {
+        int MODE = 0;
+        int panTiltZoom = 1;
+    };
+
     std::string file_;
     std::vector<DevEntry> entries_;
+    std::optional<UnlistedCamera> unlisted_;
 };
 
 }  // namespace pell

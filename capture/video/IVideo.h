@@ -13,8 +13,12 @@
 //
 // Threads: sinks and the listeners of VIDEO_EVENT_FIRST_FRAME and of a still
 // picture taken through a still pin are called on the engine's streaming thread;
-// every other event is sent on the thread that called the operation. Listeners that
-// touch widgets must post to the GUI thread.
+// every other event is sent on the thread that called the operation; the loss of
+// the camera (VIDEO_EVENT_STOPPED with VideoStop) comes on the streaming thread
+// when the stream noticed it. Listeners that touch widgets must post to the GUI
+// thread; a listener may stop the engine from an event but restarts it only from
+// another thread. A sink or listener that was removed is not called any more once
+// the removal returned.
 
 #include "capture/app/EventListener.h"
 #include "capture/video/CameraControl.h"
@@ -28,10 +32,27 @@ namespace pell {
 // Event ids sent by the engine; param1 is always the engine (IVideo*).
 inline constexpr int VIDEO_EVENT_INITIALISED = 10000;        // end of a successful InitCapture
 inline constexpr int VIDEO_EVENT_STARTED = 10001;            // end of a successful StartVideo; also from OnDeviceChange
-inline constexpr int VIDEO_EVENT_STOPPED = 10002;            // start of StopVideo
+inline constexpr int VIDEO_EVENT_STOPPED = 10002;            // start of StopVideo; param2 VideoStop* when the camera was lost
 inline constexpr int VIDEO_EVENT_STILL = 10003;              // param2: StillFrame*, valid during the call only
 inline constexpr int VIDEO_EVENT_FIRST_FRAME = 10004;        // first non-empty frame after the running flag was cleared
 inline constexpr int VIDEO_EVENT_PROPERTIES_CLOSED = 10005;  // the device property sheet was closed
+
+// Why a stream stopped, handed with VIDEO_EVENT_STOPPED. StopVideo sends the event
+// without it (param2 null); a camera that goes away while it streams (unplugged,
+// the driver reports the device gone or stops taking buffers back) is reported once
+// per run with `deviceLost` set, on the streaming thread or in OnDeviceChange. From
+// then on Snap gives failed stills and GetLastFrame null until a camera is opened
+// again.
+struct VideoStop {
+    bool deviceLost = false;
+    std::string displayName;  // the camera that went away
+};
+
+// The VideoStop of a VIDEO_EVENT_STOPPED's param2, or null for an ordinary stop.
+inline const VideoStop* StopReason(void* param2)
+{
+    return static_cast<const VideoStop*>(param2);
+}
 
 // Video type values of SetResolution, SetVideoType, the working setting VideoType
 // and the videoType of cfg/Dev.xml: 1 = MJPG, 2 = YUY2, anything else = keep the
@@ -167,7 +188,8 @@ public:
     // Shows the format sheet and restarts with the chosen format.
     virtual int ShowFormatProperties(IPropertySheetHost* owner) = 0;
     // Takes one still picture (10003, at once from the last frame or later through
-    // the still size); always 1.
+    // the still size); 1, or 0 after the camera was lost (the still event then
+    // carries no pixels).
     virtual int Snap() = 0;
 
     // -1 when the device list is empty, 0 refused, 1 done. `value` 0 on entry asks
@@ -178,7 +200,10 @@ public:
     // -1 when the device list is empty, 0 refused, 1 done. Ids 0–5 also store the
     // value in the matching working setting.
     virtual int SetPropertyValue(int propertyId, int value, int flags) = 0;
-    // Called after a camera arrival or removal; 0 when the enumeration failed.
+    // Called after a camera arrival or removal; 0 when the enumeration failed. The
+    // loss of the open camera is reported (VIDEO_EVENT_STOPPED with VideoStop) unless
+    // the stream did so already; a camera that was lost and comes back is opened
+    // again at the size and compression it had.
     virtual int OnDeviceChange() = 0;
     // Auto-exposure metering window in preview pixels (clamped to the preview);
     // the device object's result, 0 without one.
@@ -206,8 +231,10 @@ public:
     virtual int RemoveListener(IEventListener* listener) = 0;
     virtual int RemoveAllListeners() = 0;
 
-    // 1 from the first frame of a run until StopVideo.
+    // 1 from the first frame of a run until StopVideo or the loss of the camera.
     virtual int IsVideoRunning() const = 0;
+    // True from the loss of the open camera until a camera is opened again.
+    virtual bool IsDeviceLost() const = 0;
     // The most recent preview frame (null before the first frame of a run). The
     // pointer stays valid until CloseCapture; its content is replaced by every new
     // frame, so a reader on another thread that needs a stable picture copies it

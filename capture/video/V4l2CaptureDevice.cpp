@@ -294,7 +294,9 @@ FrameStatus CV4l2CaptureDevice::ReadFrame(int timeoutMs, uint8_t* destination, i
             status = FrameStatus::Frame;
         }
     }
-    if (io_.Ioctl(fd_, VIDIOC_QBUF, &b) != 0 && errno == ENODEV)
+    // A buffer the driver does not take back is lost to the stream: without it the
+    // camera runs dry, so the stream is over.
+    if (io_.Ioctl(fd_, VIDIOC_QBUF, &b) != 0)
         return FrameStatus::Gone;
     return status;
 }

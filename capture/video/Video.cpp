@@ -1,6 +1,7 @@
 #include "capture/video/Video.h"
 
 #include "capture/app/Log.h"
+#include "capture/video/StartDevice.h"
 #include "capture/video/StoredProperties.h"
 #include "platform/cvthreads/OpenCvThreads.h"
 #include "platform/xml/LeadingInt.h"
@@ -115,6 +116,12 @@ int CVideo::SetCurDev(int deviceIndex)
     device_ = devices_.Open(deviceIndex);
     if (!device_)
         return 0;
+    deviceLost_ = false;
+    lossReported_ = false;
+    {
+        std::lock_guard lock(lostMutex_);
+        lostCamera_.clear();
+    }
 
     WriteLog("CreateSepFilter");  // MJPG is decoded by the engine itself; no decoder per model
 
@@ -226,6 +233,8 @@ int CVideo::StartVideo()
         WriteLog("CaculateCurResolution");
         curResolutionIndex_ = CurrentResolutionIndex(resolutions_, still.width, still.height);
     }
+    streamCamera_ = OpenDisplayName();
+    streamStillPin_ = stillPin;
     StartStreamThread();
     Fire(VIDEO_EVENT_STARTED);
     return 1;
@@ -315,13 +324,13 @@ int CVideo::ShowDeviceProperties(IPropertySheetHost* owner)
 int CVideo::OnDeviceChange()
 {
     std::this_thread::sleep_for(settleTime_);
-    const std::string open = OpenDisplayName();
+    const std::string open = device_ ? OpenDisplayName() : std::string();
     devices_.Enumerate();
     // Same cameras as before: nothing to do. The names are compared, not only
     // their number: a camera that replaces the demo camera keeps the count.
-    if (devices_.DisplayNames() == displayNames_)
+    if (!deviceLost_ && devices_.DisplayNames() == displayNames_)
         return 1;
-    const int newIndex = open.empty() ? -1 : devices_.IndexOf(open);
+    const int newIndex = open.empty() || deviceLost_ ? -1 : devices_.IndexOf(open);
     if (newIndex >= 0) {
         friendlyNames_ = devices_.FriendlyNames();
         displayNames_ = devices_.DisplayNames();
@@ -330,12 +339,66 @@ int CVideo::OnDeviceChange()
         Fire(VIDEO_EVENT_STARTED);
         return 1;
     }
-    SetMaker(nullptr);
-    if (!SwitchDevice(0)) {
-        CloseCapture();
-        Fire(VIDEO_EVENT_STARTED);
+    if (device_) {
+        // The open camera is gone; its stream may not have noticed yet.
+        StopStreamThread();
+        MarkDeviceLost(open, HasStillPin() ? StillFormat() : previewFormat_);
+        ReportDeviceLost(open);
     }
+    if (ReopenLostCamera())
+        return 1;
+    // Another camera or none: the one with the largest pictures is opened.
+    SetMaker(nullptr);
+    CloseCapture();
+    if (InitCapture() && OpenLargestDevice(*this) >= 0) {
+        SetResolution(stillWidth_, stillHeight_, -1);
+        if (StartVideo())
+            return 1;
+    }
+    CloseCapture();
+    Fire(VIDEO_EVENT_STARTED);
     return 1;
+}
+
+bool CVideo::ReopenLostCamera()
+{
+    if (!deviceLost_)
+        return false;
+    std::string camera;
+    VideoFormatInfo format;
+    {
+        std::lock_guard lock(lostMutex_);
+        camera = lostCamera_;
+        format = lostFormat_;
+    }
+    const int index = camera.empty() ? -1 : devices_.IndexOf(camera);
+    if (index < 0)
+        return false;
+    CloseCapture();
+    if (!InitCapture() || !SetCurDev(index))
+        return false;
+    SetResolution(format.width, format.height, format.videoType);
+    return StartVideo() != 0;
+}
+
+void CVideo::MarkDeviceLost(const std::string& camera, const VideoFormatInfo& format)
+{
+    if (deviceLost_.exchange(true))
+        return;
+    running_ = 0;
+    frames_.Forget();
+    std::lock_guard lock(lostMutex_);
+    lostCamera_ = camera;
+    lostFormat_ = format;
+}
+
+void CVideo::ReportDeviceLost(const std::string& camera)
+{
+    if (lossReported_.exchange(true))
+        return;
+    WriteLog("DeviceLost");
+    VideoStop stop{true, camera};
+    Fire(VIDEO_EVENT_STOPPED, &stop);
 }
 
 // --- Streaming --------------------------------------------------------------
@@ -354,6 +417,12 @@ void CVideo::StopStreamThread()
 {
     if (!streamThread_.joinable())
         return;
+    // A listener of the loss event that stops the engine runs on the streaming
+    // thread itself, which ends right after the event.
+    if (streamThread_.get_id() == std::this_thread::get_id()) {
+        streamThread_.request_stop();
+        return;
+    }
     streamThread_.request_stop();
     streamThread_.join();
     streamThread_ = std::jthread();
@@ -361,13 +430,18 @@ void CVideo::StopStreamThread()
 
 void CVideo::RunStream(std::stop_token stop)
 {
+    bool lost = false;
     try {
-        StreamLoop(stop);
+        lost = !StreamLoop(stop);
     } catch (const std::exception& e) {
         WriteLog(std::string("StreamLoop failed: ") + e.what());
     } catch (...) {
         WriteLog("StreamLoop failed");
     }
+    // A lost camera hands out no stale frame from here on, also to a capture
+    // whose request is answered below.
+    if (lost)
+        MarkDeviceLost(streamCamera_, streamStillPin_ ? StillFormat() : previewFormat_);
     // From here on Snap answers by itself; a request the loop did not take ends
     // as a failed picture, so the capture that asked for it is not left waiting.
     bool pending = false;
@@ -378,6 +452,8 @@ void CVideo::RunStream(std::stop_token stop)
     }
     if (pending)
         FireFailedStill();
+    if (lost)
+        ReportDeviceLost(streamCamera_);
 }
 
 bool CVideo::RequestStill()
@@ -396,30 +472,29 @@ void CVideo::FireFailedStill()
     Fire(VIDEO_EVENT_STILL, &none);
 }
 
-void CVideo::StreamLoop(std::stop_token stop)
+bool CVideo::StreamLoop(std::stop_token stop)
 {
     const int w = previewWidth_, h = previewHeight_;
     // Held here, the frame delivered last stays as it is while the next one is read.
     FrameRef delivered;
     while (!stop.stop_requested()) {
         if (stillRequested_.exchange(false) && !TakeStillPicture(stop))
-            break;
+            return false;
         // Reading, converting and handing out one preview frame is small work done
         // 15 times a second: OpenCV's worker pool would spin between the frames.
         CInlineOpenCvLoops inlineLoops;
         FrameRef frame = frames_.Writable(w, h);
         device_->OfferLastFrame(delivered ? delivered->bytes.data() : nullptr);
         const FrameStatus status = device_->ReadFrame(kFrameWaitMs, frame->bytes.data(), FrameRowBytes(w));
-        if (status == FrameStatus::Gone) {
-            WriteLog("DeviceLost");
-            break;
-        }
+        if (status == FrameStatus::Gone)
+            return false;
         if (status == FrameStatus::Frame) {
             delivered = frame;
             frames_.Publish(frame);
             Deliver(frame, stop);
         }
     }
+    return true;
 }
 
 void CVideo::Deliver(const FrameRef& frame, const std::stop_token& stop)
@@ -471,8 +546,6 @@ bool CVideo::TakeStillPicture(std::stop_token stop)
     device_->SetFormat(previewFormat_.width, previewFormat_.height, previewFormat_.videoType);
     if (alive)
         alive = device_->StartStreaming() != 0;
-    if (!alive)
-        WriteLog("DeviceLost");
     return alive;
 }
 
@@ -508,6 +581,10 @@ void CVideo::PlayShutterSound()
 
 int CVideo::Snap()
 {
+    if (deviceLost_) {
+        FireFailedStill();
+        return 0;
+    }
     if (HasStillPin()) {
         PlayShutterSound();
         if (!RequestStill())
@@ -527,10 +604,11 @@ int CVideo::Snap()
 
 bool CVideo::PropertyAllowed(int propertyId) const
 {
-    const int mode = devList_.GetMode(OpenDisplayName());
-    if ((propertyId == VIDEO_PROP_PAN || propertyId == VIDEO_PROP_TILT || propertyId == VIDEO_PROP_ZOOM) && mode != 2)
+    const PropertyGate gate = devList_.GateFor(OpenDisplayName());
+    if ((propertyId == VIDEO_PROP_PAN || propertyId == VIDEO_PROP_TILT || propertyId == VIDEO_PROP_ZOOM) &&
+        !gate.panTiltZoom)
         return false;
-    return mode >= 0 && device_ != nullptr;
+    return gate.properties && device_ != nullptr;
 }
 
 int CVideo::GetPropertyRange(int propertyId, int& minimum, int& maximum, int& step, int& value, int& flags)
@@ -601,9 +679,10 @@ std::vector<CameraControlInfo> CVideo::GetCameraControls()
     std::vector<CameraControlInfo> controls;
     if (!device_)
         return controls;
+    // The controls the program uses: those the camera's model entry lets through.
     for (int id = VIDEO_PROP_BRIGHTNESS; id <= VIDEO_PROP_FOCUS; ++id) {
         ControlRange range;
-        if (!device_->QueryControl(id, range))
+        if (!PropertyAllowed(id) || !device_->QueryControl(id, range))
             continue;
         CameraControlInfo info;
         info.propertyId = id;
@@ -717,6 +796,11 @@ int CVideo::RemoveAllListeners()
 int CVideo::IsVideoRunning() const
 {
     return running_;
+}
+
+bool CVideo::IsDeviceLost() const
+{
+    return deviceLost_;
 }
 
 const uint8_t* CVideo::GetLastFrame(int& width, int& height, int& byteCount) const

@@ -74,6 +74,7 @@ public:
     int RemoveListener(IEventListener* listener) override;
     int RemoveAllListeners() override;
     int IsVideoRunning() const override;
+    bool IsDeviceLost() const override;
     const uint8_t* GetLastFrame(int& width, int& height, int& byteCount) const override;
     void SetDisplayWindow(IDisplaySurface* surface) override;
     int GetDevVideoType() const override;
@@ -99,7 +100,15 @@ private:
     // The streaming thread's body: the loop, a catch for what it throws, and the
     // answer to a still request it left untaken.
     void RunStream(std::stop_token stop);
-    void StreamLoop(std::stop_token stop);
+    // False when the camera went away.
+    bool StreamLoop(std::stop_token stop);
+    // The open camera is gone: no stale frame is handed out any more; the stop
+    // event with the loss goes out once per opened camera.
+    void MarkDeviceLost(const std::string& camera, const VideoFormatInfo& format);
+    void ReportDeviceLost(const std::string& displayName);
+    // Opens the camera that was lost again, at the format it streamed; false when
+    // it is not (yet) back.
+    bool ReopenLostCamera();
     // False when no stream runs that would take the picture.
     bool RequestStill();
     // The still event of a capture that got no picture (null pixels).
@@ -148,6 +157,21 @@ private:
     mutable std::mutex stillFormatMutex_;
     VideoFormatInfo stillFormat_;
     VideoFormatInfo previewFormat_;
+
+    // Set when the open camera went away, cleared when a camera is opened again;
+    // lossReported_ keeps the loss to one stop event.
+    std::atomic<bool> deviceLost_{false};
+    std::atomic<bool> lossReported_{false};
+    // What the streaming thread needs to know about the run it streams: the
+    // camera's name and whether it takes stills at their own size (set before
+    // the thread starts).
+    std::string streamCamera_;
+    bool streamStillPin_ = false;
+    // The camera that went away and the format it streamed (written on the
+    // streaming thread, read by OnDeviceChange).
+    mutable std::mutex lostMutex_;
+    std::string lostCamera_;
+    VideoFormatInfo lostFormat_;
 
     std::atomic<bool> delivering_{false};
     std::atomic<bool> stillRequested_{false};

@@ -139,6 +139,7 @@
 <cancelRenameButton>Cancel renaming</cancelRenameButton>
 <videoTypeState>Video format</videoTypeState>
 <rsState>Resolution</rsState>
+<cameraLostState>The camera was disconnected</cameraLostState>
 <showSizeState>Display scale</showSizeState>
 <openFileMenu>Open</openFileMenu>
 <copyFileMenu>Copy</copyFileMenu>

@@ -4,6 +4,7 @@
 // palette gives an 8-bit picture, a pure black-and-white one a 1-bit picture, and a
 // transparent colour an alpha plane. GIF holds no resolution.
 
+#include "platform/fault/CatchAll.h"
 #include "platform/picture/Codecs.h"
 
 #include <gif_lib.h>
@@ -28,9 +29,9 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int length)
 
 int WriteToMemory(GifFileType* gif, const GifByteType* data, int length)
 {
-    static_cast<std::vector<uint8_t>*>(gif->UserData)->insert(
-        static_cast<std::vector<uint8_t>*>(gif->UserData)->end(), data, data + length);
-    return length;
+    // A short write is giflib's write error: nothing may unwind through giflib.
+    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
+    return CatchAll([&] { out->insert(out->end(), data, data + length); }) ? length : 0;
 }
 
 struct DecoderCloser {

@@ -1,6 +1,7 @@
 // PNG through libpng: 1-bit and 8-bit grey, 24-bit colour, each with an optional alpha
 // plane; the DPI tags travel in the pHYs chunk (dots per metre).
 
+#include "platform/fault/CatchAll.h"
 #include "platform/picture/Codecs.h"
 
 #include <png.h>
@@ -22,8 +23,10 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
 
 void WriteToMemory(png_structp png, png_bytep data, png_size_t length)
 {
+    // A growth that fails is libpng's write error: nothing may unwind through libpng.
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+    if (!CatchAll([&] { out->insert(out->end(), data, data + length); }))
+        png_error(png, "out of memory");
 }
 
 void FlushNothing(png_structp) {}

@@ -3,6 +3,7 @@
 // DPI in the resolution tags. Reading takes the first page: bilevel, grey and RGB
 // strips directly, every other layout libtiff knows through its RGBA reader.
 
+#include "platform/fault/CatchAll.h"
 #include "platform/picture/Codecs.h"
 #include "platform/picture/TiffIo.h"
 
@@ -40,10 +41,11 @@ tmsize_t MemRead(thandle_t h, void* buffer, tmsize_t length)
 tmsize_t MemWrite(thandle_t h, void* buffer, tmsize_t length)
 {
     auto* f = static_cast<MemoryFile*>(h);
-    if (!f->out)
+    if (!f->out || length < 0)
         return -1;
-    if (f->pos + size_t(length) > f->out->size())
-        f->out->resize(f->pos + size_t(length));
+    // A growth that fails is libtiff's write error: nothing may unwind through libtiff.
+    if (f->pos + size_t(length) > f->out->size() && !CatchAll([&] { f->out->resize(f->pos + size_t(length)); }))
+        return -1;
     std::memcpy(f->out->data() + f->pos, buffer, size_t(length));
     f->pos += size_t(length);
     f->size = f->out->size();

@@ -1,12 +1,14 @@
 #include "capture/files/widgets/FileList.h"
 
 #include "capture/app/AppContext.h"
+#include "capture/app/Log.h"
 #include "capture/files/SelectionMerge.h"
 #include "capture/files/ThumbnailFit.h"
 #include "capture/files/widgets/ThumbnailDelegate.h"
 #include "capture/mainwnd/ControlIds.h"
 #include "capture/mainwnd/StatusTexts.h"
 #include "capture/settings/UIConfig.h"
+#include "platform/fault/CatchAll.h"
 #include "platform/picture/Picture.h"
 #include "platform/qtimage/QtImageConvert.h"
 #include "platform/shell/ProcessLauncher.h"
@@ -58,6 +60,17 @@ CFileList::~CFileList()
 }
 
 QImage CFileList::MakeThumbnail(const std::string& path) const
+{
+    // Made on a pool thread or the capture's: a picture that cannot be made into a
+    // thumbnail (too large, damaged) gets none, and nothing leaves the thread.
+    QImage thumb;
+    std::string failure;
+    if (!CatchAll([&] { thumb = RenderThumbnailOf(path); }, &failure))
+        WriteLog("No thumbnail for " + path + ": " + failure);
+    return thumb;
+}
+
+QImage CFileList::RenderThumbnailOf(const std::string& path) const
 {
     const bool pdf = HasPdfExtension(path);
     // Any format the capture writes (TIFF included), detected from the content.

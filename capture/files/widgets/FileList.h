@@ -81,6 +81,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // MakeThumbnail without its catch.
+    QImage RenderThumbnailOf(const std::string& path) const;
     void InsertOnGui(const std::string& path);
     void SetThumbnailOnGui(const std::string& path, const QImage& thumbnail);
     void OnItemChanged(QListWidgetItem* item);

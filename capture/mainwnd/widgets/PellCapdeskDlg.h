@@ -198,6 +198,8 @@ private:
     void OnFileSaved(const std::string& path, const int* secondCameraFlag);
     void OnCaptureDone(const std::string* failedPath);
     void OnVideoStarted();
+    // The status pane says the camera went away until a camera runs again.
+    void ShowCameraLost();
     void OnFirstFrame();
     void OnPropertiesClosed();
     // Automatic crop shown or not: the tracker follows the document while it is on.

@@ -292,6 +292,8 @@ int CPellCapdeskDlg::OnEvent(int eventId, void* param1, void* param2)
             tracker_->StopTracking();
         if (video_)
             video_->SetExposureLock(0);
+        if (const VideoStop* stop = StopReason(param2); stop && stop->deviceLost)
+            OnGui([this] { ShowCameraLost(); });
         break;
     case VIDEO_EVENT_STILL:
         OnStillFrame(param2);
@@ -472,6 +474,8 @@ void CPellCapdeskDlg::OnVideoStarted()
     if (index < 0 || index >= int(names.size())) {
         panes_[1]->clear();
         panes_[0]->clear();
+        if (video_->IsDeviceLost())
+            ShowCameraLost();
         return;
     }
     panes_[1]->setText(Q(LabelledPane(texts_.Text("rsState"), names[size_t(index)])));
@@ -483,6 +487,12 @@ void CPellCapdeskDlg::OnVideoStarted()
     preview_->update();
     SyncZoomControls();
     UpdateDisplayScale();
+}
+
+void CPellCapdeskDlg::ShowCameraLost()
+{
+    panes_[1]->clear();
+    panes_[0]->setText(Q(texts_.Text("cameraLostState")));
 }
 
 void CPellCapdeskDlg::OnFirstFrame()

@@ -83,6 +83,7 @@ struct CEmulatedUvcCamera::Node {
     EmulatedCameraSpec spec;
     std::vector<EmulatedControl> controls;
     bool plugged = true;
+    EmulatedFault fault = EmulatedFault::None;
     v4l2_pix_format format{};
     std::vector<Buffer> buffers;
     int bufferOwner = -1;  // fd that requested the buffers
@@ -174,6 +175,15 @@ void CEmulatedUvcCamera::Unplug(const std::string& path)
     it->second->plugged = false;
     it->second->streaming = false;
     nodes_.erase(it);
+    changed_.notify_all();
+}
+
+void CEmulatedUvcCamera::InjectFault(const std::string& path, EmulatedFault fault)
+{
+    std::lock_guard lock(mutex_);
+    auto it = nodes_.find(path);
+    if (it != nodes_.end())
+        it->second->fault = fault;
     changed_.notify_all();
 }
 
@@ -302,13 +312,15 @@ void CEmulatedUvcCamera::FillFrameLocked(Node& node, std::vector<uint8_t>& stora
         return;
     }
     std::vector<uint8_t>& frame = node.frameCache[{node.format.pixelformat, w, h}];
-    if (frame.empty()) {
+    if (frame.empty() || node.spec.pictureChanges) {
+        const unsigned green = node.spec.pictureChanges ? ChangingGreen(node.sequence) : kPatternGreen;
         if (node.format.pixelformat == V4L2_PIX_FMT_MJPEG || node.format.pixelformat == V4L2_PIX_FMT_JPEG) {
-            frame = MjpegFrame(w, h);
+            frame = EncodeJpeg(PatternBgr(w, h, green), w, h);
         } else {
             frame.resize(size_t(w) * h * 2);
-            BgrToYuyv(PatternBgr(w, h), w, h, frame.data());
+            BgrToYuyv(PatternBgr(w, h, green), w, h, frame.data());
         }
+        holds = nullptr;
     }
     bytesUsed = uint32_t(std::min(frame.size(), storage.size()));
     // A buffer that already holds this picture keeps it: the copy stands for the
@@ -525,6 +537,10 @@ int CEmulatedUvcCamera::IoctlLocked(Handle& h, unsigned long request, void* arg)
         auto* b = static_cast<v4l2_buffer*>(arg);
         if (b->type != V4L2_BUF_TYPE_VIDEO_CAPTURE || b->memory != V4L2_MEMORY_MMAP || node.bufferOwner != fd)
             return Fail(EINVAL);
+        if (request == VIDIOC_QBUF && node.fault == EmulatedFault::RefuseRequeue)
+            return Fail(EIO);
+        if (request == VIDIOC_DQBUF && node.fault == EmulatedFault::DequeueGone && !node.doneOrder.empty())
+            return Fail(ENODEV);
         if (request == VIDIOC_DQBUF) {
             ProduceDueFramesLocked(node);
             if (node.doneOrder.empty())

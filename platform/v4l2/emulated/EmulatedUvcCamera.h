@@ -64,6 +64,16 @@ struct EmulatedCameraSpec {
     // Frames delivered empty (bytesused 0) after every STREAMON, as some cameras do
     // while they settle on a new size.
     int emptyFramesAfterStart = 0;
+    // The green level follows each frame's sequence number, so consecutive frames
+    // differ (each frame is then encoded afresh).
+    bool pictureChanges = false;
+};
+
+// Ways a camera fails while it streams, short of being unplugged.
+enum class EmulatedFault {
+    None,
+    RefuseRequeue,  // VIDIOC_QBUF fails with EIO
+    DequeueGone,    // poll reports frames, VIDIOC_DQBUF fails with ENODEV
 };
 
 // A typical document camera: MJPG 640x480, 1600x1200, 2592x1944 (640x480 twice),
@@ -81,6 +91,7 @@ public:
     // The camera behind the node goes away: open descriptors fail with ENODEV,
     // poll reports POLLERR, a new Open fails with ENOENT.
     void Unplug(const std::string& path);
+    void InjectFault(const std::string& path, EmulatedFault fault);
 
     // What the backend left in the camera.
     v4l2_pix_format CurrentFormat(const std::string& path) const;
@@ -95,6 +106,8 @@ public:
     // The Motion-JPEG frame the camera sends at a size.
     static std::vector<uint8_t> MjpegFrame(int width, int height);
     static constexpr unsigned kPatternGreen = 0x80;
+    // The green level of frame `sequence` of a camera whose picture changes.
+    static unsigned ChangingGreen(uint32_t sequence) { return 16 + sequence * 8 % 224; }
 
     int Open(const std::string& path, int flags) override;
     int Close(int fd) override;

@@ -146,6 +146,46 @@ TEST(DeviceList, UnmatchedCameraAnswersFromTheCallerSize)
     EXPECT_EQ(list.GetPinPreviewSize(kOther, w, h), 0);
 }
 
+// Cameras no Dev element names: what the UnlistedCamera element lets through; a
+// listed camera keeps its own entry's gate wherever the element stands.
+TEST(DeviceList, UnlistedCamerasFollowTheirOwnElement)
+{
+    struct Case {
+        const char* element;  // inside DevConfig, before the Dev elements
+        PropertyGate unlisted;
+    };
+    const Case cases[] = {
+        {"", {false, false}},
+        {"<UnlistedCamera/>", {true, true}},
+        {"<UnlistedCamera><MODE>0</MODE><PanTiltZoom>0</PanTiltZoom></UnlistedCamera>", {true, false}},
+        {"<UnlistedCamera><MODE>2</MODE><PanTiltZoom>0</PanTiltZoom></UnlistedCamera>", {true, true}},
+        {"<UnlistedCamera><MODE>-1</MODE></UnlistedCamera>", {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        std::string xml = kTwoEntries;
+        xml.insert(xml.find("<Dev>"), c.element);
+        TempProgramFolder folder(xml);
+        CDeviceList list(folder.Folder());
+        const PropertyGate unlisted = list.GateFor(kOther);
+        EXPECT_EQ(unlisted.properties, c.unlisted.properties);
+        EXPECT_EQ(unlisted.panTiltZoom, c.unlisted.panTiltZoom);
+        const PropertyGate listed = list.GateFor(kCamera);
+        EXPECT_TRUE(listed.properties);
+        EXPECT_TRUE(listed.panTiltZoom);
+        // The Part's own answers for an unlisted camera stay those of no entry.
+        EXPECT_EQ(list.GetMode(kOther), -1);
+    }
+}
+
+TEST(DeviceList, ShippedFileGivesUnlistedCamerasTheirControls)
+{
+    CDeviceList list(std::string(PELL_SOURCE_DIR) + "/data/");
+    const PropertyGate gate = list.GateFor(kOther);
+    EXPECT_TRUE(gate.properties);
+    EXPECT_TRUE(gate.panTiltZoom);
+}
+
 TEST(DeviceList, ShippedFileEnablesTheDemoCamera)
 {
     CDeviceList list(std::string(PELL_SOURCE_DIR) + "/data/");

@@ -67,6 +67,8 @@ public:
         std::lock_guard lock(mutex_);
         events_.push_back(eventId);
         source_ = static_cast<IVideo*>(param1);
+        if (eventId == VIDEO_EVENT_STOPPED && StopReason(param2) && StopReason(param2)->deviceLost)
+            lost_.push_back(StopReason(param2)->displayName);
         if (eventId == VIDEO_EVENT_STILL) {
             const auto* still = static_cast<const StillFrame*>(param2);
             StillSeen s{still->pixels != nullptr, still->width, still->height, still->bitsPerPixel, {}};
@@ -97,6 +99,17 @@ public:
         std::lock_guard lock(mutex_);
         return int(std::count(events_.begin(), events_.end(), eventId));
     }
+    // The display names of the cameras reported lost, in order.
+    std::vector<std::string> Lost() const
+    {
+        std::lock_guard lock(mutex_);
+        return lost_;
+    }
+    bool WaitForLoss(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] { return !lost_.empty(); });
+    }
     IVideo* Source() const
     {
         std::lock_guard lock(mutex_);
@@ -115,6 +128,7 @@ public:
         std::lock_guard lock(mutex_);
         events_.clear();
         stills_.clear();
+        lost_.clear();
     }
 
 private:
@@ -122,6 +136,7 @@ private:
     mutable std::condition_variable changed_;
     std::vector<int> events_;
     std::vector<StillSeen> stills_;
+    std::vector<std::string> lost_;
     IVideo* source_ = nullptr;
 };
 

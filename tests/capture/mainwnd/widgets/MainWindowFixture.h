@@ -1,7 +1,8 @@
 #pragma once
 // The real main window on the demo camera, the real image control with the
 // detector library and the document-area tracker, in a fresh installation folder
-// (a copy of the shipped data) with its own storage folder.
+// (a copy of the shipped data) with its own storage folder. A test may name other
+// camera providers than the demo camera before StartWindow.
 
 #include "capture/app/AppContext.h"
 #include "capture/files/widgets/FileList.h"
@@ -64,7 +65,8 @@ protected:
     void StartWindow()
     {
         demo_ = std::make_unique<CDemoCameraProvider>(demoPolicy_);
-        devices_ = std::make_unique<CVideoDeviceTable>(std::vector<ICameraProvider*>{demo_.get()}, nullptr);
+        devices_ = std::make_unique<CVideoDeviceTable>(
+            providers_.empty() ? std::vector<ICameraProvider*>{demo_.get()} : providers_, nullptr);
         MainWindowParts parts;
         parts.MakeVideo = [this] { return std::make_unique<CVideo>(*ctx_, *devices_); };
         parts.MakeImageControl = [this] { return std::make_unique<CImageControl>(*ctx_, *texts_, watermark_); };
@@ -108,6 +110,7 @@ protected:
     // The demo desk, or the pictures of a folder when a test names one before StartWindow.
     DemoCameraPolicy demoPolicy_{DemoCameraPolicy::Presence::Always, {}};
     std::unique_ptr<CDemoCameraProvider> demo_;
+    std::vector<ICameraProvider*> providers_;  // borrowed; empty: the demo camera
     std::unique_ptr<CVideoDeviceTable> devices_;
     std::unique_ptr<CPellCapdeskDlg> window_;
     QStringList messages_;
