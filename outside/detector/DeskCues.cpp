@@ -167,10 +167,10 @@ int DeskThreshold(const cv::Mat& distance, int band)
     return std::clamp(14 + 2 * p75, 24, 90);
 }
 
-cv::Mat WithoutThinLines(const cv::Mat& distance)
+cv::Mat WithoutThinLines(const cv::Mat& distance, int width)
 {
     cv::Mat opened;
-    cv::morphologyEx(distance, opened, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    cv::morphologyEx(distance, opened, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {width, width}));
     return opened;
 }
 

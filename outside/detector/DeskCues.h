@@ -27,9 +27,9 @@ cv::Mat DeskDistance(const cv::Mat& planes, int band, int& threshold);
 // distances in a border band `band` pixels wide.
 int DeskThreshold(const cv::Mat& distance, int band);
 
-// The distance with lines one or two pixels thin (the grid of a cutting mat, the
+// The distance with lines thinner than `width` pixels (the grid of a cutting mat, the
 // streaks of a laminate) taken away: a grey opening.
-cv::Mat WithoutThinLines(const cv::Mat& distance);
+cv::Mat WithoutThinLines(const cv::Mat& distance, int width);
 
 // Pixels farther than `threshold` from the desk, opened and closed.
 cv::Mat ColourMask(const cv::Mat& distance, int threshold);

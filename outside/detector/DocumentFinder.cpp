@@ -35,9 +35,9 @@ constexpr double kMinSideContrast = 14;
 constexpr double kMinJoinedSideSupport = 0.6;
 // Largest share of one side of such a document along which its face continues outward.
 constexpr double kMaxJoinedSideContinued = 0.15;
-// Solid distance from the desk's colour above which a pixel of a quadrilateral's inner
-// part does not look like desk: low, because a desk's own light streaks can be as
-// white as paper and raise the spread-based threshold above it.
+// Distance from the desk's colour (its streaks taken away) above which a pixel of a
+// quadrilateral's inner part does not look like desk: low, because a desk's own light
+// streaks can be as white as paper and raise the spread-based threshold above it.
 constexpr int kUnlikeDeskDistance = 24;
 // Share of a document's inner part that must not look like desk.
 constexpr double kMinUnlikeDesk = 0.1;
@@ -186,6 +186,7 @@ bool SpansTheRegion(const Quad& q, cv::Size region)
 struct Cues {
     cv::Mat planes, distance, edges;
     cv::Mat solid;          // the distance without the desk's thin lines
+    cv::Mat broad;          // and without its streaks up to four pixels wide
     int deskThreshold = 0;  // solid distance above which a pixel no longer looks like desk
     double minArea = 0;
 };
@@ -201,10 +202,10 @@ double UnlikeDeskShare(const Quad& q, const Cues& cues)
             const cv::Point2f top = q.corners[0] + (q.corners[1] - q.corners[0]) * u;
             const cv::Point2f bottom = q.corners[3] + (q.corners[2] - q.corners[3]) * u;
             const cv::Point p = top + (bottom - top) * v;
-            if (p.x < 0 || p.y < 0 || p.x >= cues.solid.cols || p.y >= cues.solid.rows)
+            if (p.x < 0 || p.y < 0 || p.x >= cues.broad.cols || p.y >= cues.broad.rows)
                 continue;
             ++total;
-            unlike += cues.solid.at<uint8_t>(p) > kUnlikeDeskDistance;
+            unlike += cues.broad.at<uint8_t>(p) > kUnlikeDeskDistance;
         }
     return total ? double(unlike) / total : 0;
 }
@@ -377,7 +378,8 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     // Thin lines of the desk (a cutting mat's grid) raise its spread and join the
     // documents into one net; without them the threshold comes down to what sets a
     // dark photo apart from a dark desk.
-    cues.solid = WithoutThinLines(cues.distance);
+    cues.solid = WithoutThinLines(cues.distance, 3);
+    cues.broad = WithoutThinLines(cues.distance, 5);
     cues.deskThreshold = DeskThreshold(cues.solid, band);
     std::vector<Candidate> candidates;
     CollectCandidates(ColourMask(cues.solid, cues.deskThreshold), cues, candidates);

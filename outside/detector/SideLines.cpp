@@ -21,7 +21,7 @@ constexpr double kSameLineDegrees = 4.0;
 constexpr double kMaxOppositeDegrees = 20.0;
 constexpr double kMinNeighbourDegrees = 60.0;
 // Lines considered, strongest first.
-constexpr size_t kMostLines = 10;
+constexpr size_t kMostLines = 14;
 // Share of every side the runs must cover.
 constexpr double kMinSideCover = 0.3;
 

@@ -6,6 +6,8 @@
 #include "platform/picture/Picture.h"
 #include "platform/picture/TiffPageWriter.h"
 
+#include <algorithm>
+
 
 namespace pell {
 
@@ -109,17 +111,21 @@ MergedPicturesResult WriteTiffOfPictures(const std::vector<std::string>& files, 
         return result;
     }
     for (const std::string& file : files) {
-        CPicture page;
-        if (!page.Load(file) || !page.IsValid()) {
-            result.failedFile = file;
-            writer.Abandon();
-            return result;
-        }
-        if (!writer.AddPage(page)) {
-            result.failedFile = path;
-            result.error = writer.Error();
-            writer.Abandon();
-            return result;
+        std::vector<uint8_t> bytes;
+        const int pages = ReadPictureFile(file, bytes) ? CountPicturePages(bytes.data(), bytes.size()) : 0;
+        for (int p = 0; p < std::max(pages, 1); ++p) {
+            CPicture page;
+            if (pages == 0 || !page.DecodePage(bytes.data(), bytes.size(), p) || !page.IsValid()) {
+                result.failedFile = file;
+                writer.Abandon();
+                return result;
+            }
+            if (!writer.AddPage(page)) {
+                result.failedFile = path;
+                result.error = writer.Error();
+                writer.Abandon();
+                return result;
+            }
         }
     }
     if (!writer.Close()) {
