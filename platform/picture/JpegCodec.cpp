@@ -6,8 +6,6 @@
 #include "platform/picture/TurboJpeg.h"
 
 #include <algorithm>
-#include <cctype>
-#include <string>
 #include <memory>
 
 namespace pell {
@@ -28,15 +26,6 @@ void WriteJfifDensity(uint8_t* data, size_t size, int xDpi, int yDpi)
     data[15] = uint8_t(xDpi);
     data[16] = uint8_t(yDpi >> 8);
     data[17] = uint8_t(yDpi);
-}
-
-bool IsCutShortWarning(const char* message)
-{
-    if (!message)
-        return false;
-    std::string text(message);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text.find("premature end") != std::string::npos;
 }
 
 }  // namespace
@@ -63,7 +52,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, CPicture& picture)
         // libjpeg-turbo fills what a file cut short lacks with grey and only warns;
         // such a page is no picture. Other warnings (stray bytes between segments)
         // leave every pixel decoded.
-        if (IsCutShortWarning(tjGetErrorStr2(handle.get())) || !JpegReachesEndOfImage(data, size)) {
+        if (IsCutShortJpegWarning(tjGetErrorStr2(handle.get())) || !JpegReachesEndOfImage(data, size)) {
             SetPictureProblem(kCutShortJpeg);
             return false;
         }

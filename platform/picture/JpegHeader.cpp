@@ -1,6 +1,8 @@
 #include "platform/picture/JpegHeader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace pell {
 namespace {
@@ -64,6 +66,15 @@ bool ReadJpegHeader(const uint8_t* data, size_t size, JpegHeader& header)
         pos += 2 + length;
     }
     return false;
+}
+
+bool IsCutShortJpegWarning(const char* message)
+{
+    if (!message)
+        return false;
+    std::string text(message);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text.find("premature end") != std::string::npos;
 }
 
 bool JpegReachesEndOfImage(const uint8_t* data, size_t size)
