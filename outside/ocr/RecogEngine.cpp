@@ -84,6 +84,15 @@ bool IsFragment(const cv::Mat& ink)
     return FindSmallPrint(ink).has_value();
 }
 
+// The score from which a reading is checked against its turns. Chinese characters
+// have many strokes; turned, they hardly ever fit another character's shape, so a
+// looser fit of the reference (thin strokes of small print, another face) suffices.
+float VerifiedLevel(const std::string& utf8)
+{
+    constexpr uint32_t kFirstCjk = 0x2E80;
+    return FirstCodePoint(utf8) >= kFirstCjk ? CRecogEngine::kVerifiedCharacter : CRecogEngine::kVerifiedReading;
+}
+
 // True when the glyph looks like itself after a half turn, or (when roughly square)
 // after a quarter turn.
 bool LooksAlikeTurned(const cv::Mat& ink)
@@ -209,7 +218,7 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     float confidence = piece ? 0.0f : kUnverifiedRank * verified.score;
     const double aspect = double(glyph.ink.cols) / glyph.ink.rows;
     const double symbols = double(std::max<size_t>(1, verified.symbols));
-    if (verified.score >= kVerifiedReading && !piece && aspect >= kNarrowestGlyph &&
+    if (verified.score >= VerifiedLevel(upright.utf8) && !piece && aspect >= kNarrowestGlyph &&
         aspect <= symbols / kNarrowestGlyph) {
         // Half turn first: it is the commonest confusion and ends most checks early.
         float bestTurned = 0.0f;

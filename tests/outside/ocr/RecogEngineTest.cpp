@@ -290,6 +290,31 @@ TEST(RecogEngine, FragmentsAreAnsweredWithoutAReading)
     }
 }
 
+TEST(RecogEngine, ALooserFitVerifiesAChineseCharacter)
+{
+    // The glyph fits the reference of what it reads as exactly, but the reading is
+    // only 0.75 sure; its turns read as nothing verified.
+    struct Case {
+        const char* utf8;
+        bool confident;
+    };
+    const Case cases[] = {{"国", true}, {"F", false}};
+    const cv::Mat ink = ExtractGlyph(CropOfF()).ink;
+    const std::vector<cv::Mat> shape{ink};
+    const std::vector<cv::Mat> none;
+    for (const Case& c : cases) {
+        CRecogEngine engine(
+            [&](const cv::Mat& turned) {
+                const bool upright = turned.size() == ink.size() && cv::countNonZero(turned != ink) == 0;
+                return upright ? SymbolReading{c.utf8, 0.75f} : SymbolReading{"x", 0.9f};
+            },
+            [&](const std::string& text) -> const std::vector<cv::Mat>& { return text == c.utf8 ? shape : none; });
+        RecogResult r;
+        engine.Recognise(CropOfF(), r);
+        EXPECT_EQ(r.confidence > 0.3f, c.confident) << c.utf8 << ": " << r.confidence;
+    }
+}
+
 TEST(RecogEngine, APieceOfALargerShapeCarriesNoTurn)
 {
     // A short stroke beside the strokes of a larger character that run out of the
