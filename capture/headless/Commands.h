@@ -24,5 +24,8 @@ int RunVerify(const HeadlessOptions& options, const std::string& programFolder);
 
 // One error line on standard error, prefixed with the program's name.
 void ReportError(const std::string& text);
+// "cannot read picture FILE" with the reason the last failed decode of this thread
+// gave (see LastPictureProblem).
+std::string PictureReadFailure(const std::string& file);
 
 }  // namespace pell

@@ -33,7 +33,7 @@ bool LoadPicture(const std::string& file, CPicture& picture)
         return false;
     }
     if (!picture.Load(file)) {
-        ReportError("cannot read picture " + file);
+        ReportError(PictureReadFailure(file));
         return false;
     }
     return true;
@@ -84,7 +84,7 @@ bool CheckOutput(const std::string& output, const std::vector<std::string>& inpu
 void ReportMergeFailure(const MergedPicturesResult& result, const std::string& output)
 {
     if (result.failedFile != output)
-        ReportError("cannot read picture " + result.failedFile);
+        ReportError(PictureReadFailure(result.failedFile));
     else
         ReportError("cannot write " + output + (result.error ? ": " + ErrorText(result.error) : std::string()));
 }
@@ -102,6 +102,12 @@ std::unique_ptr<CPageRecogniser> LoadRecogniser(const std::string& language)
 }
 
 }  // namespace
+
+std::string PictureReadFailure(const std::string& file)
+{
+    const std::string problem = LastPictureProblem();
+    return "cannot read picture " + file + (problem.empty() ? std::string() : ": " + problem);
+}
 
 void ReportError(const std::string& text)
 {
@@ -200,7 +206,7 @@ int RunOcr(const HeadlessOptions& options)
     std::vector<PageText> pages(options.files.size());
     for (size_t i = 0; i < pages.size(); ++i)
         if (!ReadPictureText(*recogniser, options.files[i], pages[i])) {
-            ReportError("cannot read picture " + options.files[i]);
+            ReportError(PictureReadFailure(options.files[i]));
             return 1;
         }
     const std::string text = PlainTextDocument(pages);

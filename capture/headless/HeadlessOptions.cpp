@@ -51,13 +51,16 @@ const CommandEntry kCommands[] = {
      "  --timeout SECONDS       with --burst: give up when no page lies still this long\n"
      "                          (default: wait until interrupted)\n"},
     {C::Process, "process", "process FILE... [OPTIONS]",
-     "run picture files through the capture chain as camera frames", ""},
-    {C::MergePdf, "merge-pdf", "merge-pdf FILE... -o OUT", "write picture files as one PDF (inputs are kept)",
+     "run picture files through the capture chain as camera frames (each page of a multi-page TIFF is a frame and "
+     "gives a file of its own)",
+     ""},
+    {C::MergePdf, "merge-pdf", "merge-pdf FILE... -o OUT",
+     "write picture files as one PDF (every page of a multi-page TIFF, in order; inputs are kept)",
      "  -o, --output OUT        the PDF to write\n"
      "  --ocr [LANG]            give each page an invisible layer of its recognised text;\n"
      "                          LANG is chi_sim+eng (default), eng or chi_sim\n"},
     {C::MergeTiff, "merge-tiff", "merge-tiff FILE... -o OUT",
-     "write picture files as one multi-page TIFF (inputs are kept)",
+     "write picture files as one multi-page TIFF (every page of a multi-page TIFF, in order; inputs are kept)",
      "  -o, --output OUT        the TIFF to write\n"},
     {C::Barcodes, "barcodes", "barcodes FILE", "print the barcode texts of a picture, one per line", ""},
     {C::Orientation, "orientation", "orientation FILE",

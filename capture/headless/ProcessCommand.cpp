@@ -11,20 +11,31 @@
 #include "platform/picture/Picture.h"
 
 
+#include <string>
+#include <vector>
+
 namespace pell {
 namespace {
 
-// Loads a picture as a frame the image control takes (1 or 24 bits per pixel); the
-// error text when it cannot.
-std::string LoadFrame(const std::string& file, CPicture& picture)
+// The bytes of a picture file and the pages they hold; an error text when the file
+// cannot be read or holds no picture.
+std::string ReadPages(const std::string& file, std::vector<uint8_t>& bytes, int& pages)
 {
     if (const std::string problem = ReadableFileProblem(file); !problem.empty())
         return "cannot read " + file + ": " + problem;
-    if (!picture.Load(file))
-        return "cannot read picture " + file;
+    pages = ReadPictureFile(file, bytes) ? CountPicturePages(bytes.data(), bytes.size()) : 0;
+    return pages > 0 ? std::string() : "cannot read picture " + file;
+}
+
+// Decodes one page as a frame the image control takes (1 or 24 bits per pixel); the
+// error text when it cannot.
+std::string LoadFrame(const std::vector<uint8_t>& bytes, int page, const std::string& subject, CPicture& picture)
+{
+    if (!picture.DecodePage(bytes.data(), bytes.size(), page))
+        return PictureReadFailure(subject);
     if (picture.GetBpp() == 24 || picture.GetBpp() == 1 || picture.IncreaseBpp(24))
         return {};
-    return "cannot read picture " + file;
+    return "cannot read picture " + subject;
 }
 
 // What the tracker does for a camera frame: a detection on the picture itself,
@@ -62,23 +73,33 @@ int RunProcess(const HeadlessOptions& options, CHeadlessSession& session)
     CCaptureRun run(context, nullptr, image, applied.overrides);
 
     CRunResults results(options.merge, options.ocr.has_value());
+    // Every page of a multi-page TIFF is a frame of its own, in order.
+    bool stopped = false;
     for (const std::string& file : options.files) {
-        if (Interrupted())
+        if (stopped || Interrupted())
             break;
-        {
-            // The loaded picture goes as soon as the image control has its copy.
-            CPicture picture;
-            if (const std::string error = LoadFrame(file, picture); !error.empty()) {
-                if (!results.Fail(error))
-                    break;
-                continue;
-            }
-            if (context.AdjustSkew)
-                DetectDocument(image, picture);
-            image.SetImage(picture.GetBits(), picture.GetWidth(), picture.GetHeight(), picture.GetBpp(), 0);
+        std::vector<uint8_t> bytes;
+        int pages = 0;
+        if (const std::string error = ReadPages(file, bytes, pages); !error.empty()) {
+            stopped = !results.Fail(error);
+            continue;
         }
-        if (!results.Add(run.CaptureWorkingImage(), file))
-            break;
+        for (int page = 0; page < pages && !stopped && !Interrupted(); ++page) {
+            const std::string subject =
+                pages == 1 ? file : file + " (page " + std::to_string(page + 1) + " of " + std::to_string(pages) + ")";
+            {
+                // The decoded page goes as soon as the image control has its copy.
+                CPicture picture;
+                if (const std::string error = LoadFrame(bytes, page, subject, picture); !error.empty()) {
+                    stopped = !results.Fail(error);
+                    continue;
+                }
+                if (context.AdjustSkew)
+                    DetectDocument(image, picture);
+                image.SetImage(picture.GetBits(), picture.GetWidth(), picture.GetHeight(), picture.GetBpp(), 0);
+            }
+            stopped = !results.Add(run.CaptureWorkingImage(), subject);
+        }
     }
     context.PdfCollect = 0;
     if (Interrupted())

@@ -1,5 +1,7 @@
 #include "capture/video/FrameConverter.h"
 
+#include "platform/picture/JpegHeader.h"
+
 #include <opencv2/imgproc.hpp>
 
 namespace pell {
@@ -17,11 +19,12 @@ bool CMjpegDecoder::Decode(const uint8_t* jpeg, size_t size, int width, int heig
         return false;
     if (w != width || h != height)
         return false;
-    // A frame cut short still decodes (TurboJPEG reports a warning); it shows
-    // grey at the bottom like on any other viewer, so only errors count.
+    // A frame cut short decodes with a warning and a grey bottom; it is no frame (a
+    // still taken from it would be a page half missing) and the next one replaces
+    // it. Other warnings (stray bytes between segments) leave every pixel decoded.
     const int r = tjDecompress2(tj, jpeg, static_cast<unsigned long>(size), destination, width, rowBytes, height,
                                 TJPF_BGR, TJFLAG_BOTTOMUP | TJFLAG_FASTDCT);
-    return r == 0 || tjGetErrorCode(tj) == TJERR_WARNING;
+    return r == 0 || (tjGetErrorCode(tj) == TJERR_WARNING && !IsCutShortJpegWarning(tjGetErrorStr2(tj)));
 }
 
 void ConvertYuyvToBgrBottomUp(const uint8_t* source, int sourceStride, int width, int height, uint8_t* destination,

@@ -17,7 +17,8 @@ public:
     CMjpegDecoder(const CMjpegDecoder&) = delete;
     CMjpegDecoder& operator=(const CMjpegDecoder&) = delete;
 
-    // False when the data is not a JPEG picture of exactly width × height.
+    // False when the data is not a JPEG picture of exactly width × height, or a frame
+    // cut short (the rows written then are no frame).
     bool Decode(const uint8_t* jpeg, size_t size, int width, int height, uint8_t* destination, int rowBytes);
 
 private:

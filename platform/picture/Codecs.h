@@ -30,6 +30,9 @@ bool EncodeTiff(const CPicture& picture, std::vector<uint8_t>& out);
 bool DecodeGif(const uint8_t* data, size_t size, CPicture& picture);
 bool EncodeGif(const CPicture& picture, std::vector<uint8_t>& out);
 
+// Records why a decode fails, for LastPictureProblem.
+void SetPictureProblem(std::string problem);
+
 // Encoded bytes being read by a decoder that pulls its input.
 struct ByteSource {
     const uint8_t* data;
@@ -37,14 +40,21 @@ struct ByteSource {
     size_t pos;
 };
 
-// Largest picture a decoder accepts (width × height), so that a damaged or hostile
-// header cannot ask for gigabytes: 2^27 pixels is 400 MB at 24 bits, far above any
-// camera page.
-constexpr uint64_t kMaxDecodedPixels = uint64_t(1) << 27;
-inline bool AcceptableSize(int64_t width, int64_t height)
-{
-    return width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= kMaxDecodedPixels;
-}
+// Largest picture a decoder accepts (see IsPictureSizeAllowed), so that a damaged or
+// hostile header cannot ask for gigabytes: 2^27 pixels is 400 MB at 24 bits, far
+// above any camera page, and no side above the largest JPEG, which every page may
+// become. A refused size is recorded for LastPictureProblem.
+bool AcceptableSize(int64_t width, int64_t height);
+
+// False, with the reason recorded for LastPictureProblem, when `pixelBytes` bytes of
+// decoded pixels could not come out of `dataBytes` bytes of data compressed at most
+// `maxRatio` to one: a few bytes that declare a huge picture are refused before any
+// pixel is allocated.
+bool DataCanFill(uint64_t pixelBytes, uint64_t dataBytes, uint64_t maxRatio, int64_t width, int64_t height);
+
+// The largest ratio of the deflate coding (PNG, TIFF's Deflate): one 258-byte match
+// costs at least two bits.
+constexpr uint64_t kMaxDeflateRatio = 1032;
 
 // Dots per inch from dots per metre, and back, rounded to the nearest unit.
 inline int DpiFromDotsPerMetre(double dotsPerMetre)

@@ -46,9 +46,17 @@ bool DecodeJpeg(const uint8_t* data, size_t size, CPicture& picture)
     if (!made.IsValid())
         return false;
     if (tjDecompress2(handle.get(), data, static_cast<unsigned long>(size), made.GetBits(), width, made.GetRowBytes(),
-                      height, grey ? TJPF_GRAY : TJPF_BGR, TJFLAG_BOTTOMUP) != 0 &&
-        tjGetErrorCode(handle.get()) == TJERR_FATAL)
-        return false;
+                      height, grey ? TJPF_GRAY : TJPF_BGR, TJFLAG_BOTTOMUP) != 0) {
+        if (tjGetErrorCode(handle.get()) == TJERR_FATAL)
+            return false;
+        // libjpeg-turbo fills what a file cut short lacks with grey and only warns;
+        // such a page is no picture. Other warnings (stray bytes between segments)
+        // leave every pixel decoded.
+        if (IsCutShortJpegWarning(tjGetErrorStr2(handle.get())) || !JpegReachesEndOfImage(data, size)) {
+            SetPictureProblem(kCutShortJpeg);
+            return false;
+        }
+    }
     JpegHeader header;
     ReadJpegHeader(data, size, header);
     made.SetXDPI(header.xDpi);

@@ -1,6 +1,8 @@
 #include "platform/picture/JpegHeader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace pell {
 namespace {
@@ -62,6 +64,58 @@ bool ReadJpegHeader(const uint8_t* data, size_t size, JpegHeader& header)
                    (header.components == 1 || header.components == 3 || header.components == 4);
         }
         pos += 2 + length;
+    }
+    return false;
+}
+
+bool IsCutShortJpegWarning(const char* message)
+{
+    if (!message)
+        return false;
+    std::string text(message);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text.find("premature end") != std::string::npos;
+}
+
+bool JpegReachesEndOfImage(const uint8_t* data, size_t size)
+{
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    size_t pos = 2;
+    while (pos + 2 <= size) {
+        if (data[pos] != 0xFF || data[pos + 1] == 0xFF) {  // stray bytes and fill, as decoders skip them
+            ++pos;
+            continue;
+        }
+        const uint8_t marker = data[pos + 1];
+        if (marker == 0xD9)
+            return true;
+        if (marker >= 0xD0 && marker <= 0xD7) {  // a restart marker has no length
+            pos += 2;
+            continue;
+        }
+        if (pos + 4 > size)
+            return false;
+        const size_t length = size_t(data[pos + 2]) << 8 | data[pos + 3];
+        if (length < 2)
+            return false;
+        pos += 2 + length;
+        if (marker != 0xDA)
+            continue;
+        // Entropy-coded data: up to the next marker that is neither a stuffed 0xFF
+        // (FF 00), a restart marker nor fill.
+        while (pos + 1 < size) {
+            if (data[pos] == 0xFF) {
+                const uint8_t next = data[pos + 1];
+                if (next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7))
+                    break;
+                pos += next == 0xFF ? 1 : 2;
+            } else {
+                ++pos;
+            }
+        }
+        if (pos + 1 >= size)
+            return false;
     }
     return false;
 }

@@ -20,4 +20,17 @@ struct JpegHeader {
 // lies inside `size` bytes and gives a positive size and 1, 3 or 4 components.
 bool ReadJpegHeader(const uint8_t* data, size_t size, JpegHeader& header);
 
+// The problem text of a JPEG cut short (see LastPictureProblem).
+inline constexpr const char* kCutShortJpeg = "the JPEG data ends early: the file is cut short or damaged";
+
+// True for libjpeg-turbo's warnings about data that ends early ("Premature end of
+// JPEG file", "... premature end of data segment"): the decoder filled the rest of
+// the picture with grey.
+bool IsCutShortJpegWarning(const char* message);
+
+// True when the JPEG's marker segments and entropy-coded scans lead to an end-of-image
+// marker inside `size` bytes: false for a file cut short (or whose segments do not
+// chain up). Bytes after the end marker are allowed.
+bool JpegReachesEndOfImage(const uint8_t* data, size_t size);
+
 }  // namespace pell

@@ -46,6 +46,18 @@ enum class PictureFormat : int {
     Pcx = 8,  // recognised as a code, refused by Save
 };
 
+// Why the last Load or Decode of this thread failed, in words for an error line ("the
+// JPEG data ends early: the file is cut short"); empty when the decoder gave no
+// reason. Cleared when a Load or Decode starts.
+std::string LastPictureProblem();
+
+// The pages encoded picture data holds: a TIFF's directories, 1 for a picture of any
+// other format, 0 when the data is no picture.
+int CountPicturePages(const uint8_t* data, size_t size);
+
+// The whole content of a regular file; false when it cannot be read.
+bool ReadPictureFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes);
+
 // "bmp", "gif", "jpg"/"jpeg", "png", "tif"/"tiff" (any case) → format; else Unknown.
 PictureFormat PictureFormatFromExtension(std::string_view extension);
 // The format of encoded picture data, from its leading bytes; Unknown when unrecognised.
@@ -125,6 +137,8 @@ public:
     // when detection fails). DPI tags come from the file (0 when it has none).
     bool Load(const std::filesystem::path& file, PictureFormat hint = PictureFormat::Unknown);
     bool Decode(const uint8_t* data, size_t size, PictureFormat hint = PictureFormat::Unknown);
+    // Page `page` (0 = the first) of a multi-page TIFF; page 0 of any other format.
+    bool DecodePage(const uint8_t* data, size_t size, int page);
     // Writes a file in the given format with the DPI tags and encoder settings. The
     // file is staged (see CStagedFile): a failed save leaves an existing file as it
     // was, and errno tells why it failed.

@@ -59,6 +59,44 @@ PictureFormat DetectPictureFormat(const uint8_t* data, size_t size)
 
 namespace {
 
+thread_local std::string lastProblem;
+
+}  // namespace
+
+std::string LastPictureProblem()
+{
+    return lastProblem;
+}
+
+void SetPictureProblem(std::string problem)
+{
+    lastProblem = std::move(problem);
+}
+
+bool AcceptableSize(int64_t width, int64_t height)
+{
+    if (IsPictureSizeAllowed(width, height))
+        return true;
+    if (width > 0 && height > 0)
+        SetPictureProblem("the picture declares " + std::to_string(width) + " x " + std::to_string(height) +
+                          " pixels, more than the program reads (at most " + std::to_string(kMaxPictureSide) +
+                          " a side and " + std::to_string(kMaxPicturePixels) + " pixels)");
+    return false;
+}
+
+bool DataCanFill(uint64_t pixelBytes, uint64_t dataBytes, uint64_t maxRatio, int64_t width, int64_t height)
+{
+    // Headroom for the smallest pictures and their fixed overheads.
+    constexpr uint64_t kSlack = 4096;
+    if (pixelBytes <= kSlack || (pixelBytes - kSlack) / maxRatio <= dataBytes)
+        return true;
+    SetPictureProblem("the picture declares " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels, more than its " + std::to_string(dataBytes) + " bytes of data can hold");
+    return false;
+}
+
+namespace {
+
 bool DecodeAs(PictureFormat format, const uint8_t* data, size_t size, CPicture& picture)
 {
     switch (format) {
@@ -77,7 +115,9 @@ bool DecodeAs(PictureFormat format, const uint8_t* data, size_t size, CPicture& 
     }
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes)
+}  // namespace
+
+bool ReadPictureFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
@@ -93,6 +133,8 @@ bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& byte
     bytes.resize(size_t(size));
     return bool(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
+
+namespace {
 
 bool EncodeAs(const CPicture& picture, PictureFormat format, std::vector<uint8_t>& out)
 {
@@ -117,6 +159,7 @@ bool EncodeAs(const CPicture& picture, PictureFormat format, std::vector<uint8_t
 
 bool CPicture::Decode(const uint8_t* data, size_t size, PictureFormat hint)
 {
+    lastProblem.clear();
     if (!data || size == 0)
         return false;
     CPicture made;
@@ -137,11 +180,37 @@ bool CPicture::Decode(const uint8_t* data, size_t size, PictureFormat hint)
     return true;
 }
 
+int CountPicturePages(const uint8_t* data, size_t size)
+{
+    const PictureFormat format = data && size ? DetectPictureFormat(data, size) : PictureFormat::Unknown;
+    if (format == PictureFormat::Tif)
+        return CountTiffPages(data, size);
+    return format == PictureFormat::Unknown ? 0 : 1;
+}
+
+bool CPicture::DecodePage(const uint8_t* data, size_t size, int page)
+{
+    if (page == 0 || !data || DetectPictureFormat(data, size) != PictureFormat::Tif)
+        return page == 0 && Decode(data, size);
+    lastProblem.clear();
+    CPicture made;
+    try {
+        if (!DecodeTiffPage(data, size, page, made))
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    made.jpegQuality_ = jpegQuality_;
+    *this = std::move(made);
+    return true;
+}
+
 bool CPicture::Load(const std::filesystem::path& file, PictureFormat hint)
 {
     std::vector<uint8_t> bytes;
+    lastProblem.clear();
     try {
-        if (!ReadWholeFile(file, bytes))
+        if (!ReadPictureFile(file, bytes))
             return false;
     } catch (const std::exception&) {
         return false;

@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pell {
@@ -15,8 +16,10 @@ namespace {
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
 {
     auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
-    if (source->size - source->pos < length)
+    if (source->size - source->pos < length) {
+        SetPictureProblem("the PNG data ends early: the file is cut short or damaged");
         png_error(png, "truncated");
+    }
     std::memcpy(out, source->data + source->pos, length);
     source->pos += length;
 }
@@ -34,6 +37,38 @@ void FlushNothing(png_structp) {}
 // Failures are reported through the result; libpng prints nothing.
 [[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void QuietWarning(png_structp, png_const_charp) {}
+
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// Looks at the chunks before libpng allocates anything: the size the header declares
+// must be acceptable and fillable by the compressed image data the file holds (a
+// stream cut short is judged on what is there).
+bool DeclaredSizeFitsTheData(const uint8_t* data, size_t size)
+{
+    constexpr size_t kSignature = 8;
+    if (size < kSignature + 8 + 13 || std::memcmp(data + kSignature + 4, "IHDR", 4) != 0)
+        return true;  // libpng refuses it
+    const uint8_t* header = data + kSignature + 8;
+    const int64_t width = BigEndian32(header), height = BigEndian32(header + 4);
+    const int bitDepth = header[8], colourType = header[9];
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    if (!AcceptableSize(width, height))
+        return false;
+    uint64_t compressed = 0;
+    for (size_t pos = kSignature; pos + 8 <= size;) {
+        const uint64_t length = BigEndian32(data + pos);
+        if (std::memcmp(data + pos + 4, "IDAT", 4) == 0)
+            compressed += std::min<uint64_t>(length, size - pos - 8);
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0)
+            break;
+        pos += size_t(std::min<uint64_t>(length + 12, size - pos));
+    }
+    const uint64_t pixelBytes = uint64_t(width) * uint64_t(height) * uint64_t(channels * bitDepth) / 8;
+    return DataCanFill(pixelBytes, compressed, kMaxDeflateRatio, width, height);
+}
 
 // Everything libpng needs is prepared before setjmp, so that a longjmp out of libpng
 // skips no destructor.
@@ -126,7 +161,7 @@ bool DecodePng(const uint8_t* data, size_t size, CPicture& picture)
 {
     ByteSource source{data, size, 0};
     DecodedRows rows;
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ReadPng(source, rows))
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !DeclaredSizeFitsTheData(data, size) || !ReadPng(source, rows))
         return false;
     const int w = rows.width, h = rows.height;
     const size_t srcRowBytes = rows.pixels.size() / size_t(h);

@@ -7,6 +7,7 @@
 #include "platform/picture/Codecs.h"
 #include "platform/picture/TiffIo.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <limits>
@@ -83,6 +84,38 @@ int ResolutionToDpi(float resolution, uint16_t unit)
     if (!(dpi >= 1.0) || dpi >= double(std::numeric_limits<int>::max()))
         return 0;
     return int(dpi);
+}
+
+// Whether the page's strips or tiles, as far as the file holds them, can decode to
+// the size the page declares, before any pixel is allocated: a few bytes must not
+// ask for gigabytes. The ratios are the largest each coding reaches (a fax-coded row
+// needs at least one bit; others at most the deflate ratio or four times it).
+bool PageDataCanFill(TIFF* t, uint32_t w, uint32_t h, uint64_t bitsPerPixel, uint16_t compression, size_t fileSize)
+{
+    const bool tiled = TIFFIsTiled(t);
+    const uint32_t count = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    uint64_t* counts = nullptr;
+    uint64_t stored = 0;
+    if (TIFFGetField(t, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts) && counts)
+        for (uint32_t i = 0; i < count; ++i)
+            stored += counts[i];
+    stored = std::min<uint64_t>(stored, fileSize);
+    const uint64_t pixelBytes = (uint64_t(w) * bitsPerPixel + 7) / 8 * h;
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return DataCanFill(pixelBytes, stored, 1, w, h);
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+        return DataCanFill(pixelBytes, stored, (uint64_t(w) + 7) / 8 * 8, w, h);
+    case COMPRESSION_PACKBITS:
+        return DataCanFill(pixelBytes, stored, 128, w, h);
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return DataCanFill(pixelBytes, stored, kMaxDeflateRatio, w, h);
+    default:
+        return DataCanFill(pixelBytes, stored, 4 * kMaxDeflateRatio, w, h);
+    }
 }
 
 }  // namespace
@@ -177,6 +210,8 @@ bool DecodeTiffPage(const uint8_t* data, size_t size, int page, CPicture& pictur
     TIFFGetField(t, TIFFTAG_XRESOLUTION, &xRes);
     TIFFGetField(t, TIFFTAG_YRESOLUTION, &yRes);
     TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (!PageDataCanFill(t, w, h, uint64_t(bps) * spp, compression, size))
+        return false;
 
     const bool greyish = photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK;
     const bool strips = !TIFFIsTiled(t) && planar == PLANARCONFIG_CONTIG;

@@ -7,6 +7,7 @@
 #include "platform/picture/TiffPageWriter.h"
 
 
+
 namespace pell {
 
 std::string WriteMultiPageTiff(const std::vector<std::string>& files, const std::string& path)
@@ -59,39 +60,48 @@ std::string WriteMultiPagePdf(const std::vector<std::string>& files, const std::
     return path;
 }
 
+namespace {
+
+// The result of a merge whose document could not be written at `path`.
+MergedPicturesResult WriteFailure(const std::string& path, int error)
+{
+    MergedPicturesResult result;
+    result.failedFile = path;
+    result.error = error;
+    return result;
+}
+
+// The result of a merge stopped by an input that could not be read.
+MergedPicturesResult ReadFailure(const std::string& file)
+{
+    return WriteFailure(file, 0);
+}
+
+}  // namespace
+
 MergedPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, const std::string& path,
                                         IPageTextSource* textSource)
 {
-    MergedPicturesResult result;
     if (files.empty())
-        return result;
+        return {};
     PdfWriter writer;
-    if (!writer.Open(path)) {
-        result.failedFile = path;
-        result.error = writer.Error();
-        return result;
-    }
+    if (!writer.Open(path))
+        return WriteFailure(path, writer.Error());
     writer.SetTextSource(textSource);
     for (const std::string& file : files) {
-        if (!writer.AddPicture(file)) {
-            result.failedFile = file;
-            break;
-        }
-    }
-    if (!result.failedFile.empty() || writer.Error()) {
+        if (writer.AddPicture(file))
+            continue;
         // A page that failed to be written (not read) is a failure of the document.
-        if (writer.Error()) {
-            result.failedFile = path;
-            result.error = writer.Error();
-        }
+        const int error = writer.Error();
         writer.Abandon();
-        return result;
+        return error ? WriteFailure(path, error) : ReadFailure(file);
     }
-    if (!writer.Close()) {
-        result.failedFile = path;
-        result.error = writer.Error();
-        return result;
+    if (writer.Error() || !writer.Close()) {
+        const int error = writer.Error();
+        writer.Abandon();
+        return WriteFailure(path, error);
     }
+    MergedPicturesResult result;
     result.textPages = writer.TextPageCount();
     result.written = true;
     return result;
@@ -99,34 +109,27 @@ MergedPicturesResult WritePdfOfPictures(const std::vector<std::string>& files, c
 
 MergedPicturesResult WriteTiffOfPictures(const std::vector<std::string>& files, const std::string& path)
 {
-    MergedPicturesResult result;
     if (files.empty())
-        return result;
+        return {};
     CTiffPageWriter writer;
-    if (!writer.Open(path)) {
-        result.failedFile = path;
-        result.error = writer.Error();
-        return result;
-    }
+    if (!writer.Open(path))
+        return WriteFailure(path, writer.Error());
     for (const std::string& file : files) {
-        CPicture page;
-        if (!page.Load(file) || !page.IsValid()) {
-            result.failedFile = file;
-            writer.Abandon();
-            return result;
-        }
-        if (!writer.AddPage(page)) {
-            result.failedFile = path;
-            result.error = writer.Error();
-            writer.Abandon();
-            return result;
+        std::vector<uint8_t> bytes;
+        const int pages = ReadPictureFile(file, bytes) ? CountPicturePages(bytes.data(), bytes.size()) : 0;
+        if (pages == 0)
+            return ReadFailure(file);
+        for (int p = 0; p < pages; ++p) {
+            CPicture page;
+            if (!page.DecodePage(bytes.data(), bytes.size(), p) || !page.IsValid())
+                return ReadFailure(file);
+            if (!writer.AddPage(page))
+                return WriteFailure(path, writer.Error());
         }
     }
-    if (!writer.Close()) {
-        result.failedFile = path;
-        result.error = writer.Error();
-        return result;
-    }
+    if (!writer.Close())
+        return WriteFailure(path, writer.Error());
+    MergedPicturesResult result;
     result.written = true;
     return result;
 }

@@ -38,8 +38,9 @@ struct MergedPicturesResult {
     int textPages = 0;       // pages that carry a text layer
 };
 
-// Writes one PDF at `path` whose pages are the picture files of `files`, in order,
-// each read once and streamed to the document; the inputs are never changed. Any
+// Writes one PDF at `path` whose pages are the picture files of `files`, in order
+// (every page of a multi-page TIFF), each read once and streamed to the document;
+// the inputs are never changed. Any
 // file that cannot be placed stops the merge; no document is left and a file that
 // was at `path` stays as it was. With a text source, pages get their text layer as
 // above.

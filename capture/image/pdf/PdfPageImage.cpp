@@ -177,6 +177,12 @@ bool JpegPage(std::vector<uint8_t>&& file, PdfPageImage& image, GreyPage* grey)
     // copy for recognition would ask for gigabytes.
     if (!ReadJpegHeader(file.data(), file.size(), header) || !AcceptableSize(header.width, header.height))
         return false;
+    // The data is embedded as it is: a file cut short would show a page grey at its
+    // bottom in every reader.
+    if (!JpegReachesEndOfImage(file.data(), file.size())) {
+        SetPictureProblem(kCutShortJpeg);
+        return false;
+    }
     image.width = header.width;
     image.height = header.height;
     image.xDpi = header.xDpi;
@@ -203,6 +209,7 @@ bool JpegPage(std::vector<uint8_t>&& file, PdfPageImage& image, GreyPage* grey)
 bool MakePdfPageImage(std::vector<uint8_t>&& file, PdfPageImage& image, GreyPage* grey)
 {
     image = {};
+    SetPictureProblem({});
     const PictureFormat format = DetectPictureFormat(file.data(), file.size());
     if (format == PictureFormat::Jpg)
         return JpegPage(std::move(file), image, grey);
@@ -210,6 +217,14 @@ bool MakePdfPageImage(std::vector<uint8_t>&& file, PdfPageImage& image, GreyPage
     if (format == PictureFormat::Unknown || !picture.Decode(file.data(), file.size()))
         return false;
     std::vector<uint8_t>().swap(file);
+    return MakePdfPageImage(std::move(picture), format, image, grey);
+}
+
+bool MakePdfPageImage(CPicture&& picture, PictureFormat format, PdfPageImage& image, GreyPage* grey)
+{
+    image = {};
+    if (!picture.IsValid())
+        return false;
     if (grey)
         *grey = MakeGreyPage(picture);
     const int w = picture.GetWidth(), h = picture.GetHeight();

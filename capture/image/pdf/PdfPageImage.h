@@ -32,6 +32,7 @@ struct GreyPage {
 };
 
 class CPicture;
+enum class PictureFormat : int;
 
 // A grey, top-down copy of `picture` (any depth) with its resolution.
 GreyPage MakeGreyPage(const CPicture& picture);
@@ -40,5 +41,9 @@ GreyPage MakeGreyPage(const CPicture& picture);
 // `grey` is given, it also receives the picture in grey for recognition. False when
 // the bytes are no picture that can be placed.
 bool MakePdfPageImage(std::vector<uint8_t>&& file, PdfPageImage& image, GreyPage* grey = nullptr);
+
+// The same for a picture already decoded from a file of `format` (a page of a
+// multi-page TIFF): TIFF pages stay lossless, others are encoded as JPEG.
+bool MakePdfPageImage(CPicture&& picture, PictureFormat format, PdfPageImage& image, GreyPage* grey = nullptr);
 
 }  // namespace pell

@@ -3,6 +3,7 @@
 #include "capture/image/FileTypes.h"
 #include "capture/image/pdf/PdfPageImage.h"
 #include "capture/image/pdf/PdfTextLayer.h"
+#include "platform/picture/Picture.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <fcntl.h>
@@ -127,18 +128,37 @@ int PdfWriter::AddPageOfFile(const std::string& path, const PageText* givenText)
     if (!ReadWholeFile(path, bytes))
         return 0;
     const bool readText = !givenText && textSource_;
-    PdfPageImage image;
-    GreyPage grey;
-    if (!MakePdfPageImage(std::move(bytes), image, readText ? &grey : nullptr))
-        return 0;
+    const int pages = CountPicturePages(bytes.data(), bytes.size());
+    if (pages <= 1) {
+        PdfPageImage image;
+        GreyPage grey;
+        return MakePdfPageImage(std::move(bytes), image, readText ? &grey : nullptr) &&
+               AddPageImage(image, readText ? &grey : nullptr, givenText);
+    }
+    // Every page of a multi-page TIFF, in order.
+    for (int page = 0; page < pages; ++page) {
+        CPicture picture;
+        PdfPageImage image;
+        GreyPage grey;
+        if (!picture.DecodePage(bytes.data(), bytes.size(), page) ||
+            !MakePdfPageImage(std::move(picture), PictureFormat::Tif, image, readText ? &grey : nullptr) ||
+            !AddPageImage(image, readText ? &grey : nullptr, givenText))
+            return 0;
+    }
+    return 1;
+}
+
+int PdfWriter::AddPageImage(const PdfPageImage& image, GreyPage* grey, const PageText* givenText)
+{
+    const bool readText = grey != nullptr;
     const double scaleX = PointsPerPixel(image.xDpi), scaleY = PointsPerPixel(image.yDpi);
     const double width = image.width * scaleX, height = image.height * scaleY;
     if (width > kMaxPageSide || height > kMaxPageSide)
         return 0;
     PageText read;
     if (readText) {
-        read = textSource_->ReadPageText(grey.View());
-        std::vector<uint8_t>().swap(grey.pixels);
+        read = textSource_->ReadPageText(grey->View());
+        std::vector<uint8_t>().swap(grey->pixels);
     }
     const PageText* text = readText ? &read : givenText;
     std::string content = "q " + PdfNumber(width) + " 0 0 " + PdfNumber(height) + " 0 0 cm /Im0 Do Q\n";

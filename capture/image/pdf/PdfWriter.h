@@ -11,6 +11,7 @@
 
 #include "capture/image/pdf/PageText.h"
 #include "capture/image/pdf/PdfFile.h"
+#include "capture/image/pdf/PdfPageImage.h"
 
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ public:
     // The same, with the text of the page already recognised (pixels of the picture).
     int AddImage(const std::string& path, const PageText& text);
     // Adds a page holding any picture file, whatever its name (for merges of files the
-    // operator chose): the content alone decides.
+    // operator chose): the content alone decides. These and AddImage add every page
+    // of a multi-page TIFF, in order.
     int AddPicture(const std::string& path);
     // Pages added from now on are given to `source` (borrowed; nullptr: none) for
     // their text layer.
@@ -61,6 +63,9 @@ public:
 private:
     int AddPage(const std::string& path, const PageText* text);
     int AddPageOfFile(const std::string& path, const PageText* text);
+    // Writes one page showing `image`; its text from `grey` (read by the text source)
+    // or `givenText`.
+    int AddPageImage(const PdfPageImage& image, GreyPage* grey, const PageText* givenText);
 
     CPdfFile file_;
     std::string path_;

@@ -1,12 +1,16 @@
-// Bad files through the file commands: each case fails with its exit status and one
-// error line that names the cause, and leaves every file as it was.
+// Picture files as the commands' inputs: bad ones fail with their exit status and one
+// error line that names the cause, and leave every file as it was; multi-page TIFFs
+// give every page.
 
 #include "tests/capture/headless/PellcapdeskRunner.h"
+#include "platform/picture/TiffPageWriter.h"
+#include "tests/support/DecodeBombs.h"
 #include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <sys/stat.h>
 
 namespace pell {
@@ -19,6 +23,18 @@ using Snapshot = std::map<std::string, std::string>;
 
 class PellcapdeskBadFiles : public PellcapdeskRunner {
 protected:
+    // The decode bombs in the input folder, by path.
+    std::vector<std::string> WriteBombs()
+    {
+        std::vector<std::string> files;
+        for (const test::DecodeBomb& bomb : test::DecodeBombs()) {
+            files.push_back(in.File(bomb.name));
+            std::ofstream(files.back(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bomb.bytes.data()), std::streamsize(bomb.bytes.size()));
+        }
+        return files;
+    }
+
     Snapshot Take() const
     {
         Snapshot files;
@@ -60,8 +76,11 @@ TEST_F(PellcapdeskBadFiles, MergesNeverReplaceAnInputAndSayWhyTheyFail)
     const std::string kept = out.File("kept.pdf");
     std::ofstream(kept) << "an older document";
     std::ofstream(in.File("damaged.png")) << "\x89PNG\r\n\x1a\n not really";
+    const std::string whole = ReadFileBytes(jpg);
+    std::ofstream(in.File("cut.jpg"), std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
 
     const std::string lost = "which would be lost";
+    const std::vector<std::string> bombs = WriteBombs();
     std::vector<Case> cases;
     for (const char* command : {"merge-pdf", "merge-tiff"}) {
         const std::string c = command;
@@ -77,6 +96,11 @@ TEST_F(PellcapdeskBadFiles, MergesNeverReplaceAnInputAndSayWhyTheyFail)
                          "No such file or directory"});
         cases.push_back({"a damaged page keeps the older document", {c, jpg, in.File("damaged.png"), "-o", kept},
                          "damaged.png"});
+        cases.push_back({"a JPEG cut short", {c, jpg, in.File("cut.jpg"), "-o", out.File("m")},
+                         "cut.jpg: the JPEG data ends early"});
+        for (const std::string& bomb : bombs)
+            cases.push_back({"a small file declaring a huge picture", {c, jpg, bomb, "-o", out.File("m")},
+                             "the picture declares"});
     }
     Expect(cases);
 }
@@ -84,14 +108,23 @@ TEST_F(PellcapdeskBadFiles, MergesNeverReplaceAnInputAndSayWhyTheyFail)
 TEST_F(PellcapdeskBadFiles, ProcessSaysWhyAPictureCannotBeRead)
 {
     fs::create_directory(in.File("folder.png"));
-    Expect({
+    const std::string page = Picture("page.jpg");
+    const std::string whole = ReadFileBytes(page);
+    std::ofstream(in.File("cut.jpg"), std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
+    std::vector<Case> cases = {
+        {"a JPEG cut short", {"process", in.File("cut.jpg"), "--folder", out.Text()},
+         "cut.jpg: the JPEG data ends early"},
         {"a folder given as a picture", {"process", in.File("folder.png"), "--folder", out.Text()},
          "folder.png: it is a folder"},
         {"a missing picture", {"process", in.File("none.png"), "--folder", out.Text()},
          "none.png: No such file or directory"},
         {"a storage folder under a file", {"process", Picture("p.png"), "--folder", in.File("p.png") + "/sub"},
          "Not a directory"},
-    });
+    };
+    for (const std::string& bomb : WriteBombs())
+        cases.push_back({"a small file declaring a huge picture", {"process", bomb, "--folder", out.Text()},
+                         "the picture declares"});
+    Expect(cases);
 }
 
 TEST_F(PellcapdeskBadFiles, AFullDeviceAsOutputFailsAndStaysADevice)
@@ -145,6 +178,62 @@ TEST_F(PellcapdeskBadFiles, AMergeThatCannotBeWrittenListsThePagesItKept)
     EXPECT_EQ(Entries(out), listed) << "the kept pages and nothing else";
     for (const auto& [file, content] : inputs)
         EXPECT_EQ(ReadFileBytes(file), content);
+}
+
+// The widths of the pages of a picture file, in order.
+std::vector<int> PageWidths(const std::string& file)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadPictureFile(file, bytes)) << file;
+    std::vector<int> widths;
+    for (int page = 0; page < CountPicturePages(bytes.data(), bytes.size()); ++page) {
+        CPicture p;
+        EXPECT_TRUE(p.DecodePage(bytes.data(), bytes.size(), page));
+        widths.push_back(p.GetWidth());
+    }
+    return widths;
+}
+
+// The page widths of a PDF written without resolutions (one point per pixel), in order.
+std::vector<int> PdfPageWidths(const std::string& file)
+{
+    const std::string text = ReadFileBytes(file);
+    const std::regex box("/MediaBox \\[ 0 0 ([0-9]+) ");
+    std::vector<int> widths;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), box); it != std::sregex_iterator(); ++it)
+        widths.push_back(std::stoi((*it)[1]));
+    return widths;
+}
+
+TEST_F(PellcapdeskBadFiles, EveryPageOfAMultiPageTiffIsTakenInOrder)
+{
+    const std::string tif = in.File("three.tif");
+    {
+        CTiffPageWriter writer;
+        ASSERT_TRUE(writer.Open(tif));
+        for (int width : {100, 120, 140}) {
+            CPicture page(width, 80, 24);
+            ASSERT_TRUE(writer.AddPage(page));
+        }
+        ASSERT_TRUE(writer.Close());
+    }
+    const std::string png = Picture("after.png", 60, 80);
+    const std::vector<int> merged = {100, 120, 140, 60};
+
+    const Outcome tiff = Run({"merge-tiff", tif, png, "-o", out.File("all.tif")});
+    ASSERT_EQ(tiff.status, 0) << (tiff.err.empty() ? "" : tiff.err[0]);
+    EXPECT_EQ(PageWidths(out.File("all.tif")), merged);
+
+    const Outcome pdf = Run({"merge-pdf", tif, png, "-o", out.File("all.pdf")});
+    ASSERT_EQ(pdf.status, 0) << (pdf.err.empty() ? "" : pdf.err[0]);
+    EXPECT_EQ(PdfPageWidths(out.File("all.pdf")), merged);
+
+    const Outcome each = Run({"process", tif, png, "--type", "png", "--auto-crop", "off", "--folder", io.File("each")});
+    ASSERT_EQ(each.status, 0) << (each.err.empty() ? "" : each.err[0]);
+    std::vector<int> widths;
+    for (const std::string& file : each.out)
+        widths.push_back(PageWidths(file).at(0));
+    EXPECT_EQ(widths, merged) << "one file per page, in order";
 }
 
 }  // namespace

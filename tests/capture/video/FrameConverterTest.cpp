@@ -69,6 +69,10 @@ TEST(MjpegDecodeErrors, RefusesWrongSizeAndBrokenData)
     const std::vector<uint8_t> garbage(500, 0x42);
     EXPECT_FALSE(decoder.Decode(garbage.data(), garbage.size(), 64, 48, frame.data(), FrameRowBytes(64)));
     EXPECT_FALSE(decoder.Decode(jpeg.data(), 0, 64, 48, frame.data(), FrameRowBytes(64)));
+    // A frame cut short (as a camera sends one when its USB transfer breaks off).
+    EXPECT_FALSE(decoder.Decode(jpeg.data(), jpeg.size() * 2 / 3, 64, 48, frame.data(), FrameRowBytes(64)));
+    EXPECT_TRUE(decoder.Decode(jpeg.data(), jpeg.size(), 64, 48, frame.data(), FrameRowBytes(64)));
+    std::fill(frame.begin(), frame.end(), 0xEE);
     // A row length below the picture's would write outside the rows.
     EXPECT_FALSE(decoder.Decode(jpeg.data(), jpeg.size(), 64, 48, frame.data(), 64 * 3 - 1));
     EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint8_t b) { return b == 0xEE; }));
