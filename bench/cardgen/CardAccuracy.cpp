@@ -5,15 +5,23 @@
 //   capture  that photograph as the capture program saves it with automatic crop on
 //            (brought to 2592 × 1944, cut out by the document detector, straightened);
 //   margin   the flat card cut out with −2 … 3 % of desk around it, 1100 … 1850 pixels
-//            wide, upside down one time in four.
-// Prints how many fields came back exactly right in each form, and the proportions of
-// the cut-outs.
+//            wide, upside down one time in four;
+// and beside them a second set made independently of the first: other identities
+// (rare characters, minority names, long addresses), another drawing of the card
+// (its own background, faces, address lines of a fixed length) and hand-held photographs
+// (slant, glare, shadow, shake, JPEG compression):
+//   set 2    those photographs.
+// Prints how many fields came back exactly right in each form, every name and address
+// that did not, and the proportions of the cut-outs.
 // Usage: card_accuracy [cards=100] [seed=1] [folder to keep the pictures in]
 
 #include "bench/cardgen/CardCutOut.h"
 #include "bench/cardgen/CardPhotograph.h"
 #include "bench/cardgen/CardRenderer.h"
+#include "bench/cardgen/HandHeldPhoto.h"
 #include "bench/cardgen/RandomCard.h"
+#include "bench/cardgen/VariedCard.h"
+#include "bench/cardgen/VariedRenderer.h"
 #include "cardtool/core/CardRecordDecoder.h"
 #include "cardtool/core/CardSdk.h"
 #include "platform/matfile/MatFile.h"
@@ -49,9 +57,9 @@ struct FormTally {
     int read = 0;
 };
 
-constexpr std::array<const char*, 3> kForms = {"photo", "capture", "margin"};
+constexpr std::array<const char*, 4> kForms = {"photo", "capture", "margin", "set 2"};
 
-void PrintRow(const char* what, const std::array<FormTally, 3>& forms, Tally FormTally::*field, double goal)
+void PrintRow(const char* what, const std::array<FormTally, 4>& forms, Tally FormTally::*field, double goal)
 {
     std::printf("%-18s", what);
     bool met = true;
@@ -87,8 +95,9 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(work);
 
     pell::cardgen::CRandomCard random(seed);
+    pell::cardgen::CVariedCard varied(seed + 7919);
     pell::cardgen::CCardRenderer renderer(tool / "img");
-    std::array<FormTally, 3> forms;
+    std::array<FormTally, 4> forms;
     std::vector<double> aspects;  // long side / short side of the capture cut-outs
     int noCut = 0;
     for (int i = 0; i < count; ++i) {
@@ -109,16 +118,23 @@ int main(int argc, char** argv)
         else
             aspects.push_back(double(std::max(captured.cols, captured.rows)) / std::min(captured.cols, captured.rows));
 
+        const pell::cardgen::CardIdentity c2 = varied.Next();
+        const pell::cardgen::HandHeldShot shot =
+            pell::cardgen::HandHeldPhoto(pell::cardgen::RenderVariedCard(c2, front, varied.Rng()), varied.Rng());
+        const std::array<const cv::Mat*, 4> formPictures = {&pictures[0], &pictures[1], &pictures[2], &shot.picture};
+
         for (size_t f = 0; f < kForms.size(); ++f) {
             FormTally& t = forms[f];
-            const std::filesystem::path file = work / ("card" + std::to_string(i) + (f ? std::string("_") + kForms[f] : "") + ".jpg");
-            if (!pictures[f].empty())
-                pell::WriteJpegFile(file, pictures[f], 92);
+            const pell::cardgen::CardIdentity& id = f == 3 ? c2 : c;
+            const cv::Mat& picture = *formPictures[f];
+            const std::filesystem::path file =
+                work / ("card" + std::to_string(i) + (f ? std::string("_") + (f == 3 ? "set2" : kForms[f]) : "") + ".jpg");
+            if (!picture.empty())
+                pell::WriteJpegFile(file, picture, f == 3 ? shot.jpegQuality : 92);
             std::vector<char> record(pell::cardsdk::kRecordBytes, 0);
             const auto start = std::chrono::steady_clock::now();
-            const int ok = pictures[f].empty()
-                               ? 0
-                               : sdk.RecogniseAll(file.string(), record.data(), (work / "headPic.bmp").string());
+            const int ok =
+                picture.empty() ? 0 : sdk.RecogniseAll(file.string(), record.data(), (work / "headPic.bmp").string());
             t.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++t.read;
             pell::cardtool::CardData read;
@@ -126,21 +142,27 @@ int main(int argc, char** argv)
                 pell::cardtool::DecodeCardRecord(record.data(), read);
             t.side.Add(ok == 1 && read.front == front);
             if (front) {
-                t.id.Add(ok == 1 && read.idNumber == c.idNumber);
-                t.name.Add(ok == 1 && read.name == c.name);
-                t.sex.Add(ok == 1 && read.sex == c.sex);
-                t.nation.Add(ok == 1 && read.nation == c.nation);
-                t.birth.Add(ok == 1 && read.year == std::to_string(c.birthYear) &&
-                            read.month == std::to_string(c.birthMonth) && read.day == std::to_string(c.birthDay));
-                t.address.Add(ok == 1 && read.address == c.address);
-                if (ok != 1 || read.idNumber != c.idNumber || read.name != c.name)
-                    std::printf("card %3d %-7s front: id %s → %s, name %s → %s\n", i, kForms[f], c.idNumber.c_str(),
-                                read.idNumber.c_str(), c.name.c_str(), read.name.c_str());
+                t.id.Add(ok == 1 && read.idNumber == id.idNumber);
+                t.name.Add(ok == 1 && read.name == id.name);
+                t.sex.Add(ok == 1 && read.sex == id.sex);
+                t.nation.Add(ok == 1 && read.nation == id.nation);
+                t.birth.Add(ok == 1 && read.year == std::to_string(id.birthYear) &&
+                            read.month == std::to_string(id.birthMonth) && read.day == std::to_string(id.birthDay));
+                t.address.Add(ok == 1 && read.address == id.address);
+                if (ok != 1 || read.idNumber != id.idNumber || read.name != id.name)
+                    std::printf("card %3d %-7s front: id %s → %s, name %s → %s\n", i, kForms[f], id.idNumber.c_str(),
+                                read.idNumber.c_str(), id.name.c_str(), read.name.c_str());
+                if (ok == 1 && read.address != id.address)
+                    std::printf("card %3d %-7s front: address %s → %s\n", i, kForms[f], id.address.c_str(),
+                                read.address.c_str());
             } else {
-                t.authority.Add(ok == 1 && read.authority == c.authority);
-                t.validity.Add(ok == 1 && read.validity == c.validFrom + "--" + c.validTo);
+                t.authority.Add(ok == 1 && read.authority == id.authority);
+                t.validity.Add(ok == 1 && read.validity == id.validFrom + "--" + id.validTo);
                 if (ok != 1)
                     std::printf("card %3d %-7s back: not read\n", i, kForms[f]);
+                else if (read.authority != id.authority)
+                    std::printf("card %3d %-7s back: authority %s → %s\n", i, kForms[f], id.authority.c_str(),
+                                read.authority.c_str());
             }
             if (ok == 1 && read.front != front)
                 std::printf("card %3d %-7s: side read as %s\n", i, kForms[f], read.front ? "front" : "back");

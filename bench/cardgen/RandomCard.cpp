@@ -45,6 +45,15 @@ std::string Date(int y, int m, int d)
 
 }  // namespace
 
+void RandomValidity(std::mt19937& rng, int firstYear, int lastYear, CardIdentity& card)
+{
+    const int from = Uniform(rng, firstYear, lastYear);
+    const int m = Uniform(rng, 1, 12), d = Uniform(rng, 1, 28);
+    const int years = std::array<int, 4>{5, 10, 20, 0}[size_t(Uniform(rng, 0, 3))];
+    card.validFrom = Date(from, m, d);
+    card.validTo = years == 0 ? "长期" : Date(from + years, m, d);
+}
+
 CardIdentity CRandomCard::Next()
 {
     CardIdentity c;
@@ -82,11 +91,7 @@ CardIdentity CRandomCard::Next()
 
     c.authority = std::string(Pick(rng_, kProvinces.data(), kProvinces.size())) + "公安局" +
                   std::string(Pick(rng_, kDistricts.data(), kDistricts.size())) + "分局";
-    const int from = Uniform(rng_, 2005, 2024);
-    const int m = Uniform(rng_, 1, 12), d = Uniform(rng_, 1, 28);
-    const int years = std::array<int, 4>{5, 10, 20, 0}[size_t(Uniform(rng_, 0, 3))];
-    c.validFrom = Date(from, m, d);
-    c.validTo = years == 0 ? "长期" : Date(from + years, m, d);
+    RandomValidity(rng_, 2005, 2024, c);
     return c;
 }
 

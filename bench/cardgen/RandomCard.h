@@ -14,6 +14,10 @@ struct CardIdentity {
     std::string authority, validFrom, validTo;  // "YYYY.MM.DD"; validTo may be "长期"
 };
 
+// Fills the card's validity: a first day in `firstYear` … `lastYear`, valid for 5, 10 or
+// 20 years or for good ("长期").
+void RandomValidity(std::mt19937& rng, int firstYear, int lastYear, CardIdentity& card);
+
 class CRandomCard {
 public:
     explicit CRandomCard(unsigned seed) : rng_(seed) {}

@@ -4,6 +4,7 @@
 #include "platform/shell/FileOps.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace pell {
@@ -109,6 +110,16 @@ FileMenuState CFileListModel::MenuState(const std::vector<int>& selected) const
     const auto pos = joined.find(".pdf");
     s.MergePdf = any && !(pos != std::string::npos && pos > 0);
     return s;
+}
+
+bool HasPdfExtension(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".pdf";
 }
 
 }  // namespace pell

@@ -11,6 +11,9 @@ namespace pell {
 
 class CAppContext;
 
+// Whether a path names a PDF by its last four characters (any case).
+bool HasPdfExtension(const std::string& path);
+
 struct AddedFile {
     int Index = -1;      // item of the file
     bool IsNew = false;  // false: an entry of that name was refreshed

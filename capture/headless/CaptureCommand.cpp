@@ -10,6 +10,7 @@
 #include "capture/headless/ProgressLine.h"
 #include "capture/headless/Interruption.h"
 #include "capture/headless/RunResults.h"
+#include "capture/video/FormatSizes.h"
 #include "capture/video/StartDevice.h"
 
 #include <algorithm>
@@ -25,35 +26,61 @@ constexpr std::chrono::seconds kShotTimeout{30};
 // still document before the picture is taken anyway.
 constexpr std::chrono::seconds kAutoCropSettle{5};
 
-// Opens the chosen camera (or the one of the start-device rule) at the chosen size.
-std::string OpenCamera(const HeadlessOptions& options, CAppContext& context, IVideo& video)
+struct OpenOutcome {
+    std::string error;
+    int status = 1;  // 2 for a size the format does not offer
+};
+
+std::string Joined(const std::vector<std::string>& names, const std::vector<int>& indexes)
+{
+    std::string text;
+    for (int i : indexes)
+        text += (text.empty() ? "" : ", ") + names[size_t(i)];
+    return text;
+}
+
+// Opens the chosen camera (or the one of the start-device rule) at the chosen size
+// and compression. The size must be one the compression that will stream offers.
+OpenOutcome OpenCamera(const HeadlessOptions& options, CAppContext& context, IVideo& video)
 {
     const int devices = int(video.GetDeviceNames().size());
     if (devices == 0)
-        return "no camera found";
+        return {"no camera found"};
     if (options.device) {
         if (*options.device >= devices)
-            return "camera " + std::to_string(*options.device) + " does not exist (" + std::to_string(devices) +
-                   " found)";
+            return {"camera " + std::to_string(*options.device) + " does not exist (" + std::to_string(devices) +
+                    " found)"};
         if (!video.SetCurDev(*options.device))
-            return "camera " + std::to_string(*options.device) + " cannot be opened";
+            return {"camera " + std::to_string(*options.device) + " cannot be opened"};
     } else if (OpenLargestDevice(video) < 0) {
-        return "no camera can be opened";
+        return {"no camera can be opened"};
     }
+    if (options.videoType)
+        context.VideoType = *options.videoType;
     if (options.width) {
+        int type = context.VideoType;
+        if (type != VIDEO_TYPE_MJPG && type != VIDEO_TYPE_YUY2)
+            type = VideoTypeOfSubtype(video.GetVideoSubtypeName());
         const std::string wanted = std::to_string(*options.width) + "*" + std::to_string(*options.height);
         const std::vector<std::string> names = video.GetResolutionNames();
-        if (std::find(names.begin(), names.end(), wanted) == names.end()) {
-            std::string offered;
-            for (const std::string& n : names)
-                offered += (offered.empty() ? "" : ", ") + n;
-            return "the camera does not offer " + std::to_string(*options.width) + "x" +
-                   std::to_string(*options.height) + " (offers " + offered + ")";
+        const std::vector<int> offered = ResolutionIndexesOfType(names, video.GetVideoFormats(), type);
+        if (std::none_of(offered.begin(), offered.end(), [&](int i) { return names[size_t(i)] == wanted; })) {
+            const std::string format = type == VIDEO_TYPE_MJPG ? " in MJPG" : type == VIDEO_TYPE_YUY2 ? " in YUYV" : "";
+            return {"the camera does not offer " + std::to_string(*options.width) + "x" +
+                        std::to_string(*options.height) + format + " (offers " + Joined(names, offered) + ")",
+                    2};
         }
         context.Width = *options.width;
         context.Height = *options.height;
     }
     video.SetResolution(context.Width, context.Height, context.VideoType);
+    // The driver may set another size than the one asked for; the pictures come at
+    // the size it set.
+    const VideoFormatInfo set = video.GetPictureFormat();
+    if (options.width && set.width > 0 && (set.width != *options.width || set.height != *options.height))
+        ReportError("the camera set " + std::to_string(set.width) + "x" + std::to_string(set.height) +
+                    " instead of " + std::to_string(*options.width) + "x" + std::to_string(*options.height) +
+                    "; the pictures have that size");
     return {};
 }
 
@@ -91,9 +118,9 @@ int RunCapture(const HeadlessOptions& options, CHeadlessSession& session)
     IImageControl& image = session.Image();
     IVideo& video = session.Video();
 
-    if (std::string e = OpenCamera(options, context, video); !e.empty()) {
-        ReportError(e);
-        return 1;
+    if (const OpenOutcome opened = OpenCamera(options, context, video); !opened.error.empty()) {
+        ReportError(opened.error);
+        return opened.status;
     }
     const AppliedSettings applied = ApplyCaptureOptions(options, context, session.Texts(), image);
     if (!applied.error.empty()) {

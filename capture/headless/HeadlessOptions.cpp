@@ -3,6 +3,7 @@
 #include "capture/image/FileTypes.h"
 #include "capture/image/naming/FileNaming.h"
 #include "capture/image/ocr/OcrLanguages.h"
+#include "capture/video/IVideo.h"
 
 #include <cctype>
 #include <charconv>
@@ -44,7 +45,9 @@ const CommandEntry kCommands[] = {
      "  --json                  one JSON array for machine reading\n"},
     {C::Capture, "capture", "capture [OPTIONS]", "take pictures through the full capture chain",
      "  --device N              camera N of 'devices' (default: the one with the largest picture)\n"
-     "  --resolution WxH        picture size the camera offers\n"
+     "  --resolution WxH        picture size the camera offers in the format that streams\n"
+     "  --format mjpg|yuyv      compression of the camera's stream (default: the working\n"
+     "                          setting, else what the camera runs)\n"
      "  --count N               pictures to take (default 1)\n"
      "  --burst                 take each picture once a document has lain still; change\n"
      "                          the page between pictures\n"
@@ -127,6 +130,16 @@ const std::vector<OptionEntry>& Options()
                  return "--resolution wants WIDTHxHEIGHT, not '" + v + "'";
              o.width = w;
              o.height = h;
+             return std::string();
+         }},
+        {"format", true, {C::Capture},
+         [](const std::string& v, HeadlessOptions& o) {
+             if (v == "mjpg")
+                 o.videoType = VIDEO_TYPE_MJPG;
+             else if (v == "yuyv")
+                 o.videoType = VIDEO_TYPE_YUY2;
+             else
+                 return "--format wants mjpg or yuyv, not '" + v + "'";
              return std::string();
          }},
         {"count", true, {C::Capture},

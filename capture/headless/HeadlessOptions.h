@@ -39,6 +39,7 @@ struct HeadlessOptions {
     std::optional<int> device;
     std::optional<int> width;
     std::optional<int> height;
+    std::optional<int> videoType;  // --format: VIDEO_TYPE_MJPG or VIDEO_TYPE_YUY2
     int count = 1;
     std::optional<std::string> folder;
     std::optional<std::string> type;   // bmp jpg tif png gif pdf

@@ -43,16 +43,4 @@ inline constexpr int IdCardLabel = 1111;
 inline constexpr int HScroll = 1149;
 inline constexpr int VScroll = 1150;
 
-// Menu commands of the file list's context menu.
-inline constexpr int MenuOpen = 32772;
-inline constexpr int MenuCopy = 32774;
-inline constexpr int MenuDelete = 32785;
-inline constexpr int MenuProperties = 32786;
-inline constexpr int MenuRename = 32789;
-inline constexpr int MenuNameRule = 32792;
-inline constexpr int MenuStorageFolder = 32793;
-inline constexpr int MenuMergePdf = 32795;
-inline constexpr int MenuCompare = 32796;
-inline constexpr int MenuCopyPrint = 32798;
-
 }  // namespace pell::ctl

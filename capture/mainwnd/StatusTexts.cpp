@@ -1,6 +1,7 @@
 #include "capture/mainwnd/StatusTexts.h"
 
-#include <cctype>
+#include "capture/files/FileListModel.h"
+
 #include <charconv>
 
 namespace pell {
@@ -32,16 +33,6 @@ bool ParseResolution(const std::string& text, int& width, int& height)
     auto r1 = std::from_chars(b, b + star, width);
     auto r2 = std::from_chars(b + star + 1, b + text.size(), height);
     return r1.ec == std::errc() && r1.ptr == b + star && r2.ec == std::errc() && r2.ptr == b + text.size();
-}
-
-bool HasPdfExtension(const std::string& path)
-{
-    if (path.size() < 4)
-        return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".pdf";
 }
 
 std::string FileInfoPane(const std::string& path, const std::string& description, bool signedOk)

@@ -26,7 +26,5 @@ bool ParseResolution(const std::string& text, int& width, int& height);
 // Pane 4 after a click on the file list: the file description, two blanks and
 // "Signed" or "UnSigned"; empty for a PDF (name ending in ".pdf", any case).
 std::string FileInfoPane(const std::string& path, const std::string& description, bool signedOk);
-// Whether a path names a PDF by its last four characters (any case).
-bool HasPdfExtension(const std::string& path);
 
 }  // namespace pell

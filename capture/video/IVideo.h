@@ -248,6 +248,9 @@ public:
     virtual int SetVideoType(int videoType) = 0;
     // 1 when the open device's Dev.xml entry has SupperStillPin.
     virtual int HasStillPin() const = 0;
+    // Compression and size of the pictures as the camera's driver set them (which
+    // may differ from what SetResolution asked for).
+    virtual VideoFormatInfo GetPictureFormat() const = 0;
     // Enumerates the cameras into the process-wide device table; 0 on success.
     virtual int EnumDevices() = 0;
 

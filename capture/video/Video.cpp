@@ -837,6 +837,11 @@ int CVideo::GetDevVideoType() const
     return devList_.GetVideoType(OpenDisplayName());
 }
 
+VideoFormatInfo CVideo::GetPictureFormat() const
+{
+    return StillFormat();
+}
+
 int CVideo::HasStillPin() const
 {
     if (!device_)

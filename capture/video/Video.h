@@ -80,6 +80,7 @@ public:
     int GetDevVideoType() const override;
     int SetVideoType(int videoType) override;
     int HasStillPin() const override;
+    VideoFormatInfo GetPictureFormat() const override;
     int EnumDevices() override;
     std::vector<CameraControlInfo> GetCameraControls() override;
     std::vector<VideoFormatInfo> GetVideoFormats() override;

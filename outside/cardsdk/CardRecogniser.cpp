@@ -4,11 +4,13 @@
 #include "outside/cardsdk/CardLocator.h"
 #include "outside/cardsdk/IdNumber.h"
 #include "outside/cardsdk/Nations.h"
+#include "outside/cardsdk/PlaceNames.h"
 #include "platform/fonts/Utf8.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -26,7 +28,7 @@ constexpr RegionMm kNameRegion{14.5, 6.0, 38.5, 7.5};
 constexpr RegionMm kSexRegion{14.5, 12.8, 7.5, 7.0};
 constexpr RegionMm kNationRegion{33.5, 12.8, 19.5, 7.0};
 constexpr RegionMm kBirthRegion{14.5, 19.5, 33.5, 7.0};
-constexpr RegionMm kAddressRegion{14.5, 26.3, 38.5, 12.2};
+constexpr RegionMm kAddressRegion{14.5, 26.3, 38.5, 14.7};
 constexpr RegionMm kIdNumberRegion{28.0, 43.0, 55.0, 7.5};
 constexpr RegionMm kPortraitRegion{54.0, 2.0, 27.0, 36.0};
 constexpr RegionMm kAuthorityRegion{32.5, 37.2, 51.5, 6.8};
@@ -145,6 +147,19 @@ std::string WithoutBlanks(std::string_view text)
     return ToUtf8(out);
 }
 
+// Addresses hold Chinese characters, digits, Latin letters (building "B"), hyphens of
+// house numbers, parentheses and the middle dot; other marks are stray dots and
+// strokes read off the card's pattern.
+std::string AddressCharacters(std::string_view text)
+{
+    std::u32string out;
+    for (char32_t c : DecodeUtf8(text))
+        if (IsHanzi(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+            std::u32string_view(U"-－()（）·").find(c) != std::u32string_view::npos)
+            out += c;
+    return ToUtf8(out);
+}
+
 std::vector<std::string> DigitRuns(std::string_view text)
 {
     std::vector<std::string> runs;
@@ -166,6 +181,57 @@ std::string FormatDate(std::string_view eightDigits)
 {
     return std::string(eightDigits.substr(0, 4)) + "." + std::string(eightDigits.substr(4, 2)) + "." +
            std::string(eightDigits.substr(6, 2));
+}
+
+// `name` with the middle dot put back where the name's picture shows one.
+std::string WithMiddleDot(const std::string& name, const cv::Mat& nameCrop)
+{
+    // The recogniser has no middle dot: names of minority nationalities ("买买提·艾买提")
+    // lose the dot between their parts. The dot is found in the picture instead: a small
+    // round blob half way up the line, clear of the strokes on both sides.
+    const std::u32string chars = DecodeUtf8(name);
+    if (chars.size() < 4 || chars.find(U'·') != std::u32string::npos)
+        return name;
+    cv::Mat ink, labels, stats, centres;
+    cv::threshold(nameCrop, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    const int n = cv::connectedComponentsWithStats(ink, labels, stats, centres);
+    int tallest = 0;
+    for (int c = 1; c < n; ++c)
+        tallest = std::max(tallest, stats.at<int>(c, cv::CC_STAT_HEIGHT));
+    int top = ink.rows, bottom = 0;  // the line: the rows of the character-sized parts
+    for (int c = 1; c < n; ++c)
+        if (stats.at<int>(c, cv::CC_STAT_HEIGHT) * 2 > tallest) {
+            top = std::min(top, stats.at<int>(c, cv::CC_STAT_TOP));
+            bottom = std::max(bottom, stats.at<int>(c, cv::CC_STAT_TOP) + stats.at<int>(c, cv::CC_STAT_HEIGHT));
+        }
+    const int line = bottom - top;
+    if (line < 8)
+        return name;
+    const int clearance = std::max(2, line / 6);
+    std::vector<double> dots;
+    for (int c = 1; c < n; ++c) {
+        const int x = stats.at<int>(c, cv::CC_STAT_LEFT), w = stats.at<int>(c, cv::CC_STAT_WIDTH);
+        const int h = stats.at<int>(c, cv::CC_STAT_HEIGHT);
+        const double cy = centres.at<double>(c, 1) - top;
+        if (stats.at<int>(c, cv::CC_STAT_AREA) < 4 || w > line / 4 || h > line / 4 || w > 2 * h || h > 2 * w ||
+            cy < line * 0.35 || cy > line * 0.65 || x - clearance < 0 || x + w + clearance > ink.cols)
+            continue;
+        const cv::Rect before(x - clearance, top, clearance, line), after(x + w, top, clearance, line);
+        if (cv::countNonZero(ink(before)) == 0 && cv::countNonZero(ink(after)) == 0)
+            dots.push_back(centres.at<double>(c, 0));
+    }
+    if (dots.size() != 1)
+        return name;
+    // Name characters are all of one width: the share of the line left of the dot tells
+    // how many stand before it.
+    std::vector<cv::Point> all;
+    cv::findNonZero(ink, all);
+    const cv::Rect extent = cv::boundingRect(all);
+    const double share = (dots[0] - extent.x) / std::max(1.0, double(extent.width));
+    const size_t before = size_t(std::lround(share * double(chars.size())));
+    if (before == 0 || before >= chars.size())
+        return name;
+    return ToUtf8(chars.substr(0, before) + U"·" + chars.substr(before));
 }
 
 }  // namespace
@@ -243,8 +309,13 @@ void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardRe
         names.push_back(DecodeUtf8(
             KeepHanzi(reader_.Read(Crop(grey, kNameRegion, scale, look), Script::Chinese, Layout::Line))));
     out.name = ToUtf8(Vote(names));
+    out.name = WithMiddleDot(out.name, Crop(grey, kNameRegion));
     out.nation = NearestNation(KeepHanzi(reader_.Read(Crop(grey, kNationRegion), Script::Chinese, Layout::Line)));
-    out.address = WithoutBlanks(reader_.Read(Crop(grey, kAddressRegion), Script::Chinese, Layout::Block));
+    // The address's lines joined, what cannot stand in an address dropped, and misread
+    // names of its province, prefecture and county put right.
+    out.address = CorrectPlaceNames(
+        AddressCharacters(WithoutBlanks(reader_.Read(Crop(grey, kAddressRegion), Script::Chinese, Layout::Block))),
+        [this](char32_t c) { return reader_.CanRead(Script::Chinese, c); });
     out.sex = KeepHanzi(reader_.Read(Crop(grey, kSexRegion), Script::Chinese, Layout::Character, "男女"));
 
     std::optional<BirthDate> printed;

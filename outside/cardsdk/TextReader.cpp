@@ -1,5 +1,7 @@
 #include "outside/cardsdk/TextReader.h"
 
+#include "platform/fonts/Utf8.h"
+
 #include <tesseract/baseapi.h>
 
 namespace pell::cardsdk {
@@ -66,6 +68,12 @@ std::string CTextReader::Read(const cv::Mat& grey, Script script, Layout layout,
     std::unique_ptr<char[]> text(api->GetUTF8Text());
     api->Clear();
     return text ? Trim(text.get()) : std::string();
+}
+
+bool CTextReader::CanRead(Script script, char32_t c) const
+{
+    const tesseract::TessBaseAPI* api = script == Script::Chinese ? chinese_.get() : latin_.get();
+    return api && api->IsValidCharacter(EncodeUtf8(c).c_str());
 }
 
 }  // namespace pell::cardsdk

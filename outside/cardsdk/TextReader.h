@@ -39,6 +39,9 @@ public:
     // outer blanks trimmed; `allowed` limits the characters (empty: no limit).
     std::string Read(const cv::Mat& grey, Script script, Layout layout, std::string_view allowed = {});
 
+    // Whether the engine of `script` can produce the character at all.
+    bool CanRead(Script script, char32_t c) const;
+
 private:
     std::unique_ptr<tesseract::TessBaseAPI> chinese_;
     std::unique_ptr<tesseract::TessBaseAPI> latin_;

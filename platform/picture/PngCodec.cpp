@@ -16,8 +16,10 @@ namespace {
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
 {
     auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
-    if (source->size - source->pos < length)
+    if (source->size - source->pos < length) {
+        SetPictureProblem("the PNG data ends early: the file is cut short or damaged");
         png_error(png, "truncated");
+    }
     std::memcpy(out, source->data + source->pos, length);
     source->pos += length;
 }

@@ -2,11 +2,11 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/Log.h"
+#include "capture/files/FileListModel.h"
+#include "capture/files/FileMenuIds.h"
 #include "capture/files/SelectionMerge.h"
 #include "capture/files/ThumbnailFit.h"
 #include "capture/files/widgets/ThumbnailDelegate.h"
-#include "capture/mainwnd/ControlIds.h"
-#include "capture/mainwnd/StatusTexts.h"
 #include "capture/settings/UIConfig.h"
 #include "platform/fault/CatchAll.h"
 #include "platform/picture/Picture.h"
@@ -323,46 +323,46 @@ void CFileList::contextMenuEvent(QContextMenuEvent* event)
         a->setObjectName(QString::number(id));
         return a;
     };
-    add("openFileMenu", ctl::MenuOpen, s.Open);
-    add("copyFileMenu", ctl::MenuCopy, s.Copy);
-    add("renameFileMenu", ctl::MenuRename, s.Rename);
-    add("delFileMenu", ctl::MenuDelete, s.Delete);
-    add("proMenu", ctl::MenuProperties, s.Properties);
+    add("openFileMenu", filemenu::Open, s.Open);
+    add("copyFileMenu", filemenu::Copy, s.Copy);
+    add("renameFileMenu", filemenu::Rename, s.Rename);
+    add("delFileMenu", filemenu::Delete, s.Delete);
+    add("proMenu", filemenu::Properties, s.Properties);
     menu.addSeparator();
-    add("NamedRules", ctl::MenuNameRule, s.NameRule);
-    add("storagePath", ctl::MenuStorageFolder, s.StorageFolder);
+    add("NamedRules", filemenu::NameRule, s.NameRule);
+    add("storagePath", filemenu::StorageFolder, s.StorageFolder);
     menu.addSeparator();
-    add("MergePDF", ctl::MenuMergePdf, s.MergePdf);
-    add("ImageContrast", ctl::MenuCompare, s.Compare);
+    add("MergePDF", filemenu::MergePdf, s.MergePdf);
+    add("ImageContrast", filemenu::Compare, s.Compare);
     QAction* chosen = menu.exec(event->globalPos());
     if (!chosen)
         return;
     switch (chosen->data().toInt()) {
-    case ctl::MenuOpen:
+    case filemenu::Open:
         OpenSelected();
         break;
-    case ctl::MenuCopy:
+    case filemenu::Copy:
         CopyToClipboard();
         break;
-    case ctl::MenuRename:
+    case filemenu::Rename:
         BeginRename();
         break;
-    case ctl::MenuDelete:
+    case filemenu::Delete:
         workingForCaller_ ? DeletePermanently() : DeleteToRecycleBin();
         break;
-    case ctl::MenuProperties:
+    case filemenu::Properties:
         ShowProperties();
         break;
-    case ctl::MenuNameRule:
+    case filemenu::NameRule:
         emit NameRuleRequested();
         break;
-    case ctl::MenuStorageFolder:
+    case filemenu::StorageFolder:
         emit StorageFolderRequested();
         break;
-    case ctl::MenuMergePdf:
+    case filemenu::MergePdf:
         MergeSelectedToPdf();
         break;
-    case ctl::MenuCompare:
+    case filemenu::Compare:
         CompareSelected();
         break;
     }

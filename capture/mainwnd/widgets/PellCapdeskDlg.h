@@ -13,7 +13,7 @@
 #include "capture/dialogs/idcard/CardSides.h"
 #include "capture/image/tracker/AreaDetectResult.h"
 #include "capture/session/CaptureController.h"
-#include "capture/mainwnd/WorkerThreads.h"
+#include "capture/session/WorkerThreads.h"
 
 #include <QWidget>
 

@@ -224,63 +224,47 @@ void CPellCapdeskDlg::OnPreviewMouse(QEvent* event)
 
 bool CPellCapdeskDlg::HandleKey(QKeyEvent* key)
 {
-    const bool ctrl = key->modifiers() & Qt::ControlModifier;
-    const bool renaming = fileList_->IsRenaming();
-    switch (key->key()) {
-    case Qt::Key_Escape:
-        if (!renaming && twoSided_.Active()) {
-            CancelTwoSided();
-            return true;
-        }
-        return !renaming;  // the window does not close; an edit is cancelled
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (renaming)
-            return false;  // ends the edit, no capture
-        OnEnterKey();
-        return true;
-    default:
-        break;
-    }
-    if (renaming)
+    // While a file name is edited, the edit gets every key (Enter ends it, Escape
+    // cancels it).
+    if (fileList_->IsRenaming())
         return false;
-    if (ctrl) {
-        switch (key->key()) {
-        case Qt::Key_C:
-            fileList_->CopyToClipboard();
+    enum class Mods { Plain, Ctrl, Any };
+    struct Binding {
+        int key;
+        Mods mods;
+        void (*run)(CPellCapdeskDlg&);
+    };
+    static const Binding bindings[] = {
+        // Escape never closes the window; it gives up a two-sided pair.
+        {Qt::Key_Escape, Mods::Any, [](CPellCapdeskDlg& w) {
+             if (w.twoSided_.Active())
+                 w.CancelTwoSided();
+         }},
+        {Qt::Key_Return, Mods::Any, [](CPellCapdeskDlg& w) { w.OnEnterKey(); }},
+        {Qt::Key_Enter, Mods::Any, [](CPellCapdeskDlg& w) { w.OnEnterKey(); }},
+        {Qt::Key_C, Mods::Ctrl, [](CPellCapdeskDlg& w) { w.fileList_->CopyToClipboard(); }},
+        {Qt::Key_O, Mods::Ctrl, [](CPellCapdeskDlg& w) { w.fileList_->OpenSelected(); }},
+        {Qt::Key_A, Mods::Ctrl, [](CPellCapdeskDlg& w) { w.fileList_->SelectAllItems(); }},
+        {Qt::Key_F, Mods::Ctrl, [](CPellCapdeskDlg& w) { w.OnFullWindow(); }},
+        {Qt::Key_H, Mods::Ctrl, [](CPellCapdeskDlg& w) {
+             w.preview_->ResetView();
+             w.SyncZoomControls();
+             w.UpdateDisplayScale();
+         }},
+        {Qt::Key_Delete, Mods::Plain, [](CPellCapdeskDlg& w) {
+             if (w.fileList_->WorkingForCaller())
+                 w.fileList_->DeletePermanently();
+             w.fileList_->DeleteToRecycleBin();
+         }},
+        {Qt::Key_F2, Mods::Plain, [](CPellCapdeskDlg& w) { w.fileList_->BeginRename(); }},
+        {Qt::Key_F1, Mods::Plain, [](CPellCapdeskDlg& w) { w.OnAbout(); }},
+    };
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    for (const Binding& b : bindings)
+        if (b.key == key->key() && (b.mods == Mods::Any || (b.mods == Mods::Ctrl) == ctrl)) {
+            b.run(*this);
             return true;
-        case Qt::Key_O:
-            fileList_->OpenSelected();
-            return true;
-        case Qt::Key_A:
-            fileList_->SelectAllItems();
-            return true;
-        case Qt::Key_F:
-            OnFullWindow();
-            return true;
-        case Qt::Key_H:
-            preview_->ResetView();
-            SyncZoomControls();
-            UpdateDisplayScale();
-            return true;
-        default:
-            return false;
         }
-    }
-    if (key->key() == Qt::Key_Delete) {
-        if (fileList_->WorkingForCaller())
-            fileList_->DeletePermanently();
-        fileList_->DeleteToRecycleBin();
-        return true;
-    }
-    if (key->key() == Qt::Key_F2) {
-        fileList_->BeginRename();
-        return true;
-    }
-    if (key->key() == Qt::Key_F1) {
-        OnAbout();
-        return true;
-    }
     return false;
 }
 

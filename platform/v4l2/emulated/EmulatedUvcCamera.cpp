@@ -487,6 +487,8 @@ int CEmulatedUvcCamera::IoctlLocked(Handle& h, unsigned long request, void* arg)
                 bestH = h;
             }
         }
+        if (auto instead = node.spec.setsInstead.find({bestW, bestH}); instead != node.spec.setsInstead.end())
+            std::tie(bestW, bestH) = instead->second;
         v4l2_pix_format pix{};
         pix.width = uint32_t(bestW);
         pix.height = uint32_t(bestH);

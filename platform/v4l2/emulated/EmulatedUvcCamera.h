@@ -67,6 +67,9 @@ struct EmulatedCameraSpec {
     // The green level follows each frame's sequence number, so consecutive frames
     // differ (each frame is then encoded afresh).
     bool pictureChanges = false;
+    // Sizes VIDIOC_S_FMT answers with another size, as a driver does that lists a
+    // size it cannot deliver: (width, height) asked → (width, height) set.
+    std::map<std::pair<int, int>, std::pair<int, int>> setsInstead;
 };
 
 // Ways a camera fails while it streams, short of being unplugged.

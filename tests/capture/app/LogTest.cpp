@@ -65,8 +65,8 @@ TEST(Log, ConcurrentLinesStayWhole)
 
 TEST(Log, UnwritableFileIsSilentlySkipped)
 {
-    WriteLogTo("/nonexistent-folder/log.txt", "lost");  // must neither throw nor crash
-    SUCCEED();
+    EXPECT_NO_THROW(WriteLogTo("/nonexistent-folder/log.txt", "lost"));
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-folder")) << "the log made a folder of its own";
 }
 
 }  // namespace

@@ -1,17 +1,10 @@
 // The capture command on an emulated USB camera that is pulled during the run: the
 // run ends at once, failed, with the pages saved before the loss listed and kept.
 
-#include "capture/headless/Commands.h"
-#include "capture/headless/HeadlessOptions.h"
-#include "capture/headless/HeadlessSession.h"
-#include "capture/image/IImageControl.h"
-#include "capture/video/V4l2CameraProvider.h"
-#include "capture/video/VideoDeviceTable.h"
-#include "platform/v4l2/emulated/EmulatedUvcCamera.h"
-#include "tests/capture/video/VideoTestSupport.h"
-#include "tests/support/TempFolder.h"
+#include "EmulatedCameraSession.h"
 
-#include <gtest/gtest.h>
+#include "capture/image/IImageControl.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -31,46 +24,27 @@ std::string Content(const fs::path& file)
     return s.str();
 }
 
-std::vector<std::string> Lines(const std::string& text)
+EmulatedCameraSpec ChangingCamera()
 {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            lines.push_back(line);
-    return lines;
+    EmulatedCameraSpec spec = TypicalDocumentCameraSpec();
+    spec.framesPerSecond = 100;
+    spec.pictureChanges = true;
+    return spec;
 }
 
 class CameraLossRun : public ::testing::Test {
 protected:
     CameraLossRun()
     {
-        EmulatedCameraSpec spec = TypicalDocumentCameraSpec();
-        spec.framesPerSecond = 100;
-        spec.pictureChanges = true;
-        camera.AddNode("/dev/video0", std::move(spec));
-        directory.Set({{"/dev/video0", "1234", "5678"}});
+        cameras.session.Video().AddListener(&events);
+        cameras.session.Video().AddPutImage(&sink);
     }
 
-    struct Outcome {
-        int status = -1;
-        std::vector<std::string> out;
-        std::string err;
-    };
-    Outcome Run(const std::vector<std::string>& args)
+    CommandOutcome Run(const std::vector<std::string>& args)
     {
-        const ParsedCommandLine parsed = ParseHeadlessCommandLine(args);
-        EXPECT_EQ(parsed.status, 0) << parsed.error;
-        session.Video().AddListener(&events);
-        session.Video().AddPutImage(&sink);
-        session.Image().AddListener(&pull);
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        Outcome o;
-        o.status = RunCapture(parsed.options, session);
-        o.out = Lines(testing::internal::GetCapturedStdout());
-        o.err = testing::internal::GetCapturedStderr();
-        session.Image().RemoveListener(&pull);
+        cameras.session.Image().AddListener(&pull);
+        CommandOutcome o = cameras.Run(args);
+        cameras.session.Image().RemoveListener(&pull);
         return o;
     }
 
@@ -87,8 +61,7 @@ protected:
             if (eventId != IMAGE_EVENT_CAPTURE_DONE)
                 return 1;
             if (++pages == afterPage) {
-                run.camera.Unplug("/dev/video0");
-                run.directory.Set({});
+                run.cameras.Pull();
                 EXPECT_TRUE(run.events.WaitForLoss());
             } else {
                 EXPECT_TRUE(run.sink.WaitFrames(run.sink.Frames() + 2));
@@ -97,13 +70,8 @@ protected:
         }
     };
 
-    TempProgramFolder folder;
+    EmulatedCameraSession cameras{ChangingCamera()};
     TempFolder out{"pell-camera-loss"};
-    CEmulatedUvcCamera camera;
-    FixedNodeDirectory directory;
-    CV4l2CameraProvider v4l2{camera, directory};
-    CVideoDeviceTable table{{&v4l2}, nullptr};
-    CHeadlessSession session{folder.Folder(), false, &table};
     EventRecorder events;
     FrameSink sink;
     PullAfterPage pull{*this};
@@ -121,7 +89,7 @@ TEST_P(CameraLossRuns, PagesBeforeThePullAreKeptAndListedAndTheRunFails)
     std::vector<std::string> args{"capture", "--count", "5", "--resolution", "640x480", "--auto-crop", "off",
                                   "--folder",  out.Text()};
     args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
-    const Outcome o = Run(args);
+    const CommandOutcome o = Run(args);
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("the camera was disconnected"), std::string::npos) << o.err;
     ASSERT_EQ(o.out.size(), 2u);
@@ -157,11 +125,11 @@ TEST_F(CameraLossRun, BurstWaitingForAPageEndsAtThePull)
                 camera.Unplug("/dev/video0");
             return 1;
         }
-    } pullAtFrame{camera};
-    session.Video().AddPutImage(&pullAtFrame);
-    const Outcome o = Run({"capture", "--burst", "--count", "2", "--merge", "tif", "--timeout", "120", "--resolution",
-                           "640x480", "--folder", out.Text()});
-    session.Video().RemovePutImage(&pullAtFrame);
+    } pullAtFrame{cameras.camera};
+    cameras.session.Video().AddPutImage(&pullAtFrame);
+    const CommandOutcome o = Run({"capture", "--burst", "--count", "2", "--merge", "tif", "--timeout", "120",
+                                  "--resolution", "640x480", "--folder", out.Text()});
+    cameras.session.Video().RemovePutImage(&pullAtFrame);
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("the camera was disconnected"), std::string::npos) << o.err;
     EXPECT_TRUE(o.out.empty());

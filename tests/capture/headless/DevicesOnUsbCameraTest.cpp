@@ -1,15 +1,7 @@
 // `devices` on a USB camera cfg/Dev.xml does not name: it lists the controls the
 // program uses on that camera, no more.
 
-#include "capture/headless/Commands.h"
-#include "capture/headless/HeadlessOptions.h"
-#include "capture/headless/HeadlessSession.h"
-#include "capture/video/V4l2CameraProvider.h"
-#include "capture/video/VideoDeviceTable.h"
-#include "platform/v4l2/emulated/EmulatedUvcCamera.h"
-#include "tests/capture/video/VideoTestSupport.h"
-
-#include <gtest/gtest.h>
+#include "EmulatedCameraSession.h"
 
 namespace pell::test {
 namespace {
@@ -31,18 +23,12 @@ TEST(DevicesOnUsbCamera, ListsTheControlsTheProgramUses)
         SCOPED_TRACE(c.unlisted);
         std::string xml = MakeDevXml({{"vid_aaaa", "pid_bbbb", 0, 0, 0, 1, 2}});
         xml.insert(xml.find("</DevConfig>"), c.unlisted);
-        TempProgramFolder folder(xml);
-        CEmulatedUvcCamera camera;
-        camera.AddNode("/dev/video0", TypicalDocumentCameraSpec());
-        FixedNodeDirectory directory;
-        directory.Set({{"/dev/video0", "1234", "5678"}});
-        CV4l2CameraProvider v4l2{camera, directory};
-        CVideoDeviceTable table{{&v4l2}, nullptr};
-        CHeadlessSession session{folder.Folder(), false, &table};
-        testing::internal::CaptureStdout();
-        const int status = RunDevices(ParseHeadlessCommandLine({"devices"}).options, session);
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(status, 0);
+        EmulatedCameraSession cameras(TypicalDocumentCameraSpec(), xml);
+        const CommandOutcome o = cameras.Run({"devices"});
+        std::string out;
+        for (const std::string& line : o.out)
+            out += line + "\n";
+        EXPECT_EQ(o.status, 0);
         EXPECT_NE(out.find("1280*960"), std::string::npos) << out;
         for (const std::string& name : c.shown)
             EXPECT_NE(out.find("  " + name + " ("), std::string::npos) << name << "\n" << out;

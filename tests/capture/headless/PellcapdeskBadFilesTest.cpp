@@ -127,6 +127,26 @@ TEST_F(PellcapdeskBadFiles, ProcessSaysWhyAPictureCannotBeRead)
     Expect(cases);
 }
 
+TEST_F(PellcapdeskBadFiles, CommandsOnOnePictureSayWhyItCannotBeRead)
+{
+    fs::create_directory(in.File("folder.png"));
+    const std::string whole = ReadFileBytes(Picture("page.jpg"));
+    std::ofstream(in.File("cut.jpg"), std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
+    std::vector<Case> cases;
+    for (const char* command : {"barcodes", "orientation"}) {
+        const std::string c = command;
+        cases.push_back({"a folder given as a picture", {c, in.File("folder.png")}, "folder.png: it is a folder"});
+        cases.push_back({"a missing picture", {c, in.File("none.png")}, "none.png: No such file or directory"});
+        cases.push_back({"a JPEG cut short", {c, in.File("cut.jpg")}, "cut.jpg: the JPEG data ends early"});
+        for (const std::string& bomb : WriteBombs())
+            cases.push_back({"a small file declaring a huge picture", {c, bomb}, "the picture declares"});
+    }
+    cases.push_back({"a folder given to read", {"ocr", in.File("folder.png")}, "folder.png: it is a folder"});
+    cases.push_back({"text written over its picture", {"ocr", in.File("page.jpg"), "-o", in.File("page.jpg")},
+                     "which would be lost"});
+    Expect(cases);
+}
+
 TEST_F(PellcapdeskBadFiles, AFullDeviceAsOutputFailsAndStaysADevice)
 {
     if (!fs::exists("/dev/full"))

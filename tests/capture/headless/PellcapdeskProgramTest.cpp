@@ -318,7 +318,7 @@ TEST_F(PellcapdeskProgram, BadInputGivesOneLineNonZeroAndNoOutputFile)
         {"missing barcode picture", {"barcodes", missing}, 1, "missing.png"},
         {"unreadable orientation picture", {"orientation", in.File("damaged.jpg")}, 1, "damaged.jpg"},
         {"camera that does not exist", {"capture", "--device", "7", "--folder", out.Text()}, 1, "camera 7"},
-        {"resolution the camera lacks", {"capture", "--resolution", "123x45", "--folder", out.Text()}, 1,
+        {"resolution the camera lacks", {"capture", "--resolution", "123x45", "--folder", out.Text()}, 2,
          "123x45"},
         {"scan mode that does not exist", {"process", good, "--mode", "999", "--folder", out.Text()}, 1,
          "scan mode 999"},

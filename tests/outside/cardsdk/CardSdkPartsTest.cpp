@@ -2,6 +2,7 @@
 #include "outside/cardsdk/CardLocator.h"
 #include "outside/cardsdk/CardRecord.h"
 #include "outside/cardsdk/Nations.h"
+#include "outside/cardsdk/PlaceNames.h"
 #include "outside/cardsdk/UnisDll32.h"
 
 #include <opencv2/imgproc.hpp>
@@ -23,6 +24,31 @@ TEST(Nations, RecognisedTextSnapsToTheNearestNationality)
     };
     for (const auto& [read, expected] : cases)
         EXPECT_EQ(NearestNation(read), expected) << read;
+}
+
+// Misread division names at the start of an address are put right; names spelt right,
+// too far from any division or equally near two stay as read. The recogniser of the
+// cases cannot produce 邕, 硚 and 谯.
+TEST(PlaceNames, MisreadDivisionsArePutRight)
+{
+    const auto readable = [](char32_t c) { return std::u32string_view(U"邕硚谯").find(c) == std::u32string_view::npos; };
+    const std::pair<const char*, const char*> cases[] = {
+        // 名 for 邕: 兴宁区 is as near, but 邕 is the character the recogniser cannot read.
+        {"广西壮族自治区南宁市名宁区光华路107号", "广西壮族自治区南宁市邕宁区光华路107号"},
+        // 毫州市 is one character from four prefectures of 安徽; its county decides.
+        {"安徽省毫州市谁城区岙山街道107号", "安徽省亳州市谯城区岙山街道107号"},
+        {"湖北省武汉市研口区文昌巷31-20号", "湖北省武汉市硚口区文昌巷31-20号"},
+        {"重庆市溢陵区文昌巷60号", "重庆市涪陵区文昌巷60号"},              // a county under a municipality
+        {"新疆维吾尔自治区乌千森齐市天山区", "新疆维吾尔自治区乌鲁木齐市天山区"},  // two in a long name
+        {"北京市朝阳区建设路12号", "北京市朝阳区建设路12号"},
+        {"江苏省南京市江汉区长安街151号", "江苏省南京市江汉区长安街151号"},  // a county of another prefecture
+        {"广东省广州市武修区人民路95号", "广东省广州市武修区人民路95号"},    // 武侯区, 武江区 … equally near
+        {"往玫省渗州市乡娥区解放路62号", "往玫省渗州市乡娥区解放路62号"},    // too far from any province
+        {"湖北省武汉市研口街文昌巷", "湖北省武汉市研口街文昌巷"},            // another last character
+        {"", ""},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(CorrectPlaceNames(read, readable), expected) << read;
 }
 
 // A light card on a dark desk, turned and in perspective; the locator must find its

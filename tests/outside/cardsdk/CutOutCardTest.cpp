@@ -4,7 +4,10 @@
 #include "bench/cardgen/CardCutOut.h"
 #include "bench/cardgen/CardPhotograph.h"
 #include "bench/cardgen/CardRenderer.h"
+#include "bench/cardgen/HandHeldPhoto.h"
 #include "bench/cardgen/RandomCard.h"
+#include "bench/cardgen/VariedCard.h"
+#include "bench/cardgen/VariedRenderer.h"
 #include "outside/cardsdk/CardLocator.h"
 #include "outside/cardsdk/CardRecogniser.h"
 #include "outside/cardsdk/TextReader.h"
@@ -116,6 +119,36 @@ TEST_F(CutOutCard, DetectorCutOfAPhotographReads)
         CardReading read;
         ASSERT_TRUE(recogniser.Recognise(cut, read)) << (front ? "front" : "back");
         ExpectSameFields(id, front, read);
+    }
+}
+
+// Fronts of the second generated kind, photographed by hand: a name with the middle
+// dot the recogniser cannot produce, division names with characters it cannot produce,
+// addresses of three lines.
+TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
+{
+    struct Case {
+        unsigned seed;
+        const char* hard;
+    };
+    const Case cases[] = {
+        {34, "巴特尔·吐尔洪, three address lines"},
+        {39, "邕宁区, three address lines"},
+        {10, "乌鲁木齐市, three address lines"},
+    };
+    CCardRecogniser recogniser(*reader_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.hard);
+        cardgen::CVariedCard varied(c.seed);
+        const cardgen::CardIdentity id = varied.Next();
+        const cardgen::HandHeldShot shot =
+            cardgen::HandHeldPhoto(cardgen::RenderVariedCard(id, true, varied.Rng()), varied.Rng());
+        CardReading read;
+        ASSERT_TRUE(recogniser.Recognise(shot.picture, read));
+        EXPECT_TRUE(read.front);
+        EXPECT_EQ(read.name, id.name);
+        EXPECT_EQ(read.address, id.address);
+        EXPECT_EQ(read.idNumber, id.idNumber);
     }
 }
 

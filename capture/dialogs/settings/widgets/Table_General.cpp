@@ -8,6 +8,7 @@
 #include "capture/dialogs/settings/widgets/PageWidgets.h"
 #include "capture/image/IImageControl.h"
 #include "capture/settings/UIConfig.h"
+#include "capture/video/FormatSizes.h"
 #include "capture/video/IVideo.h"
 
 #include <QCheckBox>
@@ -227,9 +228,24 @@ void CTable_General::FillDevices()
 
 void CTable_General::FillResolutions()
 {
-    if (video_)
-        Fill(static_cast<QComboBox*>(controls_[gen::ResolutionCombo]), video_->GetResolutionNames(),
-             video_->GetCurResolutionIndex());
+    if (!video_)
+        return;
+    // Only the sizes of the compression a chosen size streams in (the model's own,
+    // else the current one): another one's sizes would open the camera at the
+    // nearest size this one has.
+    int type = video_->GetDevVideoType();
+    if (type != VIDEO_TYPE_MJPG && type != VIDEO_TYPE_YUY2)
+        type = VideoTypeOfSubtype(video_->GetVideoSubtypeName());
+    const std::vector<std::string> names = video_->GetResolutionNames();
+    resolutionIndexes_ = ResolutionIndexesOfType(names, video_->GetVideoFormats(), type);
+    std::vector<std::string> shown;
+    int selected = -1;
+    for (int index : resolutionIndexes_) {
+        if (index == video_->GetCurResolutionIndex())
+            selected = int(shown.size());
+        shown.push_back(names[size_t(index)]);
+    }
+    Fill(static_cast<QComboBox*>(controls_[gen::ResolutionCombo]), shown, selected);
 }
 
 int CTable_General::OnEvent(int eventId, void* /*param1*/, void* /*param2*/)
@@ -320,7 +336,8 @@ void CTable_General::OnResolutionChosen(int index)
     if (!video_)
         return;
     StopProcedures();
-    video_->SelectResolution(index);
+    if (index >= 0 && index < int(resolutionIndexes_.size()))
+        video_->SelectResolution(resolutionIndexes_[size_t(index)]);
 }
 
 void CTable_General::OnAutoCrop(bool checked)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace pell {
 
@@ -89,6 +90,8 @@ private:
     IVideo* video_ = nullptr;
     IImageControl* image_ = nullptr;
     std::map<int, QWidget*> controls_;
+    // The engine's resolution index of each entry of the resolution list.
+    std::vector<int> resolutionIndexes_;
     bool captionsFitted_ = false;
     CSteadyProcedureClock steadyClock_;
     IProcedureClock* clock_ = &steadyClock_;

@@ -81,8 +81,9 @@ TEST_F(CameraDialogsWindow, VideoControlPanelFloatsOverThePreviewAndSwitchesTheS
     EXPECT_TRUE(panel->HighSpeed()->isEnabled());
     EXPECT_FALSE(panel->HighQuality()->isEnabled());
     window_->resize(1100, 760);
-    QTest::qWait(50);
-    EXPECT_EQ(panel->geometry().bottom(), window_->Preview()->height() - 6);
+    // The panel follows the preview's new size once the layout has run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->geometry().bottom() == window_->Preview()->height() - 6; }, 10000))
+        << panel->geometry().bottom() << " against " << window_->Preview()->height() - 6;
 }
 
 TEST_F(CameraDialogsWindow, WatermarkAndScanModeButtonsOpenTheirDialogs)

@@ -86,8 +86,9 @@ TEST_F(GeneralPageOnCamera, EngineEventsFillTheListsAndTheCameraControls)
     ASSERT_EQ(devices->count(), 2);
     EXPECT_EQ(devices->currentIndex(), 0);
     auto* sizes = Get<QComboBox>(gen::ResolutionCombo);
-    EXPECT_EQ(sizes->count(), int(Engine().GetResolutionNames().size()));
-    EXPECT_EQ(sizes->currentIndex(), Engine().GetCurResolutionIndex());
+    ASSERT_GE(Engine().GetCurResolutionIndex(), 0);
+    EXPECT_EQ(sizes->currentText().toStdString(),
+              Engine().GetResolutionNames()[size_t(Engine().GetCurResolutionIndex())]);
     auto* brightness = Get<QSlider>(gen::BrightnessSlider);
     EXPECT_TRUE(brightness->isEnabled());
     EXPECT_EQ(brightness->minimum(), -64);
@@ -119,6 +120,33 @@ TEST_F(GeneralPageOnCamera, EngineEventsFillTheListsAndTheCameraControls)
     Get<QCheckBox>(gen::AutoExposure)->click();
     EXPECT_EQ(Camera(V4L2_CID_EXPOSURE_AUTO), V4L2_EXPOSURE_APERTURE_PRIORITY);
     EXPECT_FALSE(Get<QSlider>(gen::ExposureSlider)->isEnabled());
+}
+
+// The resolution list holds the sizes of the compression that streams, and an entry
+// chosen from it opens the camera at that size.
+TEST_F(GeneralPageOnCamera, ResolutionListShowsTheSizesOfTheStreamingFormat)
+{
+    // A model entry without a stream type of its own: the chosen one stays.
+    folder.WriteDevXml(MakeDevXml({{"vid_1234", "pid_5678", 0, 0, 0, -1, 2}}));
+    context->VideoType = VIDEO_TYPE_MJPG;
+    StartOn(1);
+    auto* sizes = Get<QComboBox>(gen::ResolutionCombo);
+    auto entries = [sizes] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < sizes->count(); ++i)
+            texts.push_back(sizes->itemText(i).toStdString());
+        return texts;
+    };
+    EXPECT_EQ(entries(), (std::vector<std::string>{"640*480", "1600*1200", "2592*1944"}));
+    ASSERT_EQ(Engine().SetVideoType(VIDEO_TYPE_YUY2), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"640*480", "1280*960"}));
+    sizes->setCurrentIndex(1);
+    emit sizes->activated(1);
+    QApplication::processEvents();
+    EXPECT_EQ(camera.CurrentFormat("/dev/video0").width, 1280u);
+    EXPECT_EQ(camera.CurrentFormat("/dev/video0").pixelformat, uint32_t(V4L2_PIX_FMT_YUYV));
+    EXPECT_EQ(sizes->currentText(), QStringLiteral("1280*960"));
 }
 
 TEST_F(GeneralPageOnCamera, FocusButtonRunsTheProcedureAndComesBack)

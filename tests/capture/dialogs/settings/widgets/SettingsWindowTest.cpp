@@ -255,14 +255,20 @@ TEST_F(SettingsWindow, EnterOnAPageTakesOnePictureAndKeepsThePage)
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Return);
     ASSERT_TRUE(WaitForEntries(1));
-    QTest::qWait(300);  // a second capture would have started by now
-    EXPECT_EQ(window_->FileList()->count(), 1);
     EXPECT_TRUE(General()->isVisible());
+    // A black-and-white capture right after: a second colour capture of that Enter
+    // would hold the busy flag first and make the next page in colour, or add a third.
+    Click(Control(ctl::BwCapture));
+    ASSERT_TRUE(WaitForEntries(2));
+    CPicture second;
+    ASSERT_TRUE(second.Load(ctx_->FilePath + "/IMG_0002.jpg"));
+    EXPECT_EQ(second.GetBpp(), 8) << "one Enter took two pictures";
     // The page's own Enter handling, as when the key reaches the page directly.
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier);
     QApplication::sendEvent(Advance(), &enter);
     EXPECT_TRUE(enter.isAccepted());
-    ASSERT_TRUE(WaitForEntries(2));
+    ASSERT_TRUE(WaitForEntries(3));
+    EXPECT_EQ(std::distance(fs::directory_iterator(ctx_->FilePath), fs::directory_iterator()), 3);
 }
 
 TEST_F(SettingsWindow, BatchButtonStartsTheProcessorOnlyWhenInstalled)

@@ -1,4 +1,4 @@
-#include "capture/mainwnd/WorkerThreads.h"
+#include "capture/session/WorkerThreads.h"
 
 #include "capture/app/Log.h"
 

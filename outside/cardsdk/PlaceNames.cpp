@@ -1,0 +1,214 @@
+#include "outside/cardsdk/PlaceNames.h"
+
+#include "outside/cardsdk/PlaceNamesData.h"
+#include "platform/fonts/Utf8.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace pell::cardsdk {
+namespace {
+
+struct Prefecture {
+    std::u32string name;  // empty: counties directly under the province
+    std::vector<std::u32string> counties;
+};
+
+struct Province {
+    std::u32string name;
+    std::vector<Prefecture> prefectures;
+};
+
+struct Divisions {
+    std::vector<Province> provinces;
+    // Every name of the second level (prefectures, counties directly under a province)
+    // and of the third (counties), wherever they lie.
+    std::vector<std::u32string> second, third;
+};
+
+// One line of the data a prefecture: province, prefecture ("-" for none) and its
+// counties, separated by spaces.
+std::vector<Province> Parse(std::string_view data)
+{
+    std::vector<Province> provinces;
+    while (!data.empty()) {
+        const size_t end = data.find('\n');
+        const std::u32string line = DecodeUtf8(data.substr(0, end));
+        data = end == std::string_view::npos ? std::string_view() : data.substr(end + 1);
+        std::vector<std::u32string> words;
+        for (size_t start = 0; start < line.size();) {
+            const size_t space = line.find(U' ', start);
+            const size_t stop = space == std::u32string::npos ? line.size() : space;
+            if (stop > start)
+                words.push_back(line.substr(start, stop - start));
+            start = stop + 1;
+        }
+        if (words.size() < 2)
+            continue;
+        if (provinces.empty() || provinces.back().name != words[0])
+            provinces.push_back({words[0], {}});
+        Prefecture prefecture{words[1] == U"-" ? std::u32string() : words[1], {}};
+        prefecture.counties.assign(words.begin() + 2, words.end());
+        provinces.back().prefectures.push_back(std::move(prefecture));
+    }
+    return provinces;
+}
+
+const Divisions& AllDivisions()
+{
+    static const Divisions divisions = [] {
+        Divisions d{Parse(kPlaceNames), {}, {}};
+        for (const Province& p : d.provinces)
+            for (const Prefecture& prefecture : p.prefectures) {
+                if (prefecture.name.empty())
+                    d.second.insert(d.second.end(), prefecture.counties.begin(), prefecture.counties.end());
+                else
+                    d.second.push_back(prefecture.name);
+                d.third.insert(d.third.end(), prefecture.counties.begin(), prefecture.counties.end());
+            }
+        return d;
+    }();
+    return divisions;
+}
+
+// Whether the text at `at` begins with one of `names` as it is.
+bool StartsWithAny(std::u32string_view text, size_t at, const std::vector<std::u32string>& names)
+{
+    for (const std::u32string& name : names)
+        if (text.substr(at, name.size()) == name)
+            return true;
+    return false;
+}
+
+double AllowedCost(size_t length)
+{
+    return length <= 3 ? 1.0 : length <= 5 ? 2.0 : 3.0;
+}
+
+// The cost of reading `name` as the text at `at`: one for each differing character,
+// half where the name's character is one the recogniser cannot produce; infinite where
+// the text is too short or the last characters differ.
+double Cost(const std::u32string& name, std::u32string_view text, size_t at,
+            const std::function<bool(char32_t)>& readable)
+{
+    if (name.empty() || at + name.size() > text.size() || text[at + name.size() - 1] != name.back())
+        return std::numeric_limits<double>::infinity();
+    double cost = 0;
+    for (size_t i = 0; i + 1 < name.size(); ++i)
+        if (text[at + i] != name[i])
+            cost += readable(name[i]) ? 1.0 : 0.5;
+    return cost;
+}
+
+// The candidates within their allowed cost of the text at `at`, with their costs. A
+// candidate the text spells as it is stands alone; a name of this level but of another
+// parent (`elsewhere`) spelt as it is leaves none: that is no misreading.
+std::vector<std::pair<size_t, double>> Near(const std::vector<const std::u32string*>& candidates,
+                                            std::u32string_view text, size_t at,
+                                            const std::function<bool(char32_t)>& readable,
+                                            const std::vector<std::u32string>& elsewhere)
+{
+    for (size_t i = 0; i < candidates.size(); ++i)
+        if (text.substr(at, candidates[i]->size()) == *candidates[i])
+            return {{i, 0.0}};
+    if (StartsWithAny(text, at, elsewhere))
+        return {};
+    std::vector<std::pair<size_t, double>> near;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const double cost = Cost(*candidates[i], text, at, readable);
+        if (cost <= AllowedCost(candidates[i]->size()))
+            near.emplace_back(i, cost);
+    }
+    return near;
+}
+
+// One reading of the text after the province: a prefecture and one of its counties, a
+// prefecture alone, or a county directly under the province.
+struct Reading {
+    const std::u32string* second = nullptr;
+    const std::u32string* third = nullptr;
+    int levels = 0;  // 3 for a complete reading, 2 for a prefecture alone
+    double cost = 0;
+};
+
+// Puts `name` in place of the text at `at` and moves `at` past it.
+void Take(std::u32string& text, size_t& at, const std::u32string& name)
+{
+    text.replace(at, name.size(), name);
+    at += name.size();
+}
+
+}  // namespace
+
+std::string CorrectPlaceNames(std::string_view address, const std::function<bool(char32_t)>& readable)
+{
+    std::u32string text = DecodeUtf8(address);
+    const Divisions& divisions = AllDivisions();
+    std::vector<const std::u32string*> names;
+    for (const Province& p : divisions.provinces)
+        names.push_back(&p.name);
+    const auto provinces = Near(names, text, 0, readable, {});
+    size_t best = 0;
+    for (size_t i = 1; i < provinces.size(); ++i)
+        if (provinces[i].second < provinces[best].second)
+            best = i;
+    if (provinces.empty() ||
+        std::count_if(provinces.begin(), provinces.end(), [&](const auto& c) { return c.second == provinces[best].second; }) > 1)
+        return std::string(address);
+    const Province& p = divisions.provinces[provinces[best].first];
+    size_t at = 0;
+    Take(text, at, p.name);
+
+    // Every reading of what follows, the nearest of those naming the most divisions wins
+    // (a prefecture alone where none of its counties is near).
+    names.clear();
+    std::vector<const Prefecture*> prefectures;  // null: a county directly under the province
+    for (const Prefecture& prefecture : p.prefectures) {
+        if (!prefecture.name.empty()) {
+            names.push_back(&prefecture.name);
+            prefectures.push_back(&prefecture);
+        } else {
+            for (const std::u32string& county : prefecture.counties) {
+                names.push_back(&county);
+                prefectures.push_back(nullptr);
+            }
+        }
+    }
+    std::vector<Reading> readings;
+    for (const auto& [index, cost] : Near(names, text, at, readable, divisions.second)) {
+        const Prefecture* prefecture = prefectures[index];
+        const Reading alone{names[index], nullptr, prefecture ? 2 : 3, cost};
+        if (!prefecture) {
+            readings.push_back(alone);
+            continue;
+        }
+        std::vector<const std::u32string*> counties;
+        for (const std::u32string& c : prefecture->counties)
+            counties.push_back(&c);
+        const auto near = Near(counties, text, at + names[index]->size(), readable, divisions.third);
+        if (near.empty())
+            readings.push_back(alone);
+        for (const auto& [county, countyCost] : near)
+            readings.push_back({names[index], counties[county], 3, cost + countyCost});
+    }
+    const auto better = [](const Reading& a, const Reading& b) {
+        return a.levels != b.levels ? a.levels > b.levels : a.cost < b.cost;
+    };
+    const auto chosen = std::min_element(readings.begin(), readings.end(), better);
+    if (chosen != readings.end() &&
+        std::none_of(readings.begin(), readings.end(), [&](const Reading& r) {
+            return &r != &*chosen && !better(*chosen, r) &&
+                   (*r.second != *chosen->second || (r.third && chosen->third && *r.third != *chosen->third));
+        })) {
+        Take(text, at, *chosen->second);
+        if (chosen->third)
+            Take(text, at, *chosen->third);
+    }
+    std::string out;
+    for (char32_t c : text)
+        out += EncodeUtf8(c);
+    return out;
+}
+
+}  // namespace pell::cardsdk

@@ -1,0 +1,24 @@
+#pragma once
+// The start of a card address is its province, prefecture and county, names the
+// character recogniser often gets one character wrong in — and some of whose
+// characters it cannot produce at all. CorrectPlaceNames matches those names against
+// the administrative divisions of the mainland (data/places.txt, built into the
+// library) and puts the division's own spelling in place of a misread one.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pell::cardsdk {
+
+// `address` (UTF-8) with its leading division names corrected: level by level
+// (province, then a prefecture of it or a county directly under it, then a county of
+// that prefecture), a name that is not a division of its parent is replaced by the one
+// division of that parent it differs from least — in at most one character of a name
+// of up to three, two of up to five and three of longer ones, always ending in the
+// same character (省, 市, 区, 县 …). A difference costs less where the division's
+// character is one that `readable` says the recogniser cannot produce. Where two
+// divisions are equally near, or none is near, the rest stays as read.
+std::string CorrectPlaceNames(std::string_view address, const std::function<bool(char32_t)>& readable);
+
+}  // namespace pell::cardsdk
