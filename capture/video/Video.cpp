@@ -1,8 +1,11 @@
+// The capture engine's life cycle: opening a camera, starting and stopping the
+// stream, the restarts, camera arrivals and removals, and the accessors. Streaming
+// is in VideoStreaming.cpp, the properties in VideoProperties.cpp.
+
 #include "capture/video/Video.h"
 
 #include "capture/app/Log.h"
 #include "capture/video/StartDevice.h"
-#include "platform/cvthreads/OpenCvThreads.h"
 #include "platform/xml/LeadingInt.h"
 
 #include <algorithm>
@@ -11,11 +14,6 @@
 namespace pell {
 
 namespace {
-
-// How long the streaming thread waits for a frame before it looks at its stop flag.
-constexpr int kFrameWaitMs = 100;
-// Frames a still-pin camera may take to deliver a good picture at the new size.
-constexpr int kStillAttempts = 30;
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -266,31 +264,26 @@ int CVideo::SelectResolution(int index)
     const int w = resolutions_.widths[size_t(index)], h = resolutions_.heights[size_t(index)];
     context_.Width = w;
     context_.Height = h;
-    const int device = openDevice_;
-    CloseCapture();
-    InitCapture();
-    SetCurDev(device);
-    SetResolution(w, h, GetDevVideoType());
-    return StartVideo();
+    return Restart(openDevice_, w, h, GetDevVideoType());
 }
 
 int CVideo::SwitchDevice(int deviceIndex)
 {
-    CloseCapture();
-    if (!InitCapture() || !SetCurDev(deviceIndex))
-        return 0;
-    SetResolution(stillWidth_, stillHeight_, -1);
-    return StartVideo();
+    return Restart(deviceIndex, stillWidth_, stillHeight_, -1);
 }
 
 int CVideo::SetVideoType(int videoType)
 {
     context_.VideoType = videoType;
-    const int device = openDevice_;
+    return Restart(openDevice_, context_.Width, context_.Height, videoType);
+}
+
+int CVideo::Restart(int deviceIndex, int width, int height, int videoType)
+{
     CloseCapture();
-    InitCapture();
-    SetCurDev(device);
-    SetResolution(context_.Width, context_.Height, videoType);
+    if (!InitCapture() || !SetCurDev(deviceIndex))
+        return 0;
+    SetResolution(width, height, videoType);
     return StartVideo();
 }
 
@@ -371,13 +364,7 @@ bool CVideo::ReopenLostCamera()
         format = lostFormat_;
     }
     const int index = camera.empty() ? -1 : devices_.IndexOf(camera);
-    if (index < 0)
-        return false;
-    CloseCapture();
-    if (!InitCapture() || !SetCurDev(index))
-        return false;
-    SetResolution(format.width, format.height, format.videoType);
-    return StartVideo() != 0;
+    return index >= 0 && Restart(index, format.width, format.height, format.videoType) != 0;
 }
 
 void CVideo::MarkDeviceLost(const std::string& camera, const VideoFormatInfo& format)
@@ -398,321 +385,6 @@ void CVideo::ReportDeviceLost(const std::string& camera)
     WriteLog("DeviceLost");
     VideoStop stop{true, camera};
     Fire(VIDEO_EVENT_STOPPED, &stop);
-}
-
-// --- Streaming --------------------------------------------------------------
-
-void CVideo::StartStreamThread()
-{
-    StopStreamThread();
-    {
-        std::lock_guard lock(stillRequestMutex_);
-        streamTakesStills_ = true;
-    }
-    streamThread_ = std::jthread([this](std::stop_token stop) { RunStream(stop); });
-}
-
-void CVideo::StopStreamThread()
-{
-    if (!streamThread_.joinable())
-        return;
-    // A listener of the loss event that stops the engine runs on the streaming
-    // thread itself, which ends right after the event.
-    if (streamThread_.get_id() == std::this_thread::get_id()) {
-        streamThread_.request_stop();
-        return;
-    }
-    streamThread_.request_stop();
-    streamThread_.join();
-    streamThread_ = std::jthread();
-}
-
-void CVideo::RunStream(std::stop_token stop)
-{
-    bool lost = false;
-    try {
-        lost = !StreamLoop(stop);
-    } catch (const std::exception& e) {
-        WriteLog(std::string("StreamLoop failed: ") + e.what());
-    } catch (...) {
-        WriteLog("StreamLoop failed");
-    }
-    // A lost camera hands out no stale frame from here on, also to a capture
-    // whose request is answered below.
-    if (lost)
-        MarkDeviceLost(streamCamera_, streamStillPin_ ? StillFormat() : previewFormat_);
-    // From here on Snap answers by itself; a request the loop did not take ends
-    // as a failed picture, so the capture that asked for it is not left waiting.
-    bool pending = false;
-    {
-        std::lock_guard lock(stillRequestMutex_);
-        streamTakesStills_ = false;
-        pending = stillRequested_.exchange(false);
-    }
-    if (pending)
-        FireFailedStill();
-    if (lost)
-        ReportDeviceLost(streamCamera_);
-}
-
-bool CVideo::RequestStill()
-{
-    std::lock_guard lock(stillRequestMutex_);
-    if (!streamTakesStills_)
-        return false;
-    stillRequested_ = true;
-    return true;
-}
-
-void CVideo::FireFailedStill()
-{
-    const VideoFormatInfo wanted = StillFormat();
-    StillFrame none{nullptr, wanted.width, wanted.height, 24, 0};
-    Fire(VIDEO_EVENT_STILL, &none);
-}
-
-bool CVideo::StreamLoop(std::stop_token stop)
-{
-    const int w = previewWidth_, h = previewHeight_;
-    // Held here, the frame delivered last stays as it is while the next one is read.
-    FrameRef delivered;
-    while (!stop.stop_requested()) {
-        if (stillRequested_.exchange(false) && !TakeStillPicture(stop))
-            return false;
-        // Reading, converting and handing out one preview frame is small work done
-        // 15 times a second: OpenCV's worker pool would spin between the frames.
-        CInlineOpenCvLoops inlineLoops;
-        FrameRef frame = frames_.Writable(w, h);
-        device_->OfferLastFrame(delivered ? delivered->bytes.data() : nullptr);
-        const FrameStatus status = device_->ReadFrame(kFrameWaitMs, frame->bytes.data(), FrameRowBytes(w));
-        if (status == FrameStatus::Gone)
-            return false;
-        if (status == FrameStatus::Frame) {
-            delivered = frame;
-            frames_.Publish(frame);
-            Deliver(frame, stop);
-        }
-    }
-    return true;
-}
-
-void CVideo::Deliver(const FrameRef& frame, const std::stop_token& stop)
-{
-    const int byteCount = int(frame->bytes.size());
-    if (!delivering_.exchange(true)) {
-        // The list is read afresh at every step: a sink added or removed by another
-        // sink's call takes effect at once.
-        sinks_.ForEach(
-            [&](IPutImage* sink) { sink->PutImage(frame->bytes.data(), frame->width, frame->height, byteCount); });
-        if (IDisplaySurface* surface = display_.load())
-            painter_.Paint(*surface, frame->bytes.data(), frame->width, frame->height);
-        delivering_ = false;
-    }
-    // The flag is set before the event goes out, so a listener that asks the
-    // engine from another thread already finds it running.
-    if (byteCount > 0 && !stop.stop_requested() && running_.exchange(1) == 0)
-        Fire(VIDEO_EVENT_FIRST_FRAME);
-}
-
-bool CVideo::TakeStillPicture(std::stop_token stop)
-{
-    const VideoFormatInfo wanted = StillFormat();
-    device_->StopStreaming();
-    device_->SetFormat(wanted.width, wanted.height, wanted.videoType);
-    bool alive = device_->StartStreaming() != 0;
-    const VideoFormatInfo still = device_->GetFormat();
-    std::vector<uint8_t> pixels(size_t(FrameRowBytes(still.width)) * size_t(std::max(0, still.height)));
-    bool delivered = false;
-    device_->OfferLastFrame(nullptr);
-    for (int attempt = 0; alive && attempt < kStillAttempts && !stop.stop_requested(); ++attempt) {
-        const FrameStatus status = device_->ReadFrame(kFrameWaitMs * 10, pixels.data(), FrameRowBytes(still.width));
-        if (status == FrameStatus::Gone) {
-            alive = false;
-        } else if (status == FrameStatus::Frame) {
-            stillWidth_ = still.width;
-            stillHeight_ = still.height;
-            StillFrame frame{pixels.data(), still.width, still.height, 24, 0};
-            Fire(VIDEO_EVENT_STILL, &frame);
-            delivered = true;
-            break;
-        }
-    }
-    // Every request ends in one still event: no picture within the attempts, a
-    // stop or a lost camera is a failed one.
-    if (!delivered)
-        FireFailedStill();
-    device_->StopStreaming();
-    device_->SetFormat(previewFormat_.width, previewFormat_.height, previewFormat_.videoType);
-    if (alive)
-        alive = device_->StartStreaming() != 0;
-    return alive;
-}
-
-std::shared_ptr<IMakerDevice> CVideo::Maker() const
-{
-    std::lock_guard lock(makerMutex_);
-    return maker_;
-}
-
-void CVideo::SetMaker(std::shared_ptr<IMakerDevice> maker)
-{
-    std::lock_guard lock(makerMutex_);
-    maker_ = std::move(maker);
-}
-
-VideoFormatInfo CVideo::StillFormat() const
-{
-    std::lock_guard lock(stillFormatMutex_);
-    return stillFormat_;
-}
-
-void CVideo::SetStillFormat(const VideoFormatInfo& format)
-{
-    std::lock_guard lock(stillFormatMutex_);
-    stillFormat_ = format;
-}
-
-void CVideo::PlayShutterSound()
-{
-    if (sound_)
-        sound_->PlayFileAsync(context_.ProgramFolder + "snap.wav");
-}
-
-int CVideo::Snap()
-{
-    if (deviceLost_) {
-        FireFailedStill();
-        return 0;
-    }
-    if (HasStillPin()) {
-        PlayShutterSound();
-        if (!RequestStill())
-            FireFailedStill();  // no stream runs to take the picture
-        return 1;
-    }
-    PlayShutterSound();
-    // The frame is held for the event, so the streaming thread writes the next
-    // frames elsewhere while the listeners read this one.
-    const FrameRef last = frames_.Last();
-    StillFrame frame{last ? last->bytes.data() : nullptr, stillWidth_, stillHeight_, 24, 0};
-    Fire(VIDEO_EVENT_STILL, &frame);
-    return 1;
-}
-
-// --- Camera properties ------------------------------------------------------
-
-bool CVideo::PropertyAllowed(int propertyId) const
-{
-    const PropertyGate gate = devList_.GateFor(OpenDisplayName());
-    if ((propertyId == VIDEO_PROP_PAN || propertyId == VIDEO_PROP_TILT || propertyId == VIDEO_PROP_ZOOM) &&
-        !gate.panTiltZoom)
-        return false;
-    return gate.properties && device_ != nullptr;
-}
-
-int CVideo::GetPropertyRange(int propertyId, int& minimum, int& maximum, int& step, int& value, int& flags)
-{
-    if (friendlyNames_.empty())
-        return -1;
-    if (!PropertyAllowed(propertyId))
-        return 0;
-    ControlRange range;
-    if (!device_->QueryControl(propertyId, range))
-        return 0;
-    const bool wantCurrent = value != 0;
-    minimum = range.minimum;
-    maximum = range.maximum;
-    step = range.step;
-    value = range.defaultValue;
-    flags = range.capsFlags;
-    if (wantCurrent)
-        return device_->GetControl(propertyId, value, flags);
-    return 1;
-}
-
-int CVideo::SetPropertyValue(int propertyId, int value, int flags)
-{
-    if (friendlyNames_.empty())
-        return -1;
-    if (!PropertyAllowed(propertyId))
-        return 0;
-    ControlRange range;
-    if (!device_->QueryControl(propertyId, range) || !device_->SetControl(propertyId, value, flags))
-        return 0;
-    int* const settings[] = {&context_.Brightness, &context_.Contrast, &context_.Hue,
-                             &context_.Saturation, &context_.Sharpness, &context_.Gamma};
-    if (propertyId >= 0 && propertyId < 6)
-        *settings[propertyId] = value;
-    return 1;
-}
-
-int CVideo::SetExposureWindow(int left, int top, int right, int bottom)
-{
-    const std::shared_ptr<IMakerDevice> maker = Maker();
-    if (!maker)
-        return 0;
-    const int w = previewWidth_, h = previewHeight_;
-    return maker->SetMeteringWindow(std::max(0, left), std::max(0, top), std::min(right, w), std::min(bottom, h), w,
-                                     h);
-}
-
-int CVideo::SetExposureLock(int lock)
-{
-    const std::shared_ptr<IMakerDevice> maker = Maker();
-    if (!maker || !maker->HoldExposure(lock))
-        return 0;
-    return maker->ConfirmExposureHold(lock) ? 1 : 0;
-}
-
-int CVideo::Reserved()
-{
-    return 0;
-}
-
-int CVideo::QueryDeviceState()
-{
-    const std::shared_ptr<IMakerDevice> maker = Maker();
-    return maker ? maker->QueryState() : 0;
-}
-
-std::vector<CameraControlInfo> CVideo::GetCameraControls()
-{
-    std::vector<CameraControlInfo> controls;
-    if (!device_)
-        return controls;
-    // The controls the program uses: those the camera's model entry lets through.
-    for (int id = VIDEO_PROP_BRIGHTNESS; id <= VIDEO_PROP_FOCUS; ++id) {
-        ControlRange range;
-        if (!PropertyAllowed(id) || !device_->QueryControl(id, range))
-            continue;
-        CameraControlInfo info;
-        info.propertyId = id;
-        info.name = range.name;
-        info.minimum = range.minimum;
-        info.maximum = range.maximum;
-        info.step = range.step;
-        info.defaultValue = range.defaultValue;
-        info.capsFlags = range.capsFlags;
-        info.value = range.defaultValue;
-        device_->GetControl(id, info.value, info.flags);
-        controls.push_back(std::move(info));
-    }
-    return controls;
-}
-
-std::vector<VideoFormatInfo> CVideo::GetVideoFormats()
-{
-    return device_ ? device_->EnumFormats() : std::vector<VideoFormatInfo>();
-}
-
-std::vector<CameraControl> CVideo::GetDeviceControls()
-{
-    return device_ ? device_->ListControls() : std::vector<CameraControl>();
-}
-
-int CVideo::SetDeviceControl(uint32_t controlId, int value)
-{
-    return device_ ? device_->SetControlValue(controlId, value) : 0;
 }
 
 // --- Accessors --------------------------------------------------------------

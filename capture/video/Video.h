@@ -93,6 +93,10 @@ public:
 
 private:
     void Fire(int eventId, void* param2 = nullptr);
+    // The middle of the owner's start sequence again: close, open the device, ask
+    // for the size and compression, start the stream. The result of StartVideo, 0
+    // when the device does not open.
+    int Restart(int deviceIndex, int width, int height, int videoType);
     std::string OpenDisplayName() const;
     bool PropertyAllowed(int propertyId) const;
     void ReleaseDevice();

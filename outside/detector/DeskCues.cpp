@@ -120,7 +120,7 @@ cv::Mat OpponentColour(const cv::Mat& bgr)
 // Colour distance from the desk. Lightness counts fully when the pixel is brighter
 // than the desk (paper) and half when darker, so soft shadows cast by the documents
 // do not join the documents.
-cv::Mat DeskDistance(const cv::Mat& planes, int band, int& threshold)
+cv::Mat DeskDistance(const cv::Mat& planes, int band)
 {
     std::array<std::array<int, 256>, 3> hist{};
     int total = 0;
@@ -150,7 +150,6 @@ cv::Mat DeskDistance(const cv::Mat& planes, int band, int& threshold)
         }
     }
 
-    threshold = DeskThreshold(distance, band);
     return distance;
 }
 

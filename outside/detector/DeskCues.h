@@ -19,9 +19,8 @@ cv::Mat ReduceByBlocks(const cv::Mat& region, int factor);
 cv::Mat OpponentColour(const cv::Mat& bgr);
 
 // Colour distance of every pixel from the desk, whose colour is the median of a
-// border band `band` pixels wide; `threshold` receives the distance above which a
-// pixel no longer looks like desk, from the desk's own spread.
-cv::Mat DeskDistance(const cv::Mat& planes, int band, int& threshold);
+// border band `band` pixels wide.
+cv::Mat DeskDistance(const cv::Mat& planes, int band);
 
 // The distance above which a pixel no longer looks like desk, from the spread of the
 // distances in a border band `band` pixels wide.

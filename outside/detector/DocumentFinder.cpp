@@ -97,7 +97,7 @@ double EdgeSupport(const Quad& q, const cv::Mat& edges, double& weakestSide)
 
 // Mean difference between the colour just inside and just outside the sides, and the
 // largest share of one side along which the inside simply continues outward (the
-// difference stays below `sameColour`).
+// difference stays below kSameColour).
 double SideContrast(const Quad& q, const cv::Mat& planes, double& mostContinued)
 {
     constexpr int kSameColour = 12;
@@ -136,6 +136,23 @@ double SideContrast(const Quad& q, const cv::Mat& planes, double& mostContinued)
     return count ? sum / count : 0;
 }
 
+// Calls `f` with the points of a (steps − 1) × (steps − 1) grid spread over the
+// quadrilateral's inner part (a tenth of its size away from every side) that lie
+// inside `bounds`.
+template <typename F>
+void ForEachInnerPoint(const Quad& q, cv::Size bounds, int steps, F&& f)
+{
+    for (int i = 1; i < steps; ++i)
+        for (int j = 1; j < steps; ++j) {
+            const float u = 0.1f + 0.8f * i / steps, v = 0.1f + 0.8f * j / steps;
+            const cv::Point2f top = q.corners[0] + (q.corners[1] - q.corners[0]) * u;
+            const cv::Point2f bottom = q.corners[3] + (q.corners[2] - q.corners[3]) * u;
+            const cv::Point p = top + (bottom - top) * v;
+            if (p.x >= 0 && p.y >= 0 && p.x < bounds.width && p.y < bounds.height)
+                f(p);
+        }
+}
+
 // A dark, even face without print: a phone, a tablet or a black box lying on the
 // desk, not paper. Lightness sampled on a grid over the inner part of the
 // quadrilateral.
@@ -143,17 +160,10 @@ bool IsPlainDarkFace(const Quad& q, const cv::Mat& planes)
 {
     std::array<int, 256> hist{};
     int total = 0;
-    for (int i = 1; i < 12; ++i)
-        for (int j = 1; j < 12; ++j) {
-            const float u = 0.1f + 0.8f * i / 12, v = 0.1f + 0.8f * j / 12;
-            const cv::Point2f top = q.corners[0] + (q.corners[1] - q.corners[0]) * u;
-            const cv::Point2f bottom = q.corners[3] + (q.corners[2] - q.corners[3]) * u;
-            const cv::Point p = top + (bottom - top) * v;
-            if (p.x < 0 || p.y < 0 || p.x >= planes.cols || p.y >= planes.rows)
-                continue;
-            ++hist[planes.at<cv::Vec3b>(p)[0]];
-            ++total;
-        }
+    ForEachInnerPoint(q, planes.size(), 12, [&](cv::Point p) {
+        ++hist[planes.at<cv::Vec3b>(p)[0]];
+        ++total;
+    });
     if (total == 0)
         return false;
     int seen = 0, low = -1;
@@ -196,17 +206,10 @@ struct Cues {
 double UnlikeDeskShare(const Quad& q, const Cues& cues)
 {
     int unlike = 0, total = 0;
-    for (int i = 1; i < 10; ++i)
-        for (int j = 1; j < 10; ++j) {
-            const float u = 0.1f + 0.8f * i / 10, v = 0.1f + 0.8f * j / 10;
-            const cv::Point2f top = q.corners[0] + (q.corners[1] - q.corners[0]) * u;
-            const cv::Point2f bottom = q.corners[3] + (q.corners[2] - q.corners[3]) * u;
-            const cv::Point p = top + (bottom - top) * v;
-            if (p.x < 0 || p.y < 0 || p.x >= cues.broad.cols || p.y >= cues.broad.rows)
-                continue;
-            ++total;
-            unlike += cues.broad.at<uint8_t>(p) > kUnlikeDeskDistance;
-        }
+    ForEachInnerPoint(q, cues.broad.size(), 10, [&](cv::Point p) {
+        ++total;
+        unlike += cues.broad.at<uint8_t>(p) > kUnlikeDeskDistance;
+    });
     return total ? double(unlike) / total : 0;
 }
 
@@ -371,8 +374,7 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     const int band = std::max(3, std::min(planes.cols, planes.rows) / 40);
     Cues cues;
     cues.planes = planes;
-    int spreadThreshold = 0;
-    cues.distance = DeskDistance(planes, band, spreadThreshold);
+    cues.distance = DeskDistance(planes, band);
     cues.edges = EdgeMask(planes, cues.distance);
     cues.minArea = std::max(200.0, kMinAreaShare * planes.cols * planes.rows);
     // Thin lines of the desk (a cutting mat's grid) raise its spread and join the
