@@ -32,69 +32,73 @@ public:
     CAppContext(const CAppContext&) = delete;
     CAppContext& operator=(const CAppContext&) = delete;
 
+    // The stored groups below take their defaults when the context is built, from the
+    // field table of each file (WorkingSettingsFile.cpp, ProductConfigFile.cpp) and the
+    // defaults of the user configuration (UserConfigFile.cpp); none is kept here.
+
     // --- Working settings (cfg/lastSetting.xml) ---
-    int Width = 2592;
-    int Height = 1944;
-    int DPI = 200;
-    int ResolutionShowMode = 0;
-    int VideoType = 1;
-    int FileType = 1;
-    int ColorType = 0;
+    int Width{};
+    int Height{};
+    int DPI{};
+    int ResolutionShowMode{};
+    int VideoType{};
+    int FileType{};
+    int ColorType{};
     std::string FilePath;
-    int NameType = 0;
-    std::string CusName = "IMG";
-    int AdjustSkew = 1;
-    int AutoFrame = 0;
-    int CompressRatio = 20;
-    int WindowSate = 0;
-    int RotateMode = 0;
-    int CROPAREA = 0;
-    IntRect CropAreaRect{10, 10, 100, 100};
-    int Denoise = 0;
-    int Language = 0;
-    int Combine = 0;
-    int cameraTwoPosX = 0;
-    int cameraTwoPosY = 0;
-    int openCameraTwo = 0;
-    int openCameraTwoCusPos = 0;
-    int AutoTextInc = 0;
-    int AtuoBgDec = 0;
-    int BrightnessBalance = 0;
-    int AdjustImageOnBegining = 0;
-    int CaptureModeIndex = -1;
-    int TextRotate = 0;
-    int AdjustSkewText = 0;
-    int Brightness = -100;
-    int Contrast = -100;
-    int Hue = -100;
-    int Saturation = -100;
-    int Sharpness = -100;
-    int Gamma = -100;
+    int NameType{};
+    std::string CusName;
+    int AdjustSkew{};
+    int AutoFrame{};
+    int CompressRatio{};
+    int WindowSate{};
+    int RotateMode{};
+    int CROPAREA{};
+    IntRect CropAreaRect;
+    int Denoise{};
+    int Language{};
+    int Combine{};
+    int cameraTwoPosX{};
+    int cameraTwoPosY{};
+    int openCameraTwo{};
+    int openCameraTwoCusPos{};
+    int AutoTextInc{};
+    int AtuoBgDec{};
+    int BrightnessBalance{};
+    int AdjustImageOnBegining{};
+    int CaptureModeIndex{};
+    int TextRotate{};
+    int AdjustSkewText{};
+    int Brightness{};
+    int Contrast{};
+    int Hue{};
+    int Saturation{};
+    int Sharpness{};
+    int Gamma{};
 
     // --- Product configuration (cfg/config.xml) ---
-    std::string ApplicationTitle = "Capdesk";
-    int SupportDPI = 1;
-    int SupportCameraTwo = 0;
-    int SupportBarCode = 0;
-    int SupportShowRect = 0;
-    int SupportPNGGIF = 0;
-    int SupportPDF = 0;
-    int SupportActvieAE = 0;
-    int SupportFreezeEW = 0;
-    int SupportGray = 1;
+    std::string ApplicationTitle;
+    int SupportDPI{};
+    int SupportCameraTwo{};
+    int SupportBarCode{};
+    int SupportShowRect{};
+    int SupportPNGGIF{};
+    int SupportPDF{};
+    int SupportActvieAE{};
+    int SupportFreezeEW{};
+    int SupportGray{};
     std::string CradixPath;
     std::string PellView;
     std::string PellPrint;
     std::string IMAGEBAT;
 
     // --- User configuration (cfg/UserInfoConfig.xml) ---
-    std::vector<int> DPIList{100, 150, 200, 300};
-    float CusDevDPI = 0.0f;
-    int CusDevDPIWidth = 0;
-    int CusDevDPIHeight = 0;
-    int CombinePos = 1;
-    int CombineState = 2;
-    int CusResolutionEnabled = 0;
+    std::vector<int> DPIList;
+    float CusDevDPI{};
+    int CusDevDPIWidth{};
+    int CusDevDPIHeight{};
+    int CombinePos{};
+    int CombineState{};
+    int CusResolutionEnabled{};
     std::vector<IntSize> CusResolutions;
 
     // --- Scan modes (cfg/captureMode.xml) ---

@@ -9,13 +9,34 @@ namespace pell {
 
 using namespace settings_xml;
 
+namespace {
+
+struct SupportSwitch {
+    const char* Element;
+    int CAppContext::*Value;
+    int Default;
+};
+
+// The feature switches of "Config", with their value when the file does not set them.
+constexpr SupportSwitch kSwitches[] = {
+    {"SupportDPI", &CAppContext::SupportDPI, 1},
+    {"SupportCameraTwo", &CAppContext::SupportCameraTwo, 0},
+    {"SupportBarCode", &CAppContext::SupportBarCode, 0},
+    {"SupportShowRect", &CAppContext::SupportShowRect, 0},
+    {"SupportPNGGIF", &CAppContext::SupportPNGGIF, 0},
+    {"SupportPDF", &CAppContext::SupportPDF, 0},
+    {"SupportActvieAE", &CAppContext::SupportActvieAE, 0},
+    {"SupportFreezeEW", &CAppContext::SupportFreezeEW, 0},
+    {"SupportGray", &CAppContext::SupportGray, 1},
+};
+
+}  // namespace
+
 void CAppContext::SetProductConfigDefaults()
 {
     ApplicationTitle = "Capdesk";
-    SupportDPI = 1;
-    SupportGray = 1;
-    SupportCameraTwo = SupportBarCode = SupportShowRect = SupportPNGGIF = SupportPDF = 0;
-    SupportActvieAE = SupportFreezeEW = 0;
+    for (const SupportSwitch& s : kSwitches)
+        this->*s.Value = s.Default;
     CradixPath = ProgramFolder + "Cradix/Cardix";
     PellView = ProgramFolder + "PellView_2012/PellView_2012";
     PellPrint = ProgramFolder + "PellPrint/PellPrinter 2.0";
@@ -31,14 +52,8 @@ int CAppContext::ReadProductConfig()
         return 1;
     xml.IntoElem();
     ReadText(xml, "ApplicationTitle", ApplicationTitle);
-    for (auto [name, field] : {std::pair{"SupportDPI", &SupportDPI}, std::pair{"SupportCameraTwo", &SupportCameraTwo},
-                               std::pair{"SupportBarCode", &SupportBarCode},
-                               std::pair{"SupportShowRect", &SupportShowRect},
-                               std::pair{"SupportPNGGIF", &SupportPNGGIF}, std::pair{"SupportPDF", &SupportPDF},
-                               std::pair{"SupportActvieAE", &SupportActvieAE},
-                               std::pair{"SupportFreezeEW", &SupportFreezeEW},
-                               std::pair{"SupportGray", &SupportGray}})
-        ReadInt(xml, name, *field);
+    for (const SupportSwitch& s : kSwitches)
+        ReadInt(xml, s.Element, this->*s.Value);
     // Sibling paths are relative to the program folder, which ends with "/".
     for (auto [name, field] : {std::pair{"CradixPath", &CradixPath}, std::pair{"PellView", &PellView},
                                std::pair{"PellPrint", &PellPrint}, std::pair{"IMAGEBAT", &IMAGEBAT}}) {

@@ -24,21 +24,22 @@ struct WorkingField {
     const char* Element;
     Kind Type;
     int CAppContext::*Value = nullptr;
+    int Default = 0;  // of Value; the other parts of the special kinds are set in ResetWorkingSettings
 };
 
 // The children of "LastSetting" in file order; reading searches them in this order too.
 constexpr WorkingField kFields[] = {
     {"Resolution", Kind::Resolution},
-    {"DPI", Kind::Int, &CAppContext::DPI},
+    {"DPI", Kind::Int, &CAppContext::DPI, 200},
     {"ResolutionShowMode", Kind::Int, &CAppContext::ResolutionShowMode},
-    {"VideoType", Kind::Int, &CAppContext::VideoType},
-    {"FileType", Kind::Int, &CAppContext::FileType},
+    {"VideoType", Kind::Int, &CAppContext::VideoType, 1},
+    {"FileType", Kind::Int, &CAppContext::FileType, 1},
     {"ColorType", Kind::Int, &CAppContext::ColorType},
     {"FilePath", Kind::Text},
     {"NameType", Kind::NameType, &CAppContext::NameType},
-    {"AdjustSkew", Kind::Int, &CAppContext::AdjustSkew},
+    {"AdjustSkew", Kind::Int, &CAppContext::AdjustSkew, 1},
     {"AutoFrame", Kind::Int, &CAppContext::AutoFrame},
-    {"CompressRatio", Kind::Int, &CAppContext::CompressRatio},
+    {"CompressRatio", Kind::Int, &CAppContext::CompressRatio, 20},
     {"WindowSate", Kind::Int, &CAppContext::WindowSate},
     {"RotateMode", Kind::Int, &CAppContext::RotateMode},
     {"CROPAREA", Kind::CropArea, &CAppContext::CROPAREA},
@@ -52,15 +53,15 @@ constexpr WorkingField kFields[] = {
     {"AtuoBgDec", Kind::Int, &CAppContext::AtuoBgDec},
     {"BrightnessBalance", Kind::Int, &CAppContext::BrightnessBalance},
     {"AdjustImageOnBegining", Kind::Int, &CAppContext::AdjustImageOnBegining},
-    {"CaptureModeIndex", Kind::Int, &CAppContext::CaptureModeIndex},
+    {"CaptureModeIndex", Kind::Int, &CAppContext::CaptureModeIndex, -1},
     {"TextRotate", Kind::Int, &CAppContext::TextRotate},
     {"AdjustSkewText", Kind::Int, &CAppContext::AdjustSkewText},
-    {"Brightness", Kind::Int, &CAppContext::Brightness},
-    {"Contrast", Kind::Int, &CAppContext::Contrast},
-    {"Hue", Kind::Int, &CAppContext::Hue},
-    {"Saturation", Kind::Int, &CAppContext::Saturation},
-    {"Sharpness", Kind::Int, &CAppContext::Sharpness},
-    {"Gamma", Kind::Int, &CAppContext::Gamma},
+    {"Brightness", Kind::Int, &CAppContext::Brightness, -100},
+    {"Contrast", Kind::Int, &CAppContext::Contrast, -100},
+    {"Hue", Kind::Int, &CAppContext::Hue, -100},
+    {"Saturation", Kind::Int, &CAppContext::Saturation, -100},
+    {"Sharpness", Kind::Int, &CAppContext::Sharpness, -100},
+    {"Gamma", Kind::Int, &CAppContext::Gamma, -100},
 };
 
 // Reads the current element into its field.
@@ -131,36 +132,15 @@ void WriteField(CXmlDocument& xml, const WorkingField& f, const CAppContext& ctx
 
 void CAppContext::ResetWorkingSettings()
 {
+    for (const WorkingField& f : kFields)
+        if (f.Value)
+            this->*f.Value = f.Default;
     Width = 2592;
     Height = 1944;
-    DPI = 200;
-    ResolutionShowMode = 0;
-    VideoType = 1;
-    FileType = 1;
-    ColorType = 0;
     FilePath = UserDocumentsFolder().string();
-    NameType = 0;
     CusName = "IMG";
-    AdjustSkew = 1;
-    AutoFrame = 0;
-    CompressRatio = 20;
-    WindowSate = 0;
-    RotateMode = 0;
-    CROPAREA = 0;
     CropAreaRect = IntRect{10, 10, 100, 100};
-    Denoise = 0;
-    Language = 0;
-    Combine = 0;
     cameraTwoPosX = cameraTwoPosY = 0;
-    openCameraTwo = 0;
-    openCameraTwoCusPos = 0;
-    AutoTextInc = 0;
-    AtuoBgDec = 0;
-    BrightnessBalance = 0;
-    AdjustImageOnBegining = 0;
-    TextRotate = 0;
-    AdjustSkewText = 0;
-    Brightness = Contrast = Hue = Saturation = Sharpness = Gamma = -100;
 }
 
 int CAppContext::LoadWorkingSettings()

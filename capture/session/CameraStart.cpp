@@ -1,7 +1,7 @@
 #include "capture/session/CameraStart.h"
 
 #include "capture/app/AppContext.h"
-#include "capture/video/IVideo.h"
+#include "capture/video/StoredProperties.h"
 
 #include <algorithm>
 #include <thread>
@@ -21,16 +21,24 @@ bool WaitForFirstFrame(IVideo& video, std::chrono::milliseconds timeout, const s
 
 void ApplyStoredProperties(CAppContext& context, IVideo& video)
 {
-    const int stored[6] = {context.Brightness, context.Contrast,  context.Hue,
-                           context.Saturation, context.Sharpness, context.Gamma};
-    for (int id = 0; id < 6; ++id) {
-        if (stored[id] == kPropertyNeverSet)
+    for (int id = 0; id < int(kStoredPropertySettings.size()); ++id) {
+        const int stored = *StoredPropertySetting(context, id);
+        if (stored == kPropertyNeverSet)
             continue;
         // A value stored for another camera is brought into this camera's range.
         int minimum = 0, maximum = 0, step = 0, defaultValue = 0, flags = 0;
         if (video.GetPropertyRange(id, minimum, maximum, step, defaultValue, flags) != 1)
             continue;
-        video.SetPropertyValue(id, minimum <= maximum ? std::clamp(stored[id], minimum, maximum) : stored[id], 0);
+        video.SetPropertyValue(id, minimum <= maximum ? std::clamp(stored, minimum, maximum) : stored, 0);
+    }
+}
+
+void ReadBackStoredProperties(CAppContext& context, IVideo& video)
+{
+    for (int id = 0; id < int(kStoredPropertySettings.size()); ++id) {
+        int minimum = 0, maximum = 0, step = 0, value = 1, flags = 0;
+        if (video.GetPropertyRange(id, minimum, maximum, step, value, flags) == 1)
+            *StoredPropertySetting(context, id) = value;
     }
 }
 

@@ -21,5 +21,8 @@ inline constexpr int kPropertyNeverSet = -100;
 // preview runs. A property never set leaves the camera's own value; the others
 // are brought into the control's range.
 void ApplyStoredProperties(CAppContext& context, IVideo& video);
+// Keeps the camera's current picture properties in the settings (after the camera's
+// own property dialog changed them).
+void ReadBackStoredProperties(CAppContext& context, IVideo& video);
 
 }  // namespace pell

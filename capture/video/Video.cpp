@@ -49,7 +49,7 @@ CVideo::~CVideo()
 
 void CVideo::Fire(int eventId, void* param2)
 {
-    listeners_.ForEach([&](IEventListener* l) { l->OnEvent(eventId, static_cast<IVideo*>(this), param2); });
+    events_.Fire(eventId, static_cast<IVideo*>(this), param2);
 }
 
 // The name the Dev.xml entry is matched against; taken from the table when
@@ -451,18 +451,18 @@ int CVideo::RemoveAllPutImage()
 
 int CVideo::AddListener(IEventListener* listener)
 {
-    return listeners_.Add(listener);
+    return events_.AddListener(listener);
 }
 
 int CVideo::RemoveListener(IEventListener* listener)
 {
-    listeners_.Remove(listener);
+    events_.RemoveListener(listener);
     return 1;
 }
 
 int CVideo::RemoveAllListeners()
 {
-    listeners_.Clear();
+    events_.RemoveAll();
     return 1;
 }
 

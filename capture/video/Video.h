@@ -133,8 +133,8 @@ private:
     std::unique_ptr<ISoundPlayer> ownSound_;
     ISoundPlayer* sound_;
     CDeviceList devList_;
-    // Added and removed from any thread while the streaming thread walks them.
-    CBorrowedList<IEventListener> listeners_;
+    // Added and removed from any thread while the streaming thread fires.
+    CEventSource events_;
     CBorrowedList<IPutImage> sinks_;
 
     std::vector<std::string> friendlyNames_;

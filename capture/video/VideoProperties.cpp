@@ -3,6 +3,8 @@
 
 #include "capture/video/Video.h"
 
+#include "capture/video/StoredProperties.h"
+
 #include <algorithm>
 
 namespace pell {
@@ -47,10 +49,8 @@ int CVideo::SetPropertyValue(int propertyId, int value, int flags)
     ControlRange range;
     if (!device_->QueryControl(propertyId, range) || !device_->SetControl(propertyId, value, flags))
         return 0;
-    int* const settings[] = {&context_.Brightness, &context_.Contrast, &context_.Hue,
-                             &context_.Saturation, &context_.Sharpness, &context_.Gamma};
-    if (propertyId >= 0 && propertyId < 6)
-        *settings[propertyId] = value;
+    if (int* setting = StoredPropertySetting(context_, propertyId))
+        *setting = value;
     return 1;
 }
 

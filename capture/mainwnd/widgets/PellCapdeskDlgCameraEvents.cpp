@@ -233,12 +233,7 @@ void CPellCapdeskDlg::OnPropertiesClosed()
 {
     if (!video_)
         return;
-    int* fields[6] = {&ctx_.Brightness, &ctx_.Contrast, &ctx_.Hue, &ctx_.Saturation, &ctx_.Sharpness, &ctx_.Gamma};
-    for (int id = 0; id < 6; ++id) {
-        int minimum = 0, maximum = 0, step = 0, value = 1, flags = 0;
-        if (video_->GetPropertyRange(id, minimum, maximum, step, value, flags) == 1)
-            *fields[id] = value;
-    }
+    ReadBackStoredProperties(ctx_, *video_);
 }
 
 }  // namespace pell

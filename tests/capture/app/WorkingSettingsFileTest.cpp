@@ -129,6 +129,16 @@ TEST(WorkingSettingsFile, FirstStartUsesTheDefaults)
     EXPECT_EQ(ctx.CropAreaRect, (IntRect{10, 10, 100, 100}));
     EXPECT_EQ(ctx.Gamma, -100);
     EXPECT_FALSE(ctx.FilePath.empty());
+    const std::pair<int CAppContext::*, int> others[] = {
+        {&CAppContext::VideoType, 1},   {&CAppContext::AdjustSkew, 1},  {&CAppContext::CompressRatio, 20},
+        {&CAppContext::Brightness, -100}, {&CAppContext::Contrast, -100}, {&CAppContext::Hue, -100},
+        {&CAppContext::Saturation, -100}, {&CAppContext::Sharpness, -100}, {&CAppContext::ColorType, 0},
+        {&CAppContext::NameType, 0},    {&CAppContext::CROPAREA, 0},    {&CAppContext::cameraTwoPosX, 0},
+        {&CAppContext::SupportDPI, 1},  {&CAppContext::SupportGray, 1}, {&CAppContext::SupportPDF, 0},
+    };
+    for (const auto& [field, expected] : others)
+        EXPECT_EQ(ctx.*field, expected);
+    EXPECT_EQ(ctx.ApplicationTitle, "Capdesk");
 }
 
 TEST(WorkingSettingsFile, ReadRules)

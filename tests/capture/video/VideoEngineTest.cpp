@@ -2,6 +2,7 @@
 
 #include "capture/video/StartDevice.h"
 
+#include <stdexcept>
 #include <thread>
 
 namespace pell {
@@ -14,6 +15,27 @@ using test::FrameSink;
 using test::MakeDevXml;
 
 class VideoEngine : public EngineFixture {};
+
+// Throws out of every event, on the GUI thread and on the streaming thread alike.
+class ThrowingListener : public IEventListener {
+public:
+    int OnEvent(int, void*, void*) override { throw std::runtime_error("listener failed"); }
+};
+
+TEST_F(VideoEngine, AThrowingListenerLosesItsEventsAndTheStreamGoesOn)
+{
+    ThrowingListener throwing;
+    Engine().AddListener(&throwing);  // before the recorder: the recorder still hears every event
+    AddCamera(0, "1234", "5678", FastCamera());
+    ASSERT_EQ(Start(), 1);
+    ASSERT_TRUE(events.WaitFor(VIDEO_EVENT_FIRST_FRAME));
+    ASSERT_TRUE(sink.WaitFrames(3));
+    EXPECT_EQ(events.Events(), (std::vector<int>{VIDEO_EVENT_INITIALISED, VIDEO_EVENT_STARTED, VIDEO_EVENT_FIRST_FRAME}));
+    EXPECT_EQ(Engine().Snap(), 1);
+    ASSERT_TRUE(events.WaitFor(VIDEO_EVENT_STILL));
+    EXPECT_TRUE(events.Stills().at(0).hasPixels);
+    Engine().RemoveListener(&throwing);
+}
 
 TEST_F(VideoEngine, OwnerSequenceRunsThePreviewWithItsEvents)
 {
