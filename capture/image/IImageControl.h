@@ -1,8 +1,8 @@
 #pragma once
 // The image pipeline of the capture program: from a captured frame to a saved file.
 //
-// One instance is created by the main window and lent to the capturing dialogs and
-// the document-area tracker. Pixel buffers cross this interface in bitmap layout:
+// One instance is created by each front end (the window, the command line, the SANE
+// backend) and lent to its capturing dialogs and the document-area tracker. Pixel buffers cross this interface in bitmap layout:
 // rows bottom-up, each row padded to a multiple of 4 bytes
 // (row bytes = (width × bits per pixel + 31) / 32 × 4), 24-bit pixels blue, green, red.
 // Buffers handed in are copied; nothing is kept of them after the call.

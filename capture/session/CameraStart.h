@@ -17,8 +17,7 @@ bool WaitForFirstFrame(IVideo& video, std::chrono::milliseconds timeout, const s
 // The stored value of a picture property that was never set on a camera.
 inline constexpr int kPropertyNeverSet = -100;
 
-// The camera's stored picture properties, as the main window applies them once the
-// preview runs. A property never set leaves the camera's own value; the others
+// The camera's stored picture properties, applied once the preview runs. A property never set leaves the camera's own value; the others
 // are brought into the control's range.
 void ApplyStoredProperties(CAppContext& context, IVideo& video);
 // Keeps the camera's current picture properties in the settings (after the camera's

@@ -4,25 +4,16 @@
 #include "EmulatedCameraSession.h"
 
 #include "capture/image/IImageControl.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace pell::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Content(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 EmulatedCameraSpec ChangingCamera()
 {
@@ -95,7 +86,7 @@ TEST_P(CameraLossRuns, PagesBeforeThePullAreKeptAndListedAndTheRunFails)
     ASSERT_EQ(o.out.size(), 2u);
     EXPECT_TRUE(fs::exists(o.out[0]));
     EXPECT_TRUE(fs::exists(o.out[1]));
-    EXPECT_NE(Content(o.out[0]), Content(o.out[1]));
+    EXPECT_NE(ReadFileBytes(o.out[0]), ReadFileBytes(o.out[1]));
     // Nothing else was written (a collected page keeps its JPEG beside it).
     std::vector<std::string> written;
     for (const auto& entry : fs::directory_iterator(out.Path()))
