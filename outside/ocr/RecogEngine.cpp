@@ -14,7 +14,10 @@ namespace {
 // and share the readings of their glyph; a page repeats its letters, so later
 // components of the same shape are answered from the readings of the first.
 constexpr size_t kRecentGlyphs = 64;
+// Share of agreeing ink of one glyph, and of glyphs alike enough that their turned
+// readings stand for each other's.
 constexpr double kSameGlyph = 0.9;
+constexpr double kAlikeGlyph = 0.85;
 
 // First code point of UTF-8 text; 0 when none.
 uint32_t FirstCodePoint(const std::string& utf8)
@@ -110,22 +113,35 @@ CRecogEngine::CRecogEngine(Reader reader, Shapes shapes, Reader wordReader)
 {
 }
 
-CRecogEngine::GlyphReadings& CRecogEngine::Entry(const cv::Mat& ink, int& turnOfInk)
+CRecogEngine::GlyphReadings& CRecogEngine::Entry(const cv::Mat& ink, bool readAfresh, int& turnOfInk)
 {
+    GlyphReadings* alike = nullptr;
+    int alikeTurn = 0;
     for (GlyphReadings& entry : recent_) {
         for (int k = 0; k < 4; ++k) {
             const cv::Size turnedSize = k % 2 ? cv::Size(entry.ink.rows, entry.ink.cols) : entry.ink.size();
             if (!SimilarSize(turnedSize, ink.size()))
                 continue;
-            if (GlyphSimilarity(TurnGlyph(entry.ink, k), ink) >= kSameGlyph) {
+            const double similarity = GlyphSimilarity(TurnGlyph(entry.ink, k), ink);
+            if (similarity >= kSameGlyph || (!readAfresh && similarity >= kAlikeGlyph)) {
                 turnOfInk = k;
                 return entry;
             }
+            if (!alike && similarity >= kAlikeGlyph) {
+                alike = &entry;
+                alikeTurn = k;
+            }
         }
     }
+    GlyphReadings fresh{ink.clone(), {}};
+    // A glyph only alike one read before is read itself as it stands (its symbol may
+    // differ in a detail); the turned readings of the alike glyph serve its turns.
+    if (alike)
+        for (int j = 1; j < 4; ++j)
+            fresh.turns[j] = alike->turns[(alikeTurn + j) % 4];
     if (recent_.size() >= kRecentGlyphs)
         recent_.pop_back();
-    recent_.push_front(GlyphReadings{ink.clone(), {}});
+    recent_.push_front(std::move(fresh));
     turnOfInk = 0;
     return recent_.front();
 }
@@ -194,7 +210,7 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     if (nextTurn && piece)
         return false;
     int base = 0;
-    GlyphReadings& entry = Entry(glyph.ink, base);
+    GlyphReadings& entry = Entry(glyph.ink, !nextTurn, base);
     const VerifiedReading verified = ReadingAt(entry, base);
     const SymbolReading& upright = verified.reading;
     if (upright.utf8.empty())

@@ -74,8 +74,9 @@ private:
         std::array<std::optional<VerifiedReading>, 4> turns;
     };
 
-    // The readings entry for `ink` and the turn of `ink` relative to it.
-    GlyphReadings& Entry(const cv::Mat& ink, int& turnOfInk);
+    // The readings entry for `ink` and the turn of `ink` relative to it. Unless
+    // `readAfresh`, an entry of a glyph only alike serves as well.
+    GlyphReadings& Entry(const cv::Mat& ink, bool readAfresh, int& turnOfInk);
     const VerifiedReading& ReadingAt(GlyphReadings& entry, int turn);
     VerifiedReading Verify(const cv::Mat& ink, SymbolReading reading);
 

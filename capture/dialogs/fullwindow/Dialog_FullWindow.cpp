@@ -125,7 +125,10 @@ bool CDialog_FullWindow::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    if (watched != preview_)
+    const bool mouseEvent = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                            event->type() == QEvent::MouseButtonRelease ||
+                            event->type() == QEvent::MouseButtonDblClick;
+    if (watched != preview_ || !mouseEvent)
         return QWidget::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {

@@ -315,6 +315,45 @@ TEST(RecogEngine, ALooserFitVerifiesAChineseCharacter)
     }
 }
 
+TEST(RecogEngine, GlyphsOfOneShapeShareTheirReadings)
+{
+    // After an F and its turns, a second glyph: the same F again, or an F with a
+    // mark in a detail (alike, not the same: read itself, but its turns, which the
+    // check of an upright F needs, are not read again).
+    cv::Mat marked = CropOfF();
+    marked(cv::Rect(20, 28, 5, 7)).setTo(20);
+    struct Case {
+        const char* name;
+        cv::Mat second;
+        int reads;  // readings the second glyph costs
+        bool confident;
+    };
+    const Case cases[] = {
+        {"the same F: its readings are the first one's", CropOfF(), 0, true},
+        {"an F alike: read as it stands, its turns from the first", marked, 1, true},
+    };
+    const cv::Mat f = ExtractGlyph(CropOfF()).ink;
+    const std::vector<cv::Mat> shapes{f};
+    const std::vector<cv::Mat> none;
+    for (const Case& c : cases) {
+        int reads = 0;
+        CRecogEngine engine(
+            [&](const cv::Mat& ink) {
+                ++reads;
+                const bool upright = ink.size() == f.size() && GlyphSimilarity(ink, f) > 0.8;
+                return upright ? SymbolReading{"F", 0.95f} : SymbolReading{"x", 0.9f};
+            },
+            [&](const std::string& text) -> const std::vector<cv::Mat>& { return text == "F" ? shapes : none; });
+        RecogResult r;
+        for (int k = 0; k < 4; ++k)
+            engine.Recognise(VoteTurn(CropOfF(), k), r);
+        const int first = reads;
+        engine.Recognise(c.second, r);
+        EXPECT_EQ(reads - first, c.reads) << c.name;
+        EXPECT_EQ(r.confidence > 0.3f, c.confident) << c.name << ": " << r.confidence;
+    }
+}
+
 TEST(RecogEngine, APieceOfALargerShapeCarriesNoTurn)
 {
     // A short stroke beside the strokes of a larger character that run out of the
