@@ -48,6 +48,32 @@ cv::Mat Turned(const cv::Mat& picture, double degrees, cv::Matx23f& toCaller)
     return turned;
 }
 
+bool SameCode(const FoundCode& a, const FoundCode& b)
+{
+    return a.format == b.format && a.text == b.text;
+}
+
+// True when the searches that gave found[first, end) read at least one code, each code
+// at least three times, and no two different texts at one place.
+bool PlainSearchesAgree(const std::vector<FoundCode>& found, size_t first)
+{
+    constexpr int kAgreeing = 3;
+    if (first >= found.size())
+        return false;
+    for (size_t i = first; i < found.size(); ++i) {
+        int times = 0;
+        for (size_t j = first; j < found.size(); ++j) {
+            if (SameCode(found[i], found[j]))
+                ++times;
+            else if (cv::norm(found[i].centre - found[j].centre) < 0.5 * std::max(found[i].length, found[j].length))
+                return false;
+        }
+        if (times < kAgreeing)
+            return false;
+    }
+    return true;
+}
+
 // Photographed products: the bars of a small, blurred, noisy or dim code come apart
 // under the local threshold at full size, and read again on a reduced or an enlarged
 // copy, on a sharpened, smoothed or contrast-evened one, or under one threshold for the
@@ -61,6 +87,7 @@ void SearchLinearCopies(const cv::Mat& picture, std::vector<FoundCode>& found)
     // plain copies; three on the processed copies (six on the enlarged one), whose
     // sharpening and evening make up bars that some lines then misread.
     const int plain = 2, processed = 3;
+    const size_t before = found.size();
     decoder::SearchLinearCodes(picture, same, Binarizer::LocalAverage, plain, found);
     decoder::SearchLinearCodes(picture, same, Binarizer::GlobalHistogram, plain, found);
     for (int factor : {2, 3}) {
@@ -70,6 +97,14 @@ void SearchLinearCopies(const cv::Mat& picture, std::vector<FoundCode>& found)
         cv::resize(picture, reduced, cv::Size(picture.cols / factor, picture.rows / factor), 0, 0, cv::INTER_AREA);
         decoder::SearchLinearCodes(reduced, Scaled(factor), Binarizer::LocalAverage, plain, found);
     }
+    // A code that prints well is read alike by the plain searches; the processed copies
+    // are for codes that do not, and would only cost time.
+    if (PlainSearchesAgree(found, before))
+        return;
+    // A page whose matrix code was read and that shows no linear code to the plain
+    // searches is a printed document, not a photographed product.
+    if (before > 0 && found.size() == before)
+        return;
     decoder::SearchLinearCodes(Sharpened(picture, 3, 1.5), same, Binarizer::LocalAverage, processed, found);
     decoder::SearchLinearCodes(Sharpened(picture, 2, 2.5), same, Binarizer::LocalAverage, processed, found);
     if (double(picture.total()) <= kMaxEnlargedPixels) {

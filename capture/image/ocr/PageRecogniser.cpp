@@ -1,52 +1,53 @@
 #include "capture/image/ocr/PageRecogniser.h"
 
-#include "capture/image/ocr/OcrLanguages.h"
-#include "platform/fonts/Utf8.h"
+#include "capture/image/ocr/WideScript.h"
 
-#include <omp.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
-
-#include <algorithm>
+#include <dlfcn.h>
 
 namespace pell {
 namespace {
 
-// Resolution Tesseract is told when a page carries none (a document camera page).
-constexpr int kAssumedDpi = 300;
+constexpr const char* kModuleName = "libPellPageText.so";
 
-// Characters that are written without spaces between them.
-bool IsWideScript(uint32_t code)
+// The folder of the program (or shared library) this code is part of, with a slash.
+std::string OwnFolder()
 {
-    return (code >= 0x2E80 && code <= 0x9FFF) || (code >= 0xAC00 && code <= 0xD7AF) ||
-           (code >= 0xF900 && code <= 0xFAFF) || (code >= 0xFF00 && code <= 0xFFEF) ||
-           (code >= 0x20000 && code <= 0x2FFFF);
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || !info.dli_fname)
+        return {};
+    const std::string self = info.dli_fname;
+    const size_t slash = self.find_last_of('/');
+    return slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
 }
 
-bool JoinsWithoutSpace(const std::string& before, const std::string& after)
+template <typename Function>
+bool Bind(void* library, const char* name, Function& to)
 {
-    const std::u32string a = DecodeUtf8(before), b = DecodeUtf8(after);
-    return !a.empty() && !b.empty() && IsWideScript(a.back()) && IsWideScript(b.front());
-}
-
-std::string Trimmed(const char* text)
-{
-    std::string s = text ? text : "";
-    const auto notSpace = [](unsigned char c) { return c > ' '; };
-    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-    return s;
+    to = reinterpret_cast<Function>(dlsym(library, name));
+    return to != nullptr;
 }
 
 }  // namespace
 
+// The opened module and its engine. The module stays loaded once opened: Tesseract's
+// OpenMP threads may outlive the engine.
+struct CPageRecogniser::Module {
+    void* (*open)(const char*) = nullptr;
+    int (*load)(void*) = nullptr;
+    int (*read)(void*, const GreyPageView*, PageText*) = nullptr;
+    void (*close)(void*) = nullptr;
+    void* engine = nullptr;
+
+    ~Module()
+    {
+        if (engine)
+            close(engine);
+    }
+};
+
 CPageRecogniser::CPageRecogniser(std::string languages) : languages_(std::move(languages)) {}
 
-CPageRecogniser::~CPageRecogniser()
-{
-    if (api_)
-        api_->End();
-}
+CPageRecogniser::~CPageRecogniser() = default;
 
 bool CPageRecogniser::Load()
 {
@@ -59,15 +60,21 @@ bool CPageRecogniser::LoadLocked()
     if (tried_)
         return ready_;
     tried_ = true;
-    const std::string folder = TesseractDataFolder();
-    if (folder.empty())
+    // Beside the program first; then where the program's run path points (the SANE
+    // backend's folder is below the programs', test programs are elsewhere).
+    void* library = dlopen((OwnFolder() + kModuleName).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!library)
+        library = dlopen(kModuleName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!library)
         return false;
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
-    if (api->Init(folder.c_str(), languages_.c_str(), tesseract::OEM_LSTM_ONLY) != 0)
+    auto module = std::make_unique<Module>();
+    if (!Bind(library, "PellPageTextOpen", module->open) || !Bind(library, "PellPageTextLoad", module->load) ||
+        !Bind(library, "PellPageTextRead", module->read) || !Bind(library, "PellPageTextClose", module->close))
         return false;
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    api->SetVariable("debug_file", "/dev/null");
-    api_ = std::move(api);
+    module->engine = module->open(languages_.c_str());
+    if (!module->engine || module->load(module->engine) != 1)
+        return false;
+    module_ = std::move(module);
     ready_ = true;
     return true;
 }
@@ -78,61 +85,8 @@ PageText CPageRecogniser::ReadPageText(const GreyPageView& page)
     if (!page.pixels || page.width <= 0 || page.height <= 0)
         return text;
     std::lock_guard lock(mutex_);
-    if (!LoadLocked())
-        return text;
-    // Tesseract's OpenMP teams are as large as the machine is idle: on a loaded
-    // machine fixed teams wait on each other's descheduled threads and a page takes
-    // many times longer.
-    omp_set_dynamic(1);
-    api_->SetImage(page.pixels, page.width, page.height, 1, int(page.stride));
-    const int dpi = std::max(page.xDpi, page.yDpi);
-    api_->SetSourceResolution(dpi >= 70 && dpi <= 2400 ? dpi : kAssumedDpi);
-    if (api_->Recognize(nullptr) != 0) {
-        api_->Clear();
-        return text;
-    }
-    std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
-    if (it && !it->Empty(tesseract::RIL_WORD)) {
-        do {
-            if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || text.lines.empty()) {
-                TextLine line;
-                int left = 0, top = 0, right = 0, bottom = 0;
-                it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom);
-                int x1 = 0, y1 = bottom, x2 = 0, y2 = bottom;
-                if (!it->Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2))
-                    y1 = y2 = bottom;
-                line.top = top;
-                line.bottom = bottom;
-                line.baseline = std::clamp((y1 + y2) / 2, top + 1, bottom);
-                text.lines.push_back(std::move(line));
-            }
-            std::unique_ptr<char[]> utf8(it->GetUTF8Text(tesseract::RIL_WORD));
-            const std::string word = Trimmed(utf8.get());
-            if (word.empty())
-                continue;
-            TextWord w{word, 0, 0, 0, 0};
-            it->BoundingBox(tesseract::RIL_WORD, &w.left, &w.top, &w.right, &w.bottom);
-            TextLine& line = text.lines.back();
-            std::vector<TextWord>& words = line.words;
-            // Tesseract gives Chinese characters one by one: a run of them is one word,
-            // so that a search for a phrase finds it. A gap of half a character or more
-            // (between fields, a table's columns) still parts them.
-            if (!words.empty() && JoinsWithoutSpace(words.back().utf8, w.utf8) &&
-                2 * (w.left - words.back().right) < line.baseline - line.top) {
-                TextWord& last = words.back();
-                last.utf8 += w.utf8;
-                last.left = std::min(last.left, w.left);
-                last.top = std::min(last.top, w.top);
-                last.right = std::max(last.right, w.right);
-                last.bottom = std::max(last.bottom, w.bottom);
-            } else {
-                words.push_back(std::move(w));
-            }
-        } while (it->Next(tesseract::RIL_WORD));
-    }
-    it.reset();
-    api_->Clear();
-    std::erase_if(text.lines, [](const TextLine& line) { return line.words.empty(); });
+    if (!LoadLocked() || module_->read(module_->engine, &page, &text) != 1)
+        return {};
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Recognises the text of whole pages with Tesseract, word by word with their boxes,
-// for the text layer of PDF pages and for text documents. The models are loaded on
+// for the text layer of PDF pages and for text documents. Tesseract lives in the
+// module libPellPageText.so (beside the program), which is opened with the models on
 // the first page, not at construction. Pages are read one at a time (calls from
 // several threads wait for each other).
 
@@ -9,10 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-
-namespace tesseract {
-class TessBaseAPI;
-}
 
 namespace pell {
 
@@ -32,11 +29,12 @@ public:
     PageText ReadPageText(const GreyPageView& page) override;
 
 private:
+    struct Module;
     bool LoadLocked();
 
     std::string languages_;
     std::mutex mutex_;
-    std::unique_ptr<tesseract::TessBaseAPI> api_;
+    std::unique_ptr<Module> module_;
     bool tried_ = false;
     bool ready_ = false;
 };
