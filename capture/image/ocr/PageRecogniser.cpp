@@ -1,24 +1,16 @@
 #include "capture/image/ocr/PageRecogniser.h"
 
 #include "capture/image/ocr/WideScript.h"
+#include "platform/fs/ModulePath.h"
 
 #include <dlfcn.h>
+
+#include <filesystem>
 
 namespace pell {
 namespace {
 
 constexpr const char* kModuleName = "libPellPageText.so";
-
-// The folder of the program (or shared library) this code is part of, with a slash.
-std::string OwnFolder()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&OwnFolder), &info) == 0 || !info.dli_fname)
-        return {};
-    const std::string self = info.dli_fname;
-    const size_t slash = self.find_last_of('/');
-    return slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
-}
 
 template <typename Function>
 bool Bind(void* library, const char* name, Function& to)
@@ -62,7 +54,9 @@ bool CPageRecogniser::LoadLocked()
     tried_ = true;
     // Beside the program first; then where the program's run path points (the SANE
     // backend's folder is below the programs', test programs are elsewhere).
-    void* library = dlopen((OwnFolder() + kModuleName).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    const std::filesystem::path beside =
+        ModulePathOfAddress(reinterpret_cast<const void*>(&PlainText)).parent_path() / kModuleName;
+    void* library = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!library)
         library = dlopen(kModuleName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!library)

@@ -393,3 +393,25 @@ TEST_F(PellcapdeskProgram, SigningAFileThatCannotCarryASignatureFails)
 
 }  // namespace
 }  // namespace pell
+
+// Every start of the command line would load Tesseract and its libraries (curl,
+// Kerberos, GnuTLS, OpenGL among them) if the program linked it: only the page
+// module does, and the program opens it when a page is read.
+TEST(PellcapdeskLinks, OnlyThePageModuleLinksTesseract)
+{
+    auto linked = [](const std::string& file) {
+        std::string text;
+        if (FILE* pipe = popen(("ldd '" + file + "' 2>&1").c_str(), "r")) {
+            char buffer[512];
+            while (fgets(buffer, sizeof buffer, pipe))
+                text += buffer;
+            pclose(pipe);
+        }
+        return text;
+    };
+    const std::string bin = PELL_INSTALL_DIR;
+    const std::string program = linked(bin + "/pellcapdesk");
+    ASSERT_NE(program.find("libc.so"), std::string::npos) << program;
+    EXPECT_EQ(program.find("libtesseract"), std::string::npos) << program;
+    EXPECT_NE(linked(bin + "/libPellPageText.so").find("libtesseract"), std::string::npos);
+}
