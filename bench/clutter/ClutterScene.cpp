@@ -1,5 +1,7 @@
 #include "bench/clutter/ClutterScene.h"
 
+#include "bench/support/RealPages.h"
+
 #include "platform/picture/Picture.h"
 
 #include <opencv2/imgproc.hpp>
@@ -29,15 +31,8 @@ const std::vector<cv::Mat>& RealPages()
     static std::vector<cv::Mat> pages;
     static std::once_flag once;
     std::call_once(once, [] {
-        const char* env = std::getenv("PELL_REAL_PAGES");
-        const std::filesystem::path folder = env && *env ? env : "/work/shared/testdata/real-pages";
-        std::error_code error;
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-            if (entry.path().extension() == ".png")
-                files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
+        const std::filesystem::path folder = bench::RealPagesFolder();
+        for (const auto& file : bench::SortedPngFiles(folder)) {
             CPicture picture;
             if (!picture.Load(file) || picture.GetBpp() != 24)
                 continue;

@@ -22,9 +22,9 @@ struct ClutterOptions {
 };
 
 // The same seed always gives the same scene for the same page pictures. Page pictures
-// are the PNG files of the folder named by PELL_REAL_PAGES (default
-// /work/shared/testdata/real-pages); when it holds none, or `realPages` is false,
-// drawn text lines stand in.
+// are the PNG files of the folder named by PELL_REAL_PAGES (default: shared/testdata/
+// real-pages beside the checkout); when it holds none, or `realPages` is false, drawn
+// text lines stand in.
 scenes::DeskScene GenerateClutterScene(uint32_t seed, const ClutterOptions& options);
 
 }  // namespace pell::clutter

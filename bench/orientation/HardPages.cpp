@@ -1,5 +1,7 @@
 #include "bench/orientation/HardPages.h"
 
+#include "bench/support/RealPages.h"
+
 #include "bench/pages/PageGenerator.h"
 
 #include <QFont>
@@ -331,29 +333,13 @@ HardPage GenerateHardPage(HardPageKind kind, uint32_t seed, int index)
 
 std::filesystem::path RealPagesFolder()
 {
-    if (const char* env = std::getenv("PELL_REAL_PAGES"); env && *env)
-        return env;
-    // shared/testdata beside the checkout or beside a folder that holds it.
-    for (std::filesystem::path dir = PELL_SOURCE_DIR; !dir.empty(); dir = dir.parent_path()) {
-        const std::filesystem::path candidate = dir / "shared" / "testdata" / "real-pages";
-        if (std::filesystem::is_directory(candidate))
-            return candidate;
-        if (dir == dir.parent_path())
-            break;
-    }
-    return {};
+    return bench::RealPagesFolder();
 }
 
 std::vector<NamedPicture> LoadPictures(const std::filesystem::path& folder)
 {
     std::vector<NamedPicture> pictures;
-    std::error_code error;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".png")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
+    for (const auto& file : bench::SortedPngFiles(folder)) {
         const QImage image(QString::fromStdString(file.string()));
         if (!image.isNull())
             pictures.push_back({file.filename().string(), BgrFromQImage(image)});
