@@ -37,9 +37,6 @@ function(pell_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # Modules the programs open from their own folder (libPellPageText.so) are found by
-  # name from the test folder.
-  set_property(TARGET ${name} APPEND PROPERTY BUILD_RPATH ${PELL_INSTALL_DIR})
   target_compile_definitions(${name} PRIVATE
     PELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PELL_INSTALL_DIR="${PELL_INSTALL_DIR}")
   # One OpenMP thread: Tesseract would otherwise start a team per core in every test
