@@ -53,6 +53,12 @@ bool SameCode(const FoundCode& a, const FoundCode& b)
     return a.format == b.format && a.text == b.text;
 }
 
+// Two readings this close stand for one printed code.
+bool SamePlace(const FoundCode& a, const FoundCode& b)
+{
+    return cv::norm(a.centre - b.centre) < 0.5 * std::max(a.length, b.length);
+}
+
 // True when the searches that gave found[first, end) read at least one code, each code
 // at least three times, and no two different texts at one place.
 bool PlainSearchesAgree(const std::vector<FoundCode>& found, size_t first)
@@ -65,7 +71,7 @@ bool PlainSearchesAgree(const std::vector<FoundCode>& found, size_t first)
         for (size_t j = first; j < found.size(); ++j) {
             if (SameCode(found[i], found[j]))
                 ++times;
-            else if (cv::norm(found[i].centre - found[j].centre) < 0.5 * std::max(found[i].length, found[j].length))
+            else if (SamePlace(found[i], found[j]))
                 return false;
         }
         if (times < kAgreeing)
@@ -143,7 +149,7 @@ std::vector<FoundCode> Distinct(std::vector<FoundCode>& found)
     std::vector<Sighting> seen;
     for (FoundCode& code : found) {
         const auto same = std::find_if(seen.begin(), seen.end(), [&](const Sighting& s) {
-            return s.code.format == code.format && s.code.text == code.text;
+            return SameCode(s.code, code);
         });
         if (same != seen.end())
             ++same->times;
@@ -157,7 +163,7 @@ std::vector<FoundCode> Distinct(std::vector<FoundCode>& found)
             const FoundCode& b = seen[j].code;
             if (dropped[i] || dropped[j] || !IsLinear(a.format) || !IsLinear(b.format))
                 continue;
-            if (cv::norm(a.centre - b.centre) < 0.5 * std::max(a.length, b.length))
+            if (SamePlace(a, b))
                 dropped[seen[j].times > seen[i].times ? i : j] = true;
         }
     std::vector<FoundCode> distinct;
