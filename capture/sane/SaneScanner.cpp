@@ -204,6 +204,11 @@ CSaneScanner::~CSaneScanner()
             close(fd);
 }
 
+bool CSaneScanner::CameraLost() const
+{
+    return streaming_ && session_->Video().IsDeviceLost();
+}
+
 int CSaneScanner::NativeDpi(int frameWidth) const
 {
     const ResolutionChoice r = ChooseResolution(session_->Context(), frameWidth);
@@ -257,7 +262,7 @@ SANE_Status CSaneScanner::EnsureStream(const ScanSettings& s)
         streaming_ = true;
     }
     // A scan cancelled before the first frame came waits for it again.
-    if (!WaitForFirstFrame(video, kFirstFrameTimeout, [this] { return Cancelled(); }))
+    if (!WaitForFirstFrame(video, kFirstFrameTimeout, [this] { return Cancelled() || CameraLost(); }))
         return Cancelled() ? SANE_STATUS_CANCELLED : SANE_STATUS_IO_ERROR;
     if (!propertiesApplied_) {
         ApplyStoredProperties(context, video);
@@ -342,19 +347,20 @@ void CSaneScanner::ApplyCameraControls(const ScanSettings& s)
 
 SANE_Status CSaneScanner::WaitForPage(const ScanSettings& s)
 {
-    auto stop = [this] { return Cancelled(); };
+    // A camera that went away ends every wait: it is a failure, not an empty feeder.
+    auto stop = [this] { return Cancelled() || CameraLost(); };
     if (s.source == ScanSource::Feeder) {
         // A page that came to rest while the front end was busy with the last one
         // counts as well.
         if (watch_->StillPages() <= pagesTaken_ &&
             !watch_->WaitForStill(kBurstStableCount, true, std::chrono::seconds(s.feederTimeoutSeconds), nullptr,
                                   stop))
-            return Cancelled() ? SANE_STATUS_CANCELLED : SANE_STATUS_NO_DOCS;
+            return Cancelled() ? SANE_STATUS_CANCELLED : CameraLost() ? SANE_STATUS_IO_ERROR : SANE_STATUS_NO_DOCS;
         pagesTaken_ = watch_->StillPages();
     } else if (s.autoCrop && !s.preview) {
         watch_->WaitForStill(1, false, kAutoCropSettle, nullptr, stop);
     }
-    return Cancelled() ? SANE_STATUS_CANCELLED : SANE_STATUS_GOOD;
+    return Cancelled() ? SANE_STATUS_CANCELLED : CameraLost() ? SANE_STATUS_IO_ERROR : SANE_STATUS_GOOD;
 }
 
 SANE_Status CSaneScanner::ProcessPage(const ScanSettings& s)
@@ -392,7 +398,11 @@ SANE_Status CSaneScanner::Start()
     ApplyCameraControls(s);
     if ((status = WaitForPage(s)) != SANE_STATUS_GOOD)
         return status;
-    if ((status = ProcessPage(s)) != SANE_STATUS_GOOD) {
+    // A page whose picture came just before the camera went away is not handed
+    // out either: the scan ends as the camera did.
+    if ((status = ProcessPage(s)) == SANE_STATUS_GOOD && CameraLost())
+        status = SANE_STATUS_IO_ERROR;
+    if (status != SANE_STATUS_GOOD) {
         frame_ = ScanFrame{};
         return status;
     }

@@ -42,7 +42,8 @@ public:
 
     // Takes and processes one page; its parameters are exact when this returns GOOD.
     // Feeder: waits for the next page to lie still, SANE_STATUS_NO_DOCS after the
-    // idle timeout.
+    // idle timeout. SANE_STATUS_IO_ERROR at once when the camera went away, also
+    // for a page whose picture came just before.
     SANE_Status Start();
     SANE_Status GetParameters(SANE_Parameters& parameters) const;
     SANE_Status Read(SANE_Byte* data, SANE_Int maxLength, SANE_Int& length);
@@ -54,6 +55,8 @@ public:
 private:
     CSaneScanner(std::unique_ptr<CCaptureSession> session, std::vector<CameraFormat> formats);
     bool Cancelled() const { return cancelled_.load(); }
+    // The camera went away (unplugged, or its driver stopped taking buffers back).
+    bool CameraLost() const;
     // Starts the picture stream in the compression and size of the settings, with the
     // tracker and the still grab; starts it again when they changed.
     SANE_Status EnsureStream(const ScanSettings& s);

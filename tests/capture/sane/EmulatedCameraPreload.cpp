@@ -8,6 +8,8 @@
 // test lays out an empty video0 folder in it); without it the library does nothing.
 // PELL_EMULATED_LOG, when set, names a file that gets a line for each format the
 // program sets and for each stream it starts: "S_FMT YUYV 1280x960", "STREAMON".
+// PELL_EMULATED_UNPLUG_MS, when set, pulls the camera that many milliseconds after
+// the first stream started ("UNPLUG" in the log).
 
 #include "platform/v4l2/emulated/EmulatedUvcCamera.h"
 
@@ -21,9 +23,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -183,6 +187,15 @@ __attribute__((visibility("default"))) int ioctl(int fd, unsigned long request, 
             e.Log("S_FMT " + FourCc(f.pixelformat) + " " + std::to_string(f.width) + "x" + std::to_string(f.height));
         } else if (result == 0 && request == VIDIOC_STREAMON) {
             e.Log("STREAMON");
+            static std::once_flag unplug;
+            if (const char* ms = std::getenv("PELL_EMULATED_UNPLUG_MS"); ms && *ms)
+                std::call_once(unplug, [&e, after = std::atoi(ms)] {
+                    std::thread([&e, after] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(after));
+                        e.camera.Unplug(kNode);
+                        e.Log("UNPLUG");
+                    }).detach();
+                });
         }
         return result;
     }

@@ -393,5 +393,29 @@ TEST_F(ScanimageOnUsbCamera, TheScanStreamsInTheChosenFormatAtOneOfItsSizes)
     }
 }
 
+// The camera pulled while pages are being taken: the batch ends with an I/O error,
+// not as a feeder that ran out of pages, and no page is taken afterwards.
+TEST_F(ScanimageOnUsbCamera, APulledCameraEndsTheBatchWithAnError)
+{
+    const std::vector<std::string> cases[] = {
+        {"--auto-crop=no", "--batch-count=1000"},
+        {"--source", "Automatic Document Feeder", "--adf-timeout", "60", "--batch-count=5"},
+    };
+    for (const std::vector<std::string>& c : cases) {
+        SCOPED_TRACE(c.back());
+        for (const fs::directory_entry& e : fs::directory_iterator(io.Path()))
+            if (e.path().extension() == ".png")
+                fs::remove(e.path());
+        std::vector<std::string> args{"--resolution", "100", "--format=png", "--batch=page%d.png"};
+        args.insert(args.end(), c.begin(), c.end());
+        EXPECT_NE(Scan(args, "PELL_EMULATED_UNPLUG_MS=1000 "), 0) << err;
+        EXPECT_NE(err.find("Error during device I/O"), std::string::npos) << err;
+        const std::vector<std::string> log = CameraLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "UNPLUG");
+        EXPECT_FALSE(fs::exists(io / "page1000.png"));
+    }
+}
+
 }  // namespace
 }  // namespace pell
