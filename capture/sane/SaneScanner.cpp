@@ -48,9 +48,8 @@ std::vector<CameraFormat> CameraFormats(IVideo& video)
     auto add = [&formats](int videoType, int width, int height) {
         auto f = std::find_if(formats.begin(), formats.end(), [&](const CameraFormat& c) { return c.videoType == videoType; });
         if (f == formats.end()) {
-            f = formats.insert(formats.end(), {videoType, videoType == VIDEO_TYPE_YUY2 ? "YUYV" : "MJPG", {}});
-            if (videoType != VIDEO_TYPE_MJPG && videoType != VIDEO_TYPE_YUY2)
-                f->name = "Camera";
+            const char* name = videoType == VIDEO_TYPE_MJPG ? "MJPG" : videoType == VIDEO_TYPE_YUY2 ? "YUYV" : "Camera";
+            f = formats.insert(formats.end(), {videoType, name, {}});
         }
         if (std::none_of(f->sizes.begin(), f->sizes.end(),
                          [&](const CameraSize& c) { return c.width == width && c.height == height; }))
@@ -245,6 +244,7 @@ SANE_Status CSaneScanner::EnsureStream(const ScanSettings& s)
         // tracker that has seen no frame of the old one.
         video.StopVideo();
         watch_.reset();
+        pagesTaken_ = 0;
         streaming_ = false;
     }
     if (!streaming_) {

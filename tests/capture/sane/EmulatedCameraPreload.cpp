@@ -102,6 +102,8 @@ int OpenNode(const char* path, int flags)
     return fd;
 }
 
+using OpenFunction = int (*)(const char*, int, ...);
+
 mode_t ModeOf(int flags, va_list& args)
 {
     return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
@@ -126,10 +128,8 @@ __attribute__((visibility("default"))) int open(const char* path, int flags, ...
     va_start(args, flags);
     const mode_t mode = ModeOf(flags, args);
     va_end(args);
-    if (IsNode(path))
-        return OpenNode(path, flags);
-    static auto real = Next<int (*)(const char*, int, ...)>("open");
-    return real(path, flags, mode);
+    static auto real = Next<OpenFunction>("open");
+    return IsNode(path) ? OpenNode(path, flags) : real(path, flags, mode);
 }
 
 __attribute__((visibility("default"))) int open64(const char* path, int flags, ...)
@@ -138,10 +138,8 @@ __attribute__((visibility("default"))) int open64(const char* path, int flags, .
     va_start(args, flags);
     const mode_t mode = ModeOf(flags, args);
     va_end(args);
-    if (IsNode(path))
-        return OpenNode(path, flags);
-    static auto real = Next<int (*)(const char*, int, ...)>("open64");
-    return real(path, flags, mode);
+    static auto real = Next<OpenFunction>("open64");
+    return IsNode(path) ? OpenNode(path, flags) : real(path, flags, mode);
 }
 
 // The C++ library lists a folder through openat and fdopendir.
