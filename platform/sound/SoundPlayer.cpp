@@ -29,7 +29,7 @@ struct CCanberraSoundPlayer::Context {
         if (tried)
             return ca != nullptr;
         tried = true;
-        library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        library = dlopen(PELL_CANBERRA_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!library)
             return false;
         create = reinterpret_cast<Create>(dlsym(library, "ca_context_create"));
