@@ -306,15 +306,14 @@ void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardRe
     std::vector<std::u32string> names;
     for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.25, Look::Sharpened}, {1.5, Look::Grey},
                                       {0.75, Look::Sharpened}, {1.5, Look::Binary}, {2.0, Look::Sharpened}})
-        names.push_back(DecodeUtf8(
-            KeepHanzi(reader_.Read(Crop(grey, kNameRegion, scale, look), Script::Chinese, Layout::Line))));
+        names.push_back(DecodeUtf8(KeepHanzi(ReadChinese(Crop(grey, kNameRegion, scale, look), Layout::Line))));
     out.name = ToUtf8(Vote(names));
     out.name = WithMiddleDot(out.name, Crop(grey, kNameRegion));
     out.nation = NearestNation(KeepHanzi(reader_.Read(Crop(grey, kNationRegion), Script::Chinese, Layout::Line)));
     // The address's lines joined, what cannot stand in an address dropped, and misread
     // names of its province, prefecture and county put right.
     out.address = CorrectPlaceNames(
-        AddressCharacters(WithoutBlanks(reader_.Read(Crop(grey, kAddressRegion), Script::Chinese, Layout::Block))),
+        AddressCharacters(WithoutBlanks(ReadChinese(Crop(grey, kAddressRegion), Layout::Block))),
         [this](char32_t c) { return reader_.CanRead(Script::Chinese, c); });
     out.sex = KeepHanzi(reader_.Read(Crop(grey, kSexRegion), Script::Chinese, Layout::Character, "男女"));
 
@@ -344,9 +343,14 @@ void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardRe
     out.portrait = card(CardRegion(kPortraitRegion.x, kPortraitRegion.y, kPortraitRegion.w, kPortraitRegion.h)).clone();
 }
 
+std::string CCardRecogniser::ReadChinese(const cv::Mat& crop, Layout layout)
+{
+    return ToUtf8(matcher_.Correct(crop, reader_.ReadGlyphs(crop, Script::Chinese, layout)));
+}
+
 void CCardRecogniser::ReadBack(const cv::Mat& grey, CardReading& out)
 {
-    out.authority = KeepHanzi(reader_.Read(Crop(grey, kAuthorityRegion), Script::Chinese, Layout::Line));
+    out.authority = KeepHanzi(ReadChinese(Crop(grey, kAuthorityRegion), Layout::Line));
     const std::string validity =
         reader_.Read(Crop(grey, kValidityRegion), Script::Chinese, Layout::Line, "0123456789.-长期");
     std::string digits;
