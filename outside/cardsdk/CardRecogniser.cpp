@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,22 +40,29 @@ constexpr std::string_view kFrontLabel = "公民身份号码";
 constexpr std::string_view kBackLabel = "签发机关有效期限";
 
 enum class Look { Grey, Sharpened, Binary };
+constexpr int kCropMargin = 12;  // white pixels around a crop's print
 
 // The region with its light evened out (divided by the background, which a max
 // filter finds by removing the print), cut to the print that Otsu's threshold finds,
 // enlarged by `scale` and given a white margin. The recogniser reads the evened grey
 // picture best in general (thin strokes survive); other looks serve as second votes.
-cv::Mat Crop(const cv::Mat& grey, const RegionMm& r, double scale = 1.0, Look look = Look::Grey)
+// `origin`, when given, receives the card position of the unscaled crop's first pixel
+// inside its margin.
+cv::Mat Crop(const cv::Mat& grey, const RegionMm& r, double scale = 1.0, Look look = Look::Grey,
+             cv::Point* origin = nullptr)
 {
-    const cv::Mat region = grey(CardRegion(r.x, r.y, r.w, r.h));
+    const cv::Rect place = CardRegion(r.x, r.y, r.w, r.h);
+    const cv::Mat region = grey(place);
     cv::Mat background, even, binary;
     cv::dilate(region, background, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(21, 21)));
     cv::divide(region, background, even, 255.0);
     cv::threshold(even, binary, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     std::vector<cv::Point> ink;
     cv::findNonZero(255 - binary, ink);
-    if (!ink.empty())
-        even = even(cv::boundingRect(ink)).clone();
+    const cv::Rect printed = ink.empty() ? cv::Rect(0, 0, even.cols, even.rows) : cv::boundingRect(ink);
+    even = even(printed).clone();
+    if (origin)
+        *origin = place.tl() + printed.tl();
     if (scale != 1.0)
         cv::resize(even, even, cv::Size(), scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
     if (look == Look::Sharpened) {
@@ -64,7 +72,8 @@ cv::Mat Crop(const cv::Mat& grey, const RegionMm& r, double scale = 1.0, Look lo
     }
     if (look == Look::Binary)
         cv::threshold(even, even, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    cv::copyMakeBorder(even, even, 12, 12, 12, 12, cv::BORDER_CONSTANT, cv::Scalar(255));
+    cv::copyMakeBorder(even, even, kCropMargin, kCropMargin, kCropMargin, kCropMargin, cv::BORDER_CONSTANT,
+                       cv::Scalar(255));
     return even;
 }
 
@@ -136,28 +145,13 @@ std::string KeepHanzi(std::string_view text)
     return ToUtf8(out);
 }
 
-std::string WithoutBlanks(std::string_view text)
-{
-    std::u32string out;
-    for (char32_t c : DecodeUtf8(text)) {
-        if (c == ' ' || c == '\n' || c == '\t' || c == U'\u3000' || c == '|' || c == '_')
-            continue;
-        out += c;
-    }
-    return ToUtf8(out);
-}
-
 // Addresses hold Chinese characters, digits, Latin letters (building "B"), hyphens of
 // house numbers, parentheses and the middle dot; other marks are stray dots and
 // strokes read off the card's pattern.
-std::string AddressCharacters(std::string_view text)
+bool IsAddressCharacter(char32_t c)
 {
-    std::u32string out;
-    for (char32_t c : DecodeUtf8(text))
-        if (IsHanzi(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-            std::u32string_view(U"-－()（）·").find(c) != std::u32string_view::npos)
-            out += c;
-    return ToUtf8(out);
+    return IsHanzi(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           std::u32string_view(U"-－()（）·").find(c) != std::u32string_view::npos;
 }
 
 std::vector<std::string> DigitRuns(std::string_view text)
@@ -183,15 +177,22 @@ std::string FormatDate(std::string_view eightDigits)
            std::string(eightDigits.substr(6, 2));
 }
 
-// `name` with the middle dot put back where the name's picture shows one.
-std::string WithMiddleDot(const std::string& name, const cv::Mat& nameCrop)
+// The middle dot of a name in its picture: where it lies in the crop, and the share of
+// the name's width left of it.
+struct MiddleDot {
+    cv::Rect box;
+    double share = 0;
+};
+
+// The middle dot that `name`'s picture shows, if it shows one.
+std::optional<MiddleDot> FindMiddleDot(const std::string& name, const cv::Mat& nameCrop)
 {
     // The recogniser has no middle dot: names of minority nationalities ("买买提·艾买提")
     // lose the dot between their parts. The dot is found in the picture instead: a small
     // round blob half way up the line, clear of the strokes on both sides.
     const std::u32string chars = DecodeUtf8(name);
     if (chars.size() < 4 || chars.find(U'·') != std::u32string::npos)
-        return name;
+        return std::nullopt;
     cv::Mat ink, labels, stats, centres;
     cv::threshold(nameCrop, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
     const int n = cv::connectedComponentsWithStats(ink, labels, stats, centres);
@@ -206,9 +207,15 @@ std::string WithMiddleDot(const std::string& name, const cv::Mat& nameCrop)
         }
     const int line = bottom - top;
     if (line < 8)
-        return name;
+        return std::nullopt;
     const int clearance = std::max(2, line / 6);
-    std::vector<double> dots;
+    // Name characters are all of one width: the share of the line left of the dot tells
+    // how many stand before it.
+    std::vector<cv::Point> all;
+    cv::findNonZero(ink, all);
+    const cv::Rect extent = cv::boundingRect(all);
+    const auto share = [&](double x) { return (x - extent.x) / std::max(1.0, double(extent.width)); };
+    std::vector<int> dots;
     for (int c = 1; c < n; ++c) {
         const int x = stats.at<int>(c, cv::CC_STAT_LEFT), w = stats.at<int>(c, cv::CC_STAT_WIDTH);
         const int h = stats.at<int>(c, cv::CC_STAT_HEIGHT);
@@ -216,19 +223,32 @@ std::string WithMiddleDot(const std::string& name, const cv::Mat& nameCrop)
         if (stats.at<int>(c, cv::CC_STAT_AREA) < 4 || w > line / 4 || h > line / 4 || w > 2 * h || h > 2 * w ||
             cy < line * 0.35 || cy > line * 0.65 || x - clearance < 0 || x + w + clearance > ink.cols)
             continue;
+        // Clear of strokes beside it, or at least, where the characters stand close,
+        // alone in its own columns.
         const cv::Rect before(x - clearance, top, clearance, line), after(x + w, top, clearance, line);
-        if (cv::countNonZero(ink(before)) == 0 && cv::countNonZero(ink(after)) == 0)
-            dots.push_back(centres.at<double>(c, 0));
+        const cv::Rect own(x - 1, top, w + 2, line);
+        const bool clear = cv::countNonZero(ink(before)) == 0 && cv::countNonZero(ink(after)) == 0;
+        const bool alone = cv::countNonZero(ink(own)) == cv::countNonZero(labels(own) == c);
+        // A dot inside a character ("小", "心") may stand alone in its columns too, but
+        // not where two characters meet.
+        const double place = share(centres.at<double>(c, 0)) * double(chars.size());
+        if (clear || (alone && std::abs(place - std::round(place)) < 0.15))
+            dots.push_back(c);
     }
     if (dots.size() != 1)
-        return name;
-    // Name characters are all of one width: the share of the line left of the dot tells
-    // how many stand before it.
-    std::vector<cv::Point> all;
-    cv::findNonZero(ink, all);
-    const cv::Rect extent = cv::boundingRect(all);
-    const double share = (dots[0] - extent.x) / std::max(1.0, double(extent.width));
-    const size_t before = size_t(std::lround(share * double(chars.size())));
+        return std::nullopt;
+    const int c = dots[0];
+    const cv::Rect box(stats.at<int>(c, cv::CC_STAT_LEFT), stats.at<int>(c, cv::CC_STAT_TOP),
+                       stats.at<int>(c, cv::CC_STAT_WIDTH), stats.at<int>(c, cv::CC_STAT_HEIGHT));
+    return MiddleDot{box, share(centres.at<double>(c, 0))};
+}
+
+// `name` with the middle dot put in at its share of the name's width; as it is when
+// the dot would stand first or last.
+std::string WithMiddleDot(const std::string& name, const MiddleDot& dot)
+{
+    const std::u32string chars = DecodeUtf8(name);
+    const size_t before = size_t(std::lround(dot.share * double(chars.size())));
     if (before == 0 || before >= chars.size())
         return name;
     return ToUtf8(chars.substr(0, before) + U"·" + chars.substr(before));
@@ -301,20 +321,22 @@ bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
 
 void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out)
 {
-    // The name matters most and is short: several looks of it vote character by
-    // character, since each look misreads different characters.
-    std::vector<std::u32string> names;
-    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.25, Look::Sharpened}, {1.5, Look::Grey},
-                                      {0.75, Look::Sharpened}, {1.5, Look::Binary}, {2.0, Look::Sharpened}})
-        names.push_back(DecodeUtf8(KeepHanzi(ReadChinese(Crop(grey, kNameRegion, scale, look), Layout::Line))));
-    out.name = ToUtf8(Vote(names));
-    out.name = WithMiddleDot(out.name, Crop(grey, kNameRegion));
+    out.name = ReadName(grey);
+    // The recogniser has no middle dot: names of minority nationalities lose it, and it
+    // garbles the character beside it. Where the picture shows the dot, the name is
+    // read again without it and the dot put back in.
+    cv::Point origin;
+    const cv::Mat nameCrop = Crop(grey, kNameRegion, 1.0, Look::Grey, &origin);
+    if (const std::optional<MiddleDot> dot = FindMiddleDot(out.name, nameCrop)) {
+        cv::Mat clean = grey.clone();
+        const cv::Rect box = dot->box - cv::Point(kCropMargin, kCropMargin) + origin;
+        cv::rectangle(clean, cv::Rect(box.x - 1, box.y - 1, box.width + 2, box.height + 2), cv::Scalar(255),
+                      cv::FILLED);
+        const std::string again = ReadName(clean);
+        out.name = WithMiddleDot(DecodeUtf8(again).size() + 1 >= DecodeUtf8(out.name).size() ? again : out.name, *dot);
+    }
     out.nation = NearestNation(KeepHanzi(reader_.Read(Crop(grey, kNationRegion), Script::Chinese, Layout::Line)));
-    // The address's lines joined, what cannot stand in an address dropped, and misread
-    // names of its province, prefecture and county put right.
-    out.address = CorrectPlaceNames(
-        AddressCharacters(WithoutBlanks(ReadChinese(Crop(grey, kAddressRegion), Layout::Block))),
-        [this](char32_t c) { return reader_.CanRead(Script::Chinese, c); });
+    out.address = ReadAddress(grey);
     out.sex = KeepHanzi(reader_.Read(Crop(grey, kSexRegion), Script::Chinese, Layout::Character, "男女"));
 
     std::optional<BirthDate> printed;
@@ -341,6 +363,48 @@ void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardRe
         out.birthDay = birth->day;
     }
     out.portrait = card(CardRegion(kPortraitRegion.x, kPortraitRegion.y, kPortraitRegion.w, kPortraitRegion.h)).clone();
+}
+
+std::string CCardRecogniser::ReadName(const cv::Mat& grey)
+{
+    // The name matters most and is short: several looks of it vote character by
+    // character, since each look misreads different characters.
+    std::vector<std::u32string> names;
+    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.25, Look::Sharpened}, {1.5, Look::Grey},
+                                      {0.75, Look::Sharpened}, {1.5, Look::Binary}, {2.0, Look::Sharpened}})
+        names.push_back(DecodeUtf8(KeepHanzi(ReadChinese(Crop(grey, kNameRegion, scale, look), Layout::Line))));
+    return ToUtf8(Vote(names));
+}
+
+std::string CCardRecogniser::ReadAddress(const cv::Mat& grey)
+{
+    // The address's lines joined, what cannot stand in an address dropped, and misread
+    // names of its province, prefecture and county put right, where the pictures of
+    // the characters help to choose between divisions. A reading that does not begin
+    // with a province, a prefecture and a county as they are spelt is read again in
+    // other looks (glare and shadow garble some); the first reading that does, or the
+    // one naming the most divisions, is kept.
+    std::string best;
+    int bestLevels = -1;
+    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.5, Look::Sharpened}, {1.25, Look::Binary}}) {
+        const cv::Mat crop = Crop(grey, kAddressRegion, scale, look);
+        std::vector<MatchedGlyph> glyphs = matcher_.Match(crop, reader_.ReadGlyphs(crop, Script::Chinese, Layout::Block));
+        std::erase_if(glyphs, [](const MatchedGlyph& g) { return !IsAddressCharacter(g.c); });
+        std::u32string text;
+        for (const MatchedGlyph& g : glyphs)
+            text += g.c;
+        const std::string address = CorrectPlaceNames(
+            ToUtf8(text), [this](char32_t c) { return reader_.CanRead(Script::Chinese, c); },
+            [&glyphs](size_t i, char32_t c) { return i < glyphs.size() && glyphs[i].alike.find(c) != std::u32string::npos; });
+        const int levels = DivisionLevels(address);
+        if (levels > bestLevels) {
+            best = address;
+            bestLevels = levels;
+        }
+        if (levels == 3)
+            break;
+    }
+    return best;
 }
 
 std::string CCardRecogniser::ReadChinese(const cv::Mat& crop, Layout layout)

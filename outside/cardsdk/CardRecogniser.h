@@ -43,6 +43,8 @@ private:
     int DecideSideEitherWay(cv::Mat& card, cv::Mat& grey);
     void ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out);
     void ReadBack(const cv::Mat& grey, CardReading& out);
+    std::string ReadName(const cv::Mat& grey);
+    std::string ReadAddress(const cv::Mat& grey);
     // A Chinese field read from `crop`, its characters checked by the glyph matcher.
     std::string ReadChinese(const cv::Mat& crop, Layout layout);
 

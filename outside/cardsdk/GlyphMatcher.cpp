@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
@@ -36,6 +37,10 @@ constexpr float kLeastReadable = 0.975f;
 // A character's height, as a share of the line's tall characters, may differ this much
 // from its template's.
 constexpr float kHeightTolerance = 0.15f;
+// Characters at most this much less like a picture than the best are its look-alikes,
+// the likest few of them.
+constexpr float kAlike = 0.03f;
+constexpr size_t kMostAlike = 12;
 // Templates narrower than this share of their face's wide characters are components.
 constexpr float kNarrowest = 0.6f;
 
@@ -324,11 +329,19 @@ const std::vector<int>& CGlyphTemplates::Rows(char32_t c) const
 std::u32string CGlyphMatcher::Correct(const cv::Mat& grey, const std::vector<ReadGlyph>& glyphs)
 {
     std::u32string text;
-    for (const ReadGlyph& g : glyphs)
+    for (const MatchedGlyph& g : Match(grey, glyphs))
         text += g.c;
+    return text;
+}
+
+std::vector<MatchedGlyph> CGlyphMatcher::Match(const cv::Mat& grey, const std::vector<ReadGlyph>& glyphs)
+{
+    std::vector<MatchedGlyph> matched;
+    for (const ReadGlyph& g : glyphs)
+        matched.push_back({g.c, {}});
     const CGlyphTemplates& templates = CGlyphTemplates::Shared();
     if (templates.Empty() || grey.empty())
-        return text;
+        return matched;
     if (unreadable_.empty()) {
         unreadable_.resize(templates.Size());
         for (size_t row = 0; row < templates.Size(); ++row)
@@ -374,12 +387,24 @@ std::u32string CGlyphMatcher::Correct(const cv::Mat& grey, const std::vector<Rea
         // then be very like its replacement.
         const float margin = kMargin + std::max(0.0f, g.confidence - 85) * 0.002f;
         const float least = read < kCutDoubt ? kLeastAfterDoubt : kLeast;
+        MatchedGlyph& m = matched[i];
         if (bestChar && best >= bestAny && best >= least && best >= read + margin)
-            text[i] = bestChar;
+            m.c = bestChar;
         else if (bestAnyChar != g.c && read >= kCutDoubt && bestAny >= kLeastReadable && bestAny >= read + kMarginReadable)
-            text[i] = bestAnyChar;
+            m.c = bestAnyChar;
+        const float alike = std::max(read, bestAny) - kAlike;
+        std::vector<std::pair<float, char32_t>> near;
+        for (size_t row = 0; row < templates.Size(); ++row)
+            if (s[row] >= alike && templates.Whole(row) &&
+                std::abs(templates.HeightShare(row) - shares[i]) <= kHeightTolerance)
+                near.emplace_back(s[row], templates.Character(row));
+        std::sort(near.begin(), near.end(), std::greater<>());
+        m.alike = m.c;
+        for (const auto& [score, c] : near)
+            if (m.alike.size() < kMostAlike && m.alike.find(c) == std::u32string::npos)
+                m.alike += c;
     }
-    return text;
+    return matched;
 }
 
 }  // namespace pell::cardsdk

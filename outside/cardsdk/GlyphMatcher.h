@@ -52,6 +52,13 @@ private:
     std::unordered_map<char32_t, std::vector<int>> rows_;
 };
 
+// A character as read and checked: the character chosen, and the characters whose
+// pictures are about as like its picture (the chosen one among them).
+struct MatchedGlyph {
+    char32_t c = 0;
+    std::u32string alike;
+};
+
 class CGlyphMatcher {
 public:
     // `readable` tells which characters the recogniser can produce.
@@ -62,6 +69,9 @@ public:
     // picture matches a character the recogniser cannot produce clearly better than
     // the one it read. Other characters stay as read.
     std::u32string Correct(const cv::Mat& grey, const std::vector<ReadGlyph>& glyphs);
+    // The same, with each character's look-alikes (empty for characters that are not
+    // Chinese or whose picture could not be cut out).
+    std::vector<MatchedGlyph> Match(const cv::Mat& grey, const std::vector<ReadGlyph>& glyphs);
 
 private:
     std::function<bool(char32_t)> readable_;
