@@ -40,29 +40,22 @@ constexpr std::string_view kFrontLabel = "公民身份号码";
 constexpr std::string_view kBackLabel = "签发机关有效期限";
 
 enum class Look { Grey, Sharpened, Binary };
-constexpr int kCropMargin = 12;  // white pixels around a crop's print
 
 // The region with its light evened out (divided by the background, which a max
 // filter finds by removing the print), cut to the print that Otsu's threshold finds,
 // enlarged by `scale` and given a white margin. The recogniser reads the evened grey
 // picture best in general (thin strokes survive); other looks serve as second votes.
-// `origin`, when given, receives the card position of the unscaled crop's first pixel
-// inside its margin.
-cv::Mat Crop(const cv::Mat& grey, const RegionMm& r, double scale = 1.0, Look look = Look::Grey,
-             cv::Point* origin = nullptr)
+cv::Mat Crop(const cv::Mat& grey, const RegionMm& r, double scale = 1.0, Look look = Look::Grey)
 {
-    const cv::Rect place = CardRegion(r.x, r.y, r.w, r.h);
-    const cv::Mat region = grey(place);
+    const cv::Mat region = grey(CardRegion(r.x, r.y, r.w, r.h));
     cv::Mat background, even, binary;
     cv::dilate(region, background, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(21, 21)));
     cv::divide(region, background, even, 255.0);
     cv::threshold(even, binary, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     std::vector<cv::Point> ink;
     cv::findNonZero(255 - binary, ink);
-    const cv::Rect printed = ink.empty() ? cv::Rect(0, 0, even.cols, even.rows) : cv::boundingRect(ink);
-    even = even(printed).clone();
-    if (origin)
-        *origin = place.tl() + printed.tl();
+    if (!ink.empty())
+        even = even(cv::boundingRect(ink)).clone();
     if (scale != 1.0)
         cv::resize(even, even, cv::Size(), scale, scale, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
     if (look == Look::Sharpened) {
@@ -72,8 +65,7 @@ cv::Mat Crop(const cv::Mat& grey, const RegionMm& r, double scale = 1.0, Look lo
     }
     if (look == Look::Binary)
         cv::threshold(even, even, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    cv::copyMakeBorder(even, even, kCropMargin, kCropMargin, kCropMargin, kCropMargin, cv::BORDER_CONSTANT,
-                       cv::Scalar(255));
+    cv::copyMakeBorder(even, even, 12, 12, 12, 12, cv::BORDER_CONSTANT, cv::Scalar(255));
     return even;
 }
 
@@ -177,15 +169,9 @@ std::string FormatDate(std::string_view eightDigits)
            std::string(eightDigits.substr(6, 2));
 }
 
-// The middle dot of a name in its picture: where it lies in the crop, and the share of
-// the name's width left of it.
-struct MiddleDot {
-    cv::Rect box;
-    double share = 0;
-};
-
-// The middle dot that `name`'s picture shows, if it shows one.
-std::optional<MiddleDot> FindMiddleDot(const std::string& name, const cv::Mat& nameCrop)
+// The share of the name's width left of the middle dot that `name`'s picture shows,
+// if it shows one.
+std::optional<double> FindMiddleDot(const std::string& name, const cv::Mat& nameCrop)
 {
     // The recogniser has no middle dot: names of minority nationalities ("买买提·艾买提")
     // lose the dot between their parts. The dot is found in the picture instead: a small
@@ -237,18 +223,15 @@ std::optional<MiddleDot> FindMiddleDot(const std::string& name, const cv::Mat& n
     }
     if (dots.size() != 1)
         return std::nullopt;
-    const int c = dots[0];
-    const cv::Rect box(stats.at<int>(c, cv::CC_STAT_LEFT), stats.at<int>(c, cv::CC_STAT_TOP),
-                       stats.at<int>(c, cv::CC_STAT_WIDTH), stats.at<int>(c, cv::CC_STAT_HEIGHT));
-    return MiddleDot{box, share(centres.at<double>(c, 0))};
+    return share(centres.at<double>(dots[0], 0));
 }
 
 // `name` with the middle dot put in at its share of the name's width; as it is when
 // the dot would stand first or last.
-std::string WithMiddleDot(const std::string& name, const MiddleDot& dot)
+std::string WithMiddleDot(const std::string& name, double share)
 {
     const std::u32string chars = DecodeUtf8(name);
-    const size_t before = size_t(std::lround(dot.share * double(chars.size())));
+    const size_t before = size_t(std::lround(share * double(chars.size())));
     if (before == 0 || before >= chars.size())
         return name;
     return ToUtf8(chars.substr(0, before) + U"·" + chars.substr(before));
@@ -322,19 +305,8 @@ bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
 void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out)
 {
     out.name = ReadName(grey);
-    // The recogniser has no middle dot: names of minority nationalities lose it, and it
-    // garbles the character beside it. Where the picture shows the dot, the name is
-    // read again without it and the dot put back in.
-    cv::Point origin;
-    const cv::Mat nameCrop = Crop(grey, kNameRegion, 1.0, Look::Grey, &origin);
-    if (const std::optional<MiddleDot> dot = FindMiddleDot(out.name, nameCrop)) {
-        cv::Mat clean = grey.clone();
-        const cv::Rect box = dot->box - cv::Point(kCropMargin, kCropMargin) + origin;
-        cv::rectangle(clean, cv::Rect(box.x - 1, box.y - 1, box.width + 2, box.height + 2), cv::Scalar(255),
-                      cv::FILLED);
-        const std::string again = ReadName(clean);
-        out.name = WithMiddleDot(DecodeUtf8(again).size() + 1 >= DecodeUtf8(out.name).size() ? again : out.name, *dot);
-    }
+    if (const std::optional<double> dot = FindMiddleDot(out.name, Crop(grey, kNameRegion)))
+        out.name = WithMiddleDot(out.name, *dot);
     out.nation = NearestNation(KeepHanzi(reader_.Read(Crop(grey, kNationRegion), Script::Chinese, Layout::Line)));
     out.address = ReadAddress(grey);
     out.sex = KeepHanzi(reader_.Read(Crop(grey, kSexRegion), Script::Chinese, Layout::Character, "男女"));
