@@ -286,7 +286,7 @@ CGlyphTemplates::CGlyphTemplates()
         if (file.path.empty() || !files.insert(file.path).second)
             continue;
         auto renderer = std::make_unique<CTextRenderer>();
-        if (renderer->SetFace(family) && renderer->FaceFile() == file.path && renderer->SetCellSize(0, kRenderHeight))
+        if (renderer->SetFace(family) && renderer->SetCellSize(0, kRenderHeight))
             renderers.push_back(std::move(renderer));
     }
     std::vector<FaceTemplates> faces(renderers.size());
