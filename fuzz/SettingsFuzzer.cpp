@@ -1,5 +1,7 @@
 // The settings file readers on damaged files. The first byte picks the file, the
-// rest is its content; what was read is written back, as a session's end does.
+// rest is its content; what was read is turned back into the file's text, as a
+// session's end does before it writes (the staged write itself stays out: its
+// syscalls would cost most of each run).
 
 #include "capture/app/AppContext.h"
 #include "capture/image/watermark/WaterMarkSettings.h"
@@ -41,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         WriteScratchFile("cfg/lastSetting.xml", text, length);
         context.ResetWorkingSettings();
         context.LoadWorkingSettings();
-        context.SaveWorkingSettings();
+        (void)context.WorkingSettingsText();
         break;
     case 2:
         WriteScratchFile("cfg/UserInfoConfig.xml", text, length);
@@ -49,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         context.ReadUserConfig();
         break;
     case 3: {
-        const std::string file = WriteScratchFile("cfg/captureMode.xml", text, length);
-        context.ReadCaptureModes(file);
-        context.WriteCaptureModes(file);
+        context.ReadCaptureModes(WriteScratchFile("cfg/captureMode.xml", text, length));
+        (void)context.CaptureModesText();
         break;
     }
     case 4: {
@@ -60,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     default: {
-        const std::string file = WriteScratchFile("BatchProcessorCallerConfig.xml", text, length);
-        pell::WriteBatchCallers(file, pell::ReadBatchCallers(file));
+        (void)pell::BatchCallersText(
+            pell::ReadBatchCallers(WriteScratchFile("BatchProcessorCallerConfig.xml", text, length)));
         break;
     }
     }

@@ -136,6 +136,8 @@ public:
     // A file there that cannot be read is kept and "lastSetting.xml.new" written
     // instead; `where` (when given) says which.
     int SaveWorkingSettings(SettingsTarget* where = nullptr) const;
+    // The content SaveWorkingSettings writes.
+    std::string WorkingSettingsText() const;
     void SetUserConfigDefaults();
     // Always 1.
     int ReadUserConfig();
@@ -145,6 +147,8 @@ public:
     // 1 when the file was written, else 0 (old file kept). An unreadable file is kept
     // and "<file>.new" written instead, as for the working settings.
     int WriteCaptureModes(const std::string& file, SettingsTarget* where = nullptr) const;
+    // The content WriteCaptureModes writes.
+    std::string CaptureModesText() const;
 
     // What saving the settings files did: files kept because they could not be read
     // (the session's settings are in "<file>.new" beside each), files not written.

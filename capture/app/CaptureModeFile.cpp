@@ -2,6 +2,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/SettingsXml.h"
+#include "platform/fs/AtomicFile.h"
 
 namespace pell {
 
@@ -38,7 +39,7 @@ int CAppContext::ReadCaptureModes(const std::string& file)
     return CaptureModes.empty() ? 0 : 1;
 }
 
-int CAppContext::WriteCaptureModes(const std::string& file, SettingsTarget* where) const
+std::string CAppContext::CaptureModesText() const
 {
     CXmlDocument xml;
     xml.AddElem("ModeConfig");
@@ -48,10 +49,15 @@ int CAppContext::WriteCaptureModes(const std::string& file, SettingsTarget* wher
         for (auto [name, flag] : kSwitches)
             xml.AddAttrib(name, m.*flag ? 1 : 0);
     }
+    return xml.ToString();
+}
+
+int CAppContext::WriteCaptureModes(const std::string& file, SettingsTarget* where) const
+{
     const SettingsTarget target = SettingsWriteTarget(file, "ModeConfig");
     if (where)
         *where = target;
-    return xml.Save(target.path) ? 1 : 0;
+    return WriteFileAtomically(target.path, CaptureModesText()) ? 1 : 0;
 }
 
 }  // namespace pell

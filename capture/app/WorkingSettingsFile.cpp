@@ -2,6 +2,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/SettingsXml.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/xml/LeadingInt.h"
 
@@ -162,17 +163,22 @@ int CAppContext::LoadWorkingSettings()
     return 1;
 }
 
-int CAppContext::SaveWorkingSettings(SettingsTarget* where) const
+std::string CAppContext::WorkingSettingsText() const
 {
     CXmlDocument xml;
     xml.AddElem("LastSetting");
     xml.IntoElem();
     for (const WorkingField& f : kFields)
         WriteField(xml, f, *this);
+    return xml.ToString();
+}
+
+int CAppContext::SaveWorkingSettings(SettingsTarget* where) const
+{
     const SettingsTarget target = SettingsWriteTarget(CfgFile("lastSetting.xml"), "LastSetting");
     if (where)
         *where = target;
-    return xml.Save(target.path) ? 1 : 0;
+    return WriteFileAtomically(target.path, WorkingSettingsText()) ? 1 : 0;
 }
 
 }  // namespace pell

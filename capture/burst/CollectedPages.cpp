@@ -1,7 +1,9 @@
 #include "capture/burst/CollectedPages.h"
 
 #include "capture/image/IImageControl.h"
+#include "platform/fs/StagedFile.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace pell {
@@ -21,6 +23,7 @@ CollectedPagesResult MergeCollectedPages(IImageControl& image, const std::string
     CollectedPagesResult result;
     if (files.empty() || (fileType != "tif" && fileType != "pdf"))
         return result;
+    errno = 0;
     if (fileType == "pdf") {
         result.merged = image.MergeToPdf(files);
     } else {
@@ -35,6 +38,8 @@ CollectedPagesResult MergeCollectedPages(IImageControl& image, const std::string
         }
     }
     result.mergeFailed = result.merged.empty();
+    if (result.mergeFailed && errno != 0)
+        result.cause = ErrorText(errno);
     return result;
 }
 

@@ -15,6 +15,7 @@ class IImageControl;
 struct CollectedPagesResult {
     std::string merged;        // the multi-page document; empty when none was written
     bool mergeFailed = false;  // a merge was due but wrote nothing: the single files stay
+    std::string cause;         // why it wrote nothing ("No space left on device"), when the system said
     std::string document;      // the recognised text document, when asked for and written
 };
 

@@ -87,8 +87,9 @@ int CRunResults::Finish(IImageControl& image)
     if (merged.merged.empty()) {
         // The pages stay (a page taken from the camera cannot be taken again) and are
         // listed as this run's results.
-        ReportError("cannot write the merged " + *merge_ + " document; the " + std::to_string(KeptPageFiles().size()) +
-                    " page files are kept and listed on standard output");
+        ReportError("cannot write the merged " + *merge_ + " document" +
+                    (merged.cause.empty() ? std::string() : ": " + merged.cause) + "; the " +
+                    std::to_string(KeptPageFiles().size()) + " page files are kept and listed on standard output");
         ListKeptPages();
         return 1;
     }

@@ -38,6 +38,14 @@ constexpr OptionRow kRows[] = {
     {SaneOption::Resolution, SANE_NAME_SCAN_RESOLUTION, SANE_TITLE_SCAN_RESOLUTION,
      "Sets the resolution of the page; the camera picture is resampled to it from the camera's own resolution.",
      SANE_TYPE_INT, SANE_UNIT_DPI, kSettable, kParams},
+    {SaneOption::CameraFormat, "camera-format", "Camera format",
+     "The compression the camera sends its pictures in. Each one offers its own picture sizes: YUYV is "
+     "uncompressed and often stops at smaller sizes than MJPG.",
+     SANE_TYPE_STRING, SANE_UNIT_NONE, kSettable, kOptions | kParams},
+    {SaneOption::CameraSize, "camera-size", "Camera picture size",
+     "The size of the camera's pictures, one of those the camera format offers. The page is made from a "
+     "picture of this size.",
+     SANE_TYPE_STRING, SANE_UNIT_NONE, kSettable, kOptions | kParams},
     {SaneOption::Source, SANE_NAME_SCAN_SOURCE, SANE_TITLE_SCAN_SOURCE,
      "Flatbed takes one picture per scan. Automatic Document Feeder takes a page each time a new page has "
      "been laid under the camera and lies still, and reports an empty feeder after the idle timeout.",
@@ -126,6 +134,15 @@ SANE_Word Nearest(const std::vector<SANE_Word>& list, SANE_Word value)
     return best;
 }
 
+// The position of a size in a compression's list, else its largest size.
+SANE_Word SizeIndex(const CameraFormat& format, int width, int height)
+{
+    for (size_t i = 0; i < format.sizes.size(); ++i)
+        if (format.sizes[i].width == width && format.sizes[i].height == height)
+            return SANE_Word(i);
+    return SANE_Word(format.sizes.size() - 1);
+}
+
 int IndexOfText(const std::vector<std::string>& texts, const char* text)
 {
     for (size_t i = 0; i < texts.size(); ++i)
@@ -156,6 +173,9 @@ CSaneOptionTable::CSaneOptionTable(const ScanLimits& limits, const ScanSettings&
 {
     if (limits_.dpiList.empty())
         limits_.dpiList.push_back(limits_.defaultDpi);
+    std::erase_if(limits_.formats, [](const CameraFormat& f) { return f.sizes.empty(); });
+    if (limits_.formats.empty())
+        limits_.formats.push_back({0, "Camera", {CameraSize{}}});
     auto fill = [](StringList& list, std::vector<std::string> texts) {
         list.texts = std::move(texts);
         for (const std::string& t : list.texts)
@@ -167,11 +187,18 @@ CSaneOptionTable::CSaneOptionTable(const ScanLimits& limits, const ScanSettings&
     std::vector<std::string> modes{kNoScanModeName};
     modes.insert(modes.end(), limits_.scanModes.begin(), limits_.scanModes.end());
     fill(scanModes_, modes);
+    std::vector<std::string> formatNames;
+    for (const CameraFormat& f : limits_.formats) {
+        formatNames.push_back(f.name);
+        std::vector<std::string> sizeNames;
+        for (const CameraSize& size : f.sizes)
+            sizeNames.push_back(std::to_string(size.width) + "x" + std::to_string(size.height));
+        fill(sizes_.emplace_back(), sizeNames);
+    }
+    fill(formats_, formatNames);
 
     dpiWords_.push_back(SANE_Word(limits_.dpiList.size()));
     dpiWords_.insert(dpiWords_.end(), limits_.dpiList.begin(), limits_.dpiList.end());
-    geometryX_ = MakeRange(0, ToFixed(limits_.widthMm), 0);
-    geometryY_ = MakeRange(0, ToFixed(limits_.heightMm), 0);
     feederTimeout_ = MakeRange(1, kLongestFeederWait, 1);
     brightness_ = MakeRange(limits_.brightness.minimum, limits_.brightness.maximum, limits_.brightness.step);
     exposure_ = MakeRange(limits_.exposure.minimum, limits_.exposure.maximum, limits_.exposure.step);
@@ -189,16 +216,18 @@ CSaneOptionTable::CSaneOptionTable(const ScanLimits& limits, const ScanSettings&
         d.cap = row.cap;
         d.size = row.type == SANE_TYPE_GROUP ? 0 : SANE_Int(sizeof(SANE_Word));
         d.constraint_type = SANE_CONSTRAINT_NONE;
-        if (const std::vector<std::string>* texts = Strings(row.id)) {
+        if (const StringList* list = List(row.id)) {
             size_t longest = 0;
-            for (const std::string& t : *texts)
+            for (const std::string& t : list->texts)
                 longest = std::max(longest, t.size());
+            // The size list changes with the compression: room for the longest of all.
+            if (row.id == SaneOption::CameraSize)
+                for (const StringList& sizes : sizes_)
+                    for (const std::string& t : sizes.texts)
+                        longest = std::max(longest, t.size());
             d.size = SANE_Int(longest + 1);
             d.constraint_type = SANE_CONSTRAINT_STRING_LIST;
-            const StringList& list = row.id == SaneOption::Mode     ? colours_
-                                     : row.id == SaneOption::Source ? sources_
-                                                                    : scanModes_;
-            d.constraint.string_list = list.pointers.data();
+            d.constraint.string_list = list->pointers.data();
         }
     }
     auto range = [&](SaneOption option, const SANE_Range& r) {
@@ -218,6 +247,11 @@ CSaneOptionTable::CSaneOptionTable(const ScanLimits& limits, const ScanSettings&
     words_[size_t(SaneOption::Count)] = Count();
     words_[size_t(SaneOption::Mode)] = SANE_Word(initial.colour);
     words_[size_t(SaneOption::Resolution)] = Nearest(dpiWords_, initial.dpi);
+    for (size_t i = 0; i < limits_.formats.size(); ++i)
+        if (limits_.formats[i].videoType == initial.videoType)
+            words_[size_t(SaneOption::CameraFormat)] = SANE_Word(i);
+    words_[size_t(SaneOption::CameraSize)] = SizeIndex(Format(), initial.width, initial.height);
+    ShowCameraSize();
     words_[size_t(SaneOption::Source)] = SANE_Word(initial.source);
     words_[size_t(SaneOption::Preview)] = initial.preview;
     words_[size_t(SaneOption::FeederTimeout)] = Constrain(feederTimeout_, initial.feederTimeoutSeconds);
@@ -238,18 +272,44 @@ CSaneOptionTable::CSaneOptionTable(const ScanLimits& limits, const ScanSettings&
     SetActivity();
 }
 
-const std::vector<std::string>* CSaneOptionTable::Strings(SaneOption option) const
+const CSaneOptionTable::StringList* CSaneOptionTable::List(SaneOption option) const
 {
     switch (option) {
     case SaneOption::Mode:
-        return &colours_.texts;
+        return &colours_;
+    case SaneOption::CameraFormat:
+        return &formats_;
+    case SaneOption::CameraSize:
+        return &sizes_[size_t(Word(SaneOption::CameraFormat))];
     case SaneOption::Source:
-        return &sources_.texts;
+        return &sources_;
     case SaneOption::ScanMode:
-        return &scanModes_.texts;
+        return &scanModes_;
     default:
         return nullptr;
     }
+}
+
+const std::vector<std::string>* CSaneOptionTable::Strings(SaneOption option) const
+{
+    const StringList* list = List(option);
+    return list ? &list->texts : nullptr;
+}
+
+void CSaneOptionTable::ShowCameraSize()
+{
+    descriptors_[size_t(SaneOption::CameraSize)].constraint.string_list = List(SaneOption::CameraSize)->pointers.data();
+    const SANE_Word oldX = geometryX_.max, oldY = geometryY_.max;
+    geometryX_ = MakeRange(0, ToFixed(Size().widthMm), 0);
+    geometryY_ = MakeRange(0, ToFixed(Size().heightMm), 0);
+    auto fit = [this](SaneOption option, SANE_Word oldMax, const SANE_Range& range) {
+        SANE_Word& w = words_[size_t(option)];
+        w = w >= oldMax ? range.max : Constrain(range, w);
+    };
+    fit(SaneOption::TopLeftX, oldX, geometryX_);
+    fit(SaneOption::BottomRightX, oldX, geometryX_);
+    fit(SaneOption::TopLeftY, oldY, geometryY_);
+    fit(SaneOption::BottomRightY, oldY, geometryY_);
 }
 
 void CSaneOptionTable::SetActivity()
@@ -330,7 +390,13 @@ SANE_Status CSaneOptionTable::SetValue(SaneOption option, void* value, SANE_Int*
     }
     SANE_Int flags = inexact ? SANE_INFO_INEXACT : 0;
     if (wanted != Word(option)) {
+        const CameraSize before = Size();
         words_[size_t(option)] = wanted;
+        // Another compression keeps the picture size when it offers it.
+        if (option == SaneOption::CameraFormat)
+            words_[size_t(SaneOption::CameraSize)] = SizeIndex(Format(), before.width, before.height);
+        if (option == SaneOption::CameraFormat || option == SaneOption::CameraSize)
+            ShowCameraSize();
         flags |= Row(option).reloads;
         SetActivity();
     }
@@ -344,6 +410,9 @@ ScanSettings CSaneOptionTable::Settings() const
     ScanSettings s;
     s.colour = ScanColour(Word(SaneOption::Mode));
     s.dpi = Word(SaneOption::Resolution);
+    s.videoType = Format().videoType;
+    s.width = Size().width;
+    s.height = Size().height;
     s.source = ScanSource(Word(SaneOption::Source));
     s.preview = Word(SaneOption::Preview) != 0;
     s.feederTimeoutSeconds = Word(SaneOption::FeederTimeout);

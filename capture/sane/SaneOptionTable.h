@@ -21,6 +21,8 @@ enum class SaneOption : int {
     StandardGroup,
     Mode,
     Resolution,
+    CameraFormat,
+    CameraSize,
     Source,
     Preview,
     FeederTimeout,
@@ -71,14 +73,22 @@ private:
     void SetActivity();
     SANE_Status SetValue(SaneOption option, void* value, SANE_Int* info);
     SANE_Word Word(SaneOption option) const { return words_[size_t(option)]; }
+    const StringList* List(SaneOption option) const;
     const std::vector<std::string>* Strings(SaneOption option) const;
+    const CameraFormat& Format() const { return limits_.formats[size_t(Word(SaneOption::CameraFormat))]; }
+    const CameraSize& Size() const { return Format().sizes[size_t(Word(SaneOption::CameraSize))]; }
+    // The size list of the chosen compression, and the scan area's ranges for the
+    // chosen size: an area that reached the frame's edge keeps reaching it, the rest
+    // is clamped into the new frame.
+    void ShowCameraSize();
 
     ScanLimits limits_;
     std::vector<SANE_Option_Descriptor> descriptors_;
     std::vector<SANE_Word> words_;  // string options hold the index into their list
     std::vector<SANE_Word> dpiWords_;  // count, then the DPI list
     SANE_Range geometryX_{}, geometryY_{}, feederTimeout_{}, brightness_{}, exposure_{};
-    StringList colours_, sources_, scanModes_;
+    StringList colours_, sources_, scanModes_, formats_;
+    std::vector<StringList> sizes_;  // the size names of each compression
 };
 
 }  // namespace pell

@@ -34,20 +34,58 @@ std::mutex& ProcessingLock()
     return lock;
 }
 
-// The largest picture size the open camera offers ("2592*1944" names).
-bool LargestResolution(const IVideo& video, int& width, int& height)
+long long Area(const CameraSize& size)
 {
-    width = height = 0;
-    for (const std::string& name : video.GetResolutionNames()) {
-        int w = 0, h = 0;
-        char star = 0;
-        std::istringstream in(name);
-        if (in >> w >> star >> h && star == '*' && (long long)w * h > (long long)width * height) {
-            width = w;
-            height = h;
+    return (long long)size.width * size.height;
+}
+
+// The compressions the open camera offers with their sizes, smallest first, in the
+// camera's order of compressions. A camera that lists no compression of its own
+// offers its resolution list ("2592*1944" names) in the compression it runs.
+std::vector<CameraFormat> CameraFormats(IVideo& video)
+{
+    std::vector<CameraFormat> formats;
+    auto add = [&formats](int videoType, int width, int height) {
+        auto f = std::find_if(formats.begin(), formats.end(), [&](const CameraFormat& c) { return c.videoType == videoType; });
+        if (f == formats.end()) {
+            const char* name = videoType == VIDEO_TYPE_MJPG ? "MJPG" : videoType == VIDEO_TYPE_YUY2 ? "YUYV" : "Camera";
+            f = formats.insert(formats.end(), {videoType, name, {}});
+        }
+        if (std::none_of(f->sizes.begin(), f->sizes.end(),
+                         [&](const CameraSize& c) { return c.width == width && c.height == height; }))
+            f->sizes.push_back({width, height, 0, 0});
+    };
+    for (const VideoFormatInfo& f : video.GetVideoFormats())
+        if ((f.videoType == VIDEO_TYPE_MJPG || f.videoType == VIDEO_TYPE_YUY2) && f.width > 0 && f.height > 0)
+            add(f.videoType, f.width, f.height);
+    if (formats.empty()) {
+        for (const std::string& name : video.GetResolutionNames()) {
+            int w = 0, h = 0;
+            char star = 0;
+            std::istringstream in(name);
+            if (in >> w >> star >> h && star == '*' && w > 0 && h > 0)
+                add(0, w, h);
         }
     }
-    return width > 0 && height > 0;
+    for (CameraFormat& f : formats)
+        std::stable_sort(f.sizes.begin(), f.sizes.end(),
+                         [](const CameraSize& a, const CameraSize& b) { return Area(a) < Area(b); });
+    return formats;
+}
+
+// The compression a scan starts in: the working setting, else the one the camera's
+// entry in the capability table names, else the one with the largest picture.
+int InitialVideoType(const std::vector<CameraFormat>& formats, int working, int model)
+{
+    for (int wanted : {working, model})
+        for (const CameraFormat& f : formats)
+            if (wanted != 0 && f.videoType == wanted)
+                return wanted;
+    const CameraFormat* largest = &formats.front();
+    for (const CameraFormat& f : formats)
+        if (Area(f.sizes.back()) > Area(largest->sizes.back()))
+            largest = &f;
+    return largest->videoType;
 }
 
 CameraControlRange RangeOf(const std::vector<CameraControlInfo>& controls, int propertyId)
@@ -97,17 +135,21 @@ std::unique_ptr<CSaneScanner> CSaneScanner::Open(const std::string& programFolde
         status = SANE_STATUS_INVAL;
         return nullptr;
     }
-    int width = 0, height = 0;
-    if (!video.SetCurDev(deviceIndex) || !LargestResolution(video, width, height)) {
+    if (!video.SetCurDev(deviceIndex)) {
+        status = SANE_STATUS_IO_ERROR;
+        return nullptr;
+    }
+    std::vector<CameraFormat> formats = CameraFormats(video);
+    if (formats.empty()) {
         status = SANE_STATUS_IO_ERROR;
         return nullptr;
     }
     status = SANE_STATUS_GOOD;
-    return std::unique_ptr<CSaneScanner>(new CSaneScanner(std::move(session), width, height));
+    return std::unique_ptr<CSaneScanner>(new CSaneScanner(std::move(session), std::move(formats)));
 }
 
-CSaneScanner::CSaneScanner(std::unique_ptr<CCaptureSession> session, int frameWidth, int frameHeight)
-    : session_(std::move(session)), frameWidth_(frameWidth), frameHeight_(frameHeight)
+CSaneScanner::CSaneScanner(std::unique_ptr<CCaptureSession> session, std::vector<CameraFormat> formats)
+    : session_(std::move(session))
 {
     CAppContext& context = session_->Context();
     IVideo& video = session_->Video();
@@ -118,9 +160,13 @@ CSaneScanner::CSaneScanner(std::unique_ptr<CCaptureSession> session, int frameWi
 
     ScanLimits limits;
     limits.dpiList = context.DPIList;
-    const int native = NativeDpi();
-    limits.widthMm = frameWidth_ * kMmPerInch / native;
-    limits.heightMm = frameHeight_ * kMmPerInch / native;
+    for (CameraFormat& f : formats)
+        for (CameraSize& size : f.sizes) {
+            const int native = NativeDpi(size.width);
+            size.widthMm = size.width * kMmPerInch / native;
+            size.heightMm = size.height * kMmPerInch / native;
+        }
+    limits.formats = std::move(formats);
     for (const CaptureMode& m : context.CaptureModes)
         limits.scanModes.push_back(m.ModeName);
     const std::vector<CameraControlInfo> controls = video.GetCameraControls();
@@ -136,6 +182,7 @@ CSaneScanner::CSaneScanner(std::unique_ptr<CCaptureSession> session, int frameWi
     initial.textUpright = context.TextRotate != 0;
     initial.scanMode = context.CaptureModeIndex;
     initial.denoise = context.Denoise != 0;
+    initial.videoType = InitialVideoType(limits.formats, context.VideoType, video.GetDevVideoType());
     options_ = std::make_unique<CSaneOptionTable>(limits, initial);
 
     if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -156,9 +203,14 @@ CSaneScanner::~CSaneScanner()
             close(fd);
 }
 
-int CSaneScanner::NativeDpi() const
+bool CSaneScanner::CameraLost() const
 {
-    const ResolutionChoice r = ChooseResolution(session_->Context(), frameWidth_);
+    return streaming_ && session_->Video().IsDeviceLost();
+}
+
+int CSaneScanner::NativeDpi(int frameWidth) const
+{
+    const ResolutionChoice r = ChooseResolution(session_->Context(), frameWidth);
     return r.outputDpi > 0 ? r.outputDpi : 200;
 }
 
@@ -175,20 +227,42 @@ void CSaneScanner::SignalData(bool ready)
     }
 }
 
-SANE_Status CSaneScanner::EnsureStream()
+VideoFormatInfo CSaneScanner::Frame(const ScanSettings& s) const
+{
+    const VideoFormatInfo chosen{s.videoType, s.width, s.height};
+    return streaming_ && chosen == asked_ ? running_ : chosen;
+}
+
+SANE_Status CSaneScanner::EnsureStream(const ScanSettings& s)
 {
     CAppContext& context = session_->Context();
     IVideo& video = session_->Video();
+    IImageControl& image = session_->Image();
+    const VideoFormatInfo chosen{s.videoType, s.width, s.height};
+    if (streaming_ && chosen != asked_) {
+        // Another compression or size: the stream starts again in it, with a
+        // tracker that has seen no frame of the old one.
+        video.StopVideo();
+        watch_.reset();
+        pagesTaken_ = 0;
+        streaming_ = false;
+    }
     if (!streaming_) {
-        IImageControl& image = session_->Image();
         watch_ = std::make_unique<CDocumentWatch>(context, video, image);
-        grab_ = std::make_unique<CStillGrab>(video, image);
-        video.SetResolution(frameWidth_, frameHeight_, context.VideoType);
+        if (!grab_)
+            grab_ = std::make_unique<CStillGrab>(video, image);
+        video.SetResolution(s.width, s.height, s.videoType);
+        asked_ = chosen;
+        // The driver may set another size than the one asked for; the page is made
+        // from the pictures it sends.
+        running_ = video.GetPictureFormat();
+        if (running_.width <= 0 || running_.height <= 0)
+            running_ = chosen;
         video.StartVideo();
         streaming_ = true;
     }
     // A scan cancelled before the first frame came waits for it again.
-    if (!WaitForFirstFrame(video, kFirstFrameTimeout, [this] { return Cancelled(); }))
+    if (!WaitForFirstFrame(video, kFirstFrameTimeout, [this] { return Cancelled() || CameraLost(); }))
         return Cancelled() ? SANE_STATUS_CANCELLED : SANE_STATUS_IO_ERROR;
     if (!propertiesApplied_) {
         ApplyStoredProperties(context, video);
@@ -239,12 +313,13 @@ IntRect CSaneScanner::ManualCrop(const ScanSettings& s) const
 {
     if (s.preview)
         return {};
-    const double pxPerMm = NativeDpi() / kMmPerInch;
-    IntRect crop{std::clamp(int(std::lround(s.left * pxPerMm)), 0, frameWidth_),
-                 std::clamp(int(std::lround(s.top * pxPerMm)), 0, frameHeight_),
-                 std::clamp(int(std::lround(s.right * pxPerMm)), 0, frameWidth_),
-                 std::clamp(int(std::lround(s.bottom * pxPerMm)), 0, frameHeight_)};
-    const bool whole = crop.Left == 0 && crop.Top == 0 && crop.Right == frameWidth_ && crop.Bottom == frameHeight_;
+    const VideoFormatInfo frame = Frame(s);
+    const double pxPerMm = NativeDpi(frame.width) / kMmPerInch;
+    IntRect crop{std::clamp(int(std::lround(s.left * pxPerMm)), 0, frame.width),
+                 std::clamp(int(std::lround(s.top * pxPerMm)), 0, frame.height),
+                 std::clamp(int(std::lround(s.right * pxPerMm)), 0, frame.width),
+                 std::clamp(int(std::lround(s.bottom * pxPerMm)), 0, frame.height)};
+    const bool whole = crop.Left == 0 && crop.Top == 0 && crop.Right == frame.width && crop.Bottom == frame.height;
     if (whole || crop.Width() <= 0 || crop.Height() <= 0)
         return {};
     return crop;
@@ -272,19 +347,20 @@ void CSaneScanner::ApplyCameraControls(const ScanSettings& s)
 
 SANE_Status CSaneScanner::WaitForPage(const ScanSettings& s)
 {
-    auto stop = [this] { return Cancelled(); };
+    // A camera that went away ends every wait: it is a failure, not an empty feeder.
+    auto stop = [this] { return Cancelled() || CameraLost(); };
     if (s.source == ScanSource::Feeder) {
         // A page that came to rest while the front end was busy with the last one
         // counts as well.
         if (watch_->StillPages() <= pagesTaken_ &&
             !watch_->WaitForStill(kBurstStableCount, true, std::chrono::seconds(s.feederTimeoutSeconds), nullptr,
                                   stop))
-            return Cancelled() ? SANE_STATUS_CANCELLED : SANE_STATUS_NO_DOCS;
+            return Cancelled() ? SANE_STATUS_CANCELLED : CameraLost() ? SANE_STATUS_IO_ERROR : SANE_STATUS_NO_DOCS;
         pagesTaken_ = watch_->StillPages();
     } else if (s.autoCrop && !s.preview) {
         watch_->WaitForStill(1, false, kAutoCropSettle, nullptr, stop);
     }
-    return Cancelled() ? SANE_STATUS_CANCELLED : SANE_STATUS_GOOD;
+    return Cancelled() ? SANE_STATUS_CANCELLED : CameraLost() ? SANE_STATUS_IO_ERROR : SANE_STATUS_GOOD;
 }
 
 SANE_Status CSaneScanner::ProcessPage(const ScanSettings& s)
@@ -316,13 +392,17 @@ SANE_Status CSaneScanner::Start()
     SignalData(false);
     const ScanSettings s = options_->Settings();
     ApplySettings(s);
-    SANE_Status status = EnsureStream();
+    SANE_Status status = EnsureStream(s);
     if (status != SANE_STATUS_GOOD)
         return status;
     ApplyCameraControls(s);
     if ((status = WaitForPage(s)) != SANE_STATUS_GOOD)
         return status;
-    if ((status = ProcessPage(s)) != SANE_STATUS_GOOD) {
+    // A page whose picture came just before the camera went away is not handed
+    // out either: the scan ends as the camera did.
+    if ((status = ProcessPage(s)) == SANE_STATUS_GOOD && CameraLost())
+        status = SANE_STATUS_IO_ERROR;
+    if (status != SANE_STATUS_GOOD) {
         frame_ = ScanFrame{};
         return status;
     }
@@ -335,7 +415,8 @@ SANE_Status CSaneScanner::GetParameters(SANE_Parameters& p) const
 {
     ScanColour colour;
     int width = 0, height = 0;
-    if (scanning_) {
+    // A cancelled page is over: the options may have changed for the next one.
+    if (scanning_ && !Cancelled()) {
         colour = frame_.colour;
         width = frame_.width;
         height = frame_.height;
@@ -345,11 +426,12 @@ SANE_Status CSaneScanner::GetParameters(SANE_Parameters& p) const
         const ScanSettings s = options_->Settings();
         colour = s.colour;
         const CAppContext& context = session_->Context();
+        const VideoFormatInfo frame = Frame(s);
         const IntRect crop = ManualCrop(s);
-        const int cropW = crop.Width() > 0 ? crop.Width() : frameWidth_;
-        const int cropH = crop.Width() > 0 ? crop.Height() : frameHeight_;
+        const int cropW = crop.Width() > 0 ? crop.Width() : frame.width;
+        const int cropH = crop.Width() > 0 ? crop.Height() : frame.height;
         const int dpi = s.preview ? PreviewDpi(context) : s.dpi;
-        const ResolutionChoice r = ChooseResolutionAt(context, frameWidth_, dpi);
+        const ResolutionChoice r = ChooseResolutionAt(context, frame.width, dpi);
         width = r.resampleFactor > 0 ? int(float(cropW) * r.resampleFactor) : cropW;
         height = r.resampleFactor > 0 ? int(float(cropH) * r.resampleFactor) : cropH;
         width = std::max(1, width);

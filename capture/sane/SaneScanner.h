@@ -12,12 +12,14 @@
 #include "capture/app/Geometry.h"
 #include "capture/sane/SaneOptionTable.h"
 #include "capture/sane/ScanFrame.h"
+#include "capture/video/IVideo.h"
 
 #include <sane/sane.h>
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pell {
 
@@ -40,7 +42,8 @@ public:
 
     // Takes and processes one page; its parameters are exact when this returns GOOD.
     // Feeder: waits for the next page to lie still, SANE_STATUS_NO_DOCS after the
-    // idle timeout.
+    // idle timeout. SANE_STATUS_IO_ERROR at once when the camera went away, also
+    // for a page whose picture came just before.
     SANE_Status Start();
     SANE_Status GetParameters(SANE_Parameters& parameters) const;
     SANE_Status Read(SANE_Byte* data, SANE_Int maxLength, SANE_Int& length);
@@ -50,10 +53,16 @@ public:
     SANE_Status GetSelectFd(SANE_Int& fd) const;
 
 private:
-    CSaneScanner(std::unique_ptr<CCaptureSession> session, int frameWidth, int frameHeight);
+    CSaneScanner(std::unique_ptr<CCaptureSession> session, std::vector<CameraFormat> formats);
     bool Cancelled() const { return cancelled_.load(); }
-    // Starts the picture stream with the tracker and the still grab, once.
-    SANE_Status EnsureStream();
+    // The camera went away (unplugged, or its driver stopped taking buffers back).
+    bool CameraLost() const;
+    // Starts the picture stream in the compression and size of the settings, with the
+    // tracker and the still grab; starts it again when they changed.
+    SANE_Status EnsureStream(const ScanSettings& s);
+    // The camera picture a page of these settings is made from: the stream's when it
+    // runs in them, else the size they ask for.
+    VideoFormatInfo Frame(const ScanSettings& s) const;
     // Working settings of the capture chain for this page (in memory only).
     void ApplySettings(const ScanSettings& s);
     // The scan area in camera pixels; empty for the whole frame or a preview.
@@ -61,17 +70,17 @@ private:
     void ApplyCameraControls(const ScanSettings& s);
     SANE_Status WaitForPage(const ScanSettings& s);
     SANE_Status ProcessPage(const ScanSettings& s);
-    // Native DPI of the camera frame under the resolution rule.
-    int NativeDpi() const;
+    // Native DPI of a camera picture this wide under the resolution rule.
+    int NativeDpi(int frameWidth) const;
     void SignalData(bool ready);
 
     std::unique_ptr<CCaptureSession> session_;
     std::unique_ptr<CSaneOptionTable> options_;
     std::unique_ptr<CDocumentWatch> watch_;
     std::unique_ptr<CStillGrab> grab_;
-    int frameWidth_;
-    int frameHeight_;
     bool streaming_ = false;
+    VideoFormatInfo asked_{};    // what the running stream was asked for
+    VideoFormatInfo running_{};  // what the driver set for it
     bool propertiesApplied_ = false;
     long pagesTaken_ = 0;
     ScanSettings applied_{};

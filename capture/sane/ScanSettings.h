@@ -21,11 +21,27 @@ struct CameraControlRange {
     bool automatic = false;
 };
 
+// One picture size of the camera, with the scan area it covers at its native
+// resolution.
+struct CameraSize {
+    int width = 0;
+    int height = 0;
+    double widthMm = 0;
+    double heightMm = 0;
+};
+
+// One compression the camera streams in and the picture sizes it offers in it,
+// smallest first. A size one compression lists may be missing from another.
+struct CameraFormat {
+    int videoType = 0;  // the engine's video type (MJPG, YUY2); 0 keeps the camera's own
+    std::string name;   // as the option shows it: "MJPG", "YUYV"
+    std::vector<CameraSize> sizes;  // never empty
+};
+
 struct ScanLimits {
     std::vector<int> dpiList;  // the product configuration's DPI choices, never empty
     int defaultDpi = 200;
-    double widthMm = 0;   // the camera frame at its native resolution
-    double heightMm = 0;
+    std::vector<CameraFormat> formats;  // never empty
     std::vector<std::string> scanModes;  // names of the scan-mode list, in order
     CameraControlRange brightness;
     CameraControlRange exposure;
@@ -34,6 +50,11 @@ struct ScanLimits {
 struct ScanSettings {
     ScanColour colour = ScanColour::Color;
     int dpi = 200;
+    // The camera's stream: compression and picture size. Initially: the largest
+    // size of that compression, the first compression when it is not offered.
+    int videoType = 0;
+    int width = 0;
+    int height = 0;
     ScanSource source = ScanSource::Flatbed;
     bool preview = false;
     int feederTimeoutSeconds = 30;

@@ -1,8 +1,7 @@
 #include "capture/session/WorkerThreads.h"
 
 #include "capture/app/Log.h"
-
-#include <exception>
+#include "platform/fault/CatchAll.h"
 
 namespace pell {
 
@@ -20,13 +19,9 @@ void CWorkerThreads::Start(std::function<void()> work)
     Worker* w = worker.get();
     w->thread = std::thread([w, work = std::move(work)] {
         // What a command throws ends that command, not the program.
-        try {
-            work();
-        } catch (const std::exception& e) {
-            WriteLog(std::string("Worker failed: ") + e.what());
-        } catch (...) {
-            WriteLog("Worker failed");
-        }
+        std::string failure;
+        if (!CatchAll(work, &failure))
+            WriteLog("Worker failed: " + failure);
         w->done.store(true);
     });
     workers_.push_back(std::move(worker));

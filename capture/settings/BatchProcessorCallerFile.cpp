@@ -1,5 +1,6 @@
 #include "capture/settings/BatchProcessorCallerFile.h"
 
+#include "platform/fs/AtomicFile.h"
 #include "platform/xml/XmlDocument.h"
 
 namespace pell {
@@ -48,10 +49,8 @@ BatchCallerEntries ReadBatchCallers(const std::string& file)
     return entries;
 }
 
-bool WriteBatchCallers(const std::string& file, const BatchCallerEntries& entries)
+std::string BatchCallersText(const BatchCallerEntries& entries)
 {
-    if (file.empty())
-        return false;
     CXmlDocument xml;
     xml.AddElem("root");
     xml.IntoElem();
@@ -60,7 +59,12 @@ bool WriteBatchCallers(const std::string& file, const BatchCallerEntries& entrie
     xml.AddElem(kFileImport, entries.FileImport);
     for (const auto& [name, text] : entries.Others)
         xml.AddElem(name, text);
-    return xml.Save(file);
+    return xml.ToString();
+}
+
+bool WriteBatchCallers(const std::string& file, const BatchCallerEntries& entries)
+{
+    return !file.empty() && WriteFileAtomically(file, BatchCallersText(entries));
 }
 
 bool CapdeskCallerEnabled(const std::string& file)

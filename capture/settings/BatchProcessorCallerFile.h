@@ -32,6 +32,8 @@ struct BatchCallerEntries {
 std::string BatchProcessorCallerFile(const std::string& batchProcessorPath);
 
 BatchCallerEntries ReadBatchCallers(const std::string& file);
+// The content WriteBatchCallers writes.
+std::string BatchCallersText(const BatchCallerEntries& entries);
 // True when the file was replaced.
 bool WriteBatchCallers(const std::string& file, const BatchCallerEntries& entries);
 

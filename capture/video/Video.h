@@ -123,6 +123,8 @@ private:
     // False when the camera went away.
     bool TakeStillPicture(std::stop_token stop);
     void PlayShutterSound();
+    // Snap without its catch.
+    int SnapOnce();
     VideoFormatInfo StillFormat() const;
     std::shared_ptr<IMakerDevice> Maker() const;
     void SetMaker(std::shared_ptr<IMakerDevice> maker);

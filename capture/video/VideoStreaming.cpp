@@ -5,6 +5,7 @@
 
 #include "capture/app/Log.h"
 #include "platform/cvthreads/OpenCvThreads.h"
+#include "platform/fault/CatchAll.h"
 
 #include <algorithm>
 
@@ -49,13 +50,9 @@ void CVideo::StopStreamThread()
 void CVideo::RunStream(std::stop_token stop)
 {
     bool lost = false;
-    try {
-        lost = !StreamLoop(stop);
-    } catch (const std::exception& e) {
-        WriteLog(std::string("StreamLoop failed: ") + e.what());
-    } catch (...) {
-        WriteLog("StreamLoop failed");
-    }
+    std::string failure;
+    if (!CatchAll([&] { lost = !StreamLoop(stop); }, &failure))
+        WriteLog("StreamLoop failed: " + failure);
     // A lost camera hands out no stale frame from here on, also to a capture
     // whose request is answered below.
     if (lost)
@@ -193,11 +190,28 @@ void CVideo::SetStillFormat(const VideoFormatInfo& format)
 
 void CVideo::PlayShutterSound()
 {
-    if (sound_)
-        sound_->PlayFileAsync(context_.ProgramFolder + "snap.wav");
+    if (!sound_)
+        return;
+    // A sound that cannot be played costs the sound, never the picture.
+    std::string failure;
+    if (!CatchAll([&] { sound_->PlayFileAsync(context_.ProgramFolder + "snap.wav"); }, &failure))
+        WriteLog("Shutter sound failed: " + failure);
 }
 
 int CVideo::Snap()
+{
+    // Every snap ends in exactly one still event. Whatever throws here does so before
+    // an event or a still request went out, so the snap ends as a failed picture.
+    int result = 0;
+    std::string failure;
+    if (CatchAll([&] { result = SnapOnce(); }, &failure))
+        return result;
+    WriteLog("Snap failed: " + failure);
+    FireFailedStill();
+    return 0;
+}
+
+int CVideo::SnapOnce()
 {
     if (deviceLost_) {
         FireFailedStill();

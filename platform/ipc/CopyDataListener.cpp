@@ -1,5 +1,6 @@
 #include "platform/ipc/CopyDataListener.h"
 
+#include "platform/fault/CatchAll.h"
 #include "platform/ipc/LocalEndpoint.h"
 #include "platform/ipc/SocketIo.h"
 
@@ -97,7 +98,8 @@ void CCopyDataListener::Stop()
 
 void CCopyDataListener::Run()
 {
-    try {
+    // A failing handler ends the listening, never the program.
+    CatchAll([this] {
         for (;;) {
             pollfd p[2] = {{socket_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
             if (::poll(p, 2, -1) < 0) {
@@ -113,9 +115,7 @@ void CCopyDataListener::Run()
             if (connection)
                 ServeConnection(connection.get());
         }
-    } catch (...) {
-        // A failing handler ends the listening, never the program.
-    }
+    });
 }
 
 bool CCopyDataListener::ServeConnection(int fd) const

@@ -371,7 +371,7 @@ bool CPicture::GrayScale()
     if (bpp_ == 24)
         cv::cvtColor(AsMat(), rows, cv::COLOR_BGR2GRAY);
     else
-        WorkingPlane(*this).copyTo(rows);
+        UnpackBitsInto(GetBits(), rowBytes_, rows);
     ReplacePixels(std::move(made), true);
     return true;
 }

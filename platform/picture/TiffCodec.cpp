@@ -7,6 +7,8 @@
 #include "platform/picture/Codecs.h"
 #include "platform/picture/TiffIo.h"
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
@@ -232,19 +234,19 @@ bool DecodeTiffPage(const uint8_t* data, size_t size, int page, CPicture& pictur
         for (uint32_t y = 0; y < h; ++y) {
             if (TIFFReadScanline(t, line.data(), y, 0) < 0)
                 return false;
-            uint8_t* dst = made.Row(int(h - 1 - y));
-            if (kind == 24) {
-                for (uint32_t x = 0; x < w; ++x) {
-                    dst[3 * x] = line[3 * x + 2];
-                    dst[3 * x + 1] = line[3 * x + 1];
-                    dst[3 * x + 2] = line[3 * x];
-                }
-                continue;
-            }
-            for (size_t i = 0; i < used; ++i)
-                dst[i] = invert ? uint8_t(~line[i]) : line[i];
-            if (kind == 1 && w % 8)
-                dst[w / 8] &= uint8_t(0xFF << (8 - w % 8));
+            std::memcpy(made.Row(int(h - 1 - y)), line.data(), used);
+        }
+        // The sample order and polarity are mended on the whole picture at once.
+        if (kind == 24) {
+            cv::Mat bgr = made.AsMat();
+            cv::cvtColor(bgr, bgr, cv::COLOR_RGB2BGR);
+        } else if (invert) {
+            cv::Mat samples(int(h), int(used), CV_8UC1, made.GetBits(), size_t(made.GetRowBytes()));
+            cv::bitwise_not(samples, samples);
+        }
+        if (kind == 1 && w % 8) {
+            for (uint32_t y = 0; y < h; ++y)
+                made.Row(int(y))[w / 8] &= uint8_t(0xFF << (8 - w % 8));
         }
         if (kind == 1 && compression == COMPRESSION_CCITTFAX4)
             made.SetTiffCodec(TiffCodec::CcittG4);

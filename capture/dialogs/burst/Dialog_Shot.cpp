@@ -1,12 +1,14 @@
 #include "capture/dialogs/burst/Dialog_Shot.h"
 
 #include "capture/app/AppContext.h"
+#include "capture/app/Log.h"
 #include "capture/burst/CollectedPages.h"
 #include "capture/image/IImageControl.h"
 #include "capture/image/tracker/AreaDetectResult.h"
 #include "capture/image/tracker/ImageEffectAreaDetect.h"
 #include "capture/settings/UIConfig.h"
 #include "capture/video/IVideo.h"
+#include "platform/fault/CatchAll.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -175,7 +177,12 @@ void CDialog_Shot::Snap()
         return;
     JoinSnap();
     IVideo* video = video_;
-    snapper_ = std::thread([video] { video->Snap(); });
+    snapper_ = std::thread([video] {
+        // A snap that throws takes no page; the run goes on with the next one.
+        std::string failure;
+        if (!CatchAll([video] { video->Snap(); }, &failure))
+            WriteLog("Burst snap failed: " + failure);
+    });
 }
 
 void CDialog_Shot::JoinSnap()

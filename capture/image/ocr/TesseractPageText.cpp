@@ -62,7 +62,8 @@ PageText CTesseractPageText::ReadPageText(const GreyPageView& page)
     // machine fixed teams wait on each other's descheduled threads and a page takes
     // many times longer.
     omp_set_dynamic(1);
-    api_->SetImage(page.pixels, page.width, page.height, 1, int(page.stride));
+    // Tesseract takes packed rows as bytes per pixel 0, with 1 as white like ours.
+    api_->SetImage(page.pixels, page.width, page.height, page.bits == 1 ? 0 : 1, int(page.stride));
     const int dpi = std::max(page.xDpi, page.yDpi);
     api_->SetSourceResolution(dpi >= 70 && dpi <= 2400 ? dpi : kAssumedDpi);
     if (api_->Recognize(nullptr) != 0) {

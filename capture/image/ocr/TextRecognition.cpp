@@ -1,10 +1,11 @@
 #include "capture/image/ocr/TextRecognition.h"
 
 #include "capture/image/pdf/PdfPageImage.h"
+#include "platform/fault/CatchAll.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/picture/Picture.h"
 
-#include <exception>
+#include <system_error>
 
 namespace pell {
 
@@ -20,11 +21,10 @@ std::future<PageText> CTextRecognition::Start(const CPicture& picture, const std
 {
     auto recogniser = For(languages);
     auto read = [recogniser, page = MakeGreyPage(picture)]() noexcept {
-        try {
-            return recogniser->ReadPageText(page.View());
-        } catch (const std::exception&) {
+        PageText text;
+        if (!CatchAll([&] { text = recogniser->ReadPageText(page.View()); }))
             return PageText{};
-        }
+        return text;
     };
     try {
         return std::async(std::launch::async, std::move(read));

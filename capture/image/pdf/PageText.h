@@ -33,7 +33,8 @@ struct PageText {
     }
 };
 
-// An 8-bit grey picture, rows top-down, borrowed for one call.
+// A page picture, rows top-down, borrowed for one call: 8-bit grey, or with `bits`
+// 1 packed black and white rows (most significant bit first, 1 = white).
 struct GreyPageView {
     const uint8_t* pixels = nullptr;
     int width = 0;
@@ -41,6 +42,7 @@ struct GreyPageView {
     size_t stride = 0;
     int xDpi = 0;  // 0 when unknown
     int yDpi = 0;
+    int bits = 8;
 };
 
 // Reads the text of a page for the PDF writer's text layer.

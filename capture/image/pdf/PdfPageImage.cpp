@@ -39,26 +39,32 @@ bool DecodeGreyJpeg(const std::vector<uint8_t>& jpeg, GreyPage& grey)
 
 GreyPage MakeGreyPage(const CPicture& picture)
 {
+    const int bpp = picture.GetBpp();
+    if (!picture.IsValid() || (bpp != 1 && bpp != 8 && bpp != 24))
+        return {};
     GreyPage grey;
     grey.width = picture.GetWidth();
     grey.height = picture.GetHeight();
     grey.xDpi = picture.GetXDPI();
     grey.yDpi = picture.GetYDPI();
-    // 1-bit pictures have no plane view: they are widened to grey first.
-    CPicture widened;
-    if (picture.GetBpp() != 8 && picture.GetBpp() != 24) {
-        widened = picture;
-        if (!widened.GrayScale())
-            return {};
+    // One pass from the stored rows into the copy, turned over on the way: a page of
+    // tens of megapixels costs no intermediate picture, and a 1-bit one is not widened.
+    if (bpp == 1) {
+        grey.bits = 1;
+        const size_t stride = grey.Stride();
+        grey.pixels.resize(stride * size_t(grey.height));
+        for (int y = 0; y < grey.height; ++y)
+            std::memcpy(grey.pixels.data() + stride * size_t(y), picture.Row(grey.height - 1 - y), stride);
+        return grey;
     }
-    const cv::Mat plane = widened.IsValid() ? widened.AsMat() : picture.AsMat();
-    cv::Mat topDown(grey.height, grey.width, CV_8UC1);
-    if (plane.channels() == 3)
-        cv::cvtColor(plane, topDown, cv::COLOR_BGR2GRAY);
-    else
-        plane.copyTo(topDown);
-    cv::flip(topDown, topDown, 0);
-    grey.pixels.assign(topDown.data, topDown.data + topDown.total());
+    grey.pixels.resize(size_t(grey.width) * size_t(grey.height));
+    cv::Mat topDown(grey.height, grey.width, CV_8UC1, grey.pixels.data());
+    if (bpp == 8) {
+        cv::flip(picture.AsMat(), topDown, 0);
+    } else {
+        cv::cvtColor(picture.AsMat(), topDown, cv::COLOR_BGR2GRAY);
+        cv::flip(topDown, topDown, 0);
+    }
     return grey;
 }
 
@@ -70,19 +76,14 @@ std::vector<uint8_t> TopDownSamples(const CPicture& picture)
     const int w = picture.GetWidth(), h = picture.GetHeight();
     const size_t lineBytes = picture.GetBpp() == 1 ? size_t(w + 7) / 8 : size_t(w) * size_t(picture.GetBpp() / 8);
     std::vector<uint8_t> samples(lineBytes * size_t(h));
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = picture.Row(h - 1 - y);
-        uint8_t* dst = samples.data() + lineBytes * size_t(y);
-        if (picture.GetBpp() != 24) {
-            std::memcpy(dst, src, lineBytes);
-            continue;
-        }
-        for (int x = 0; x < w; ++x) {
-            dst[3 * x] = src[3 * x + 2];
-            dst[3 * x + 1] = src[3 * x + 1];
-            dst[3 * x + 2] = src[3 * x];
-        }
+    if (picture.GetBpp() == 24) {
+        cv::Mat rgb(h, w, CV_8UC3, samples.data());
+        cv::cvtColor(picture.AsMat(), rgb, cv::COLOR_BGR2RGB);
+        cv::flip(rgb, rgb, 0);
+        return samples;
     }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(samples.data() + lineBytes * size_t(y), picture.Row(h - 1 - y), lineBytes);
     return samples;
 }
 
@@ -134,9 +135,6 @@ struct MemoryTiff {
 bool EncodeGroup4(const CPicture& picture, std::vector<uint8_t>& out)
 {
     const int w = picture.GetWidth(), h = picture.GetHeight();
-    std::vector<uint8_t> rows = TopDownSamples(picture);
-    for (uint8_t& b : rows)
-        b = uint8_t(~b);  // the encoder takes 1 as black
     MemoryTiff memory;
     TIFF* tif = TIFFClientOpen("page", "w", &memory, MemoryTiff::Read, MemoryTiff::Write, MemoryTiff::Seek,
                                MemoryTiff::Close, MemoryTiff::Size, MemoryTiff::Map, MemoryTiff::Unmap);
@@ -150,8 +148,16 @@ bool EncodeGroup4(const CPicture& picture, std::vector<uint8_t>& out)
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
     TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(h));
-    const tmsize_t written = TIFFWriteEncodedStrip(tif, 0, rows.data(), tmsize_t(rows.size()));
-    const bool ok = written >= 0 && TIFFWriteDirectory(tif);
+    // Row by row from the bottom-up picture, through one row of the encoder's polarity
+    // (1 = black): no second copy of the page.
+    std::vector<uint8_t> row(size_t(w + 7) / 8);
+    cv::Mat line(1, int(row.size()), CV_8UC1, row.data());
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y) {
+        cv::bitwise_not(cv::Mat(1, line.cols, CV_8UC1, const_cast<uint8_t*>(picture.Row(h - 1 - y))), line);
+        ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;
+    }
+    ok = ok && TIFFWriteDirectory(tif);
     TIFFClose(tif);
     if (!ok)
         return false;

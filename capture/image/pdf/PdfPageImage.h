@@ -21,20 +21,24 @@ struct PdfPageImage {
     int yDpi = 0;
 };
 
-// A grey copy of a page for recognition, rows top-down without padding.
+// A copy of a page for recognition, rows top-down without padding: 8-bit grey, or
+// the packed rows of a 1-bit picture as they are (`bits` 1), an eighth of the size.
 struct GreyPage {
     std::vector<uint8_t> pixels;
     int width = 0;
     int height = 0;
     int xDpi = 0;
     int yDpi = 0;
-    GreyPageView View() const { return {pixels.data(), width, height, size_t(width), xDpi, yDpi}; }
+    int bits = 8;
+    size_t Stride() const { return bits == 1 ? (size_t(width) + 7) / 8 : size_t(width); }
+    GreyPageView View() const { return {pixels.data(), width, height, Stride(), xDpi, yDpi, bits}; }
 };
 
 class CPicture;
 enum class PictureFormat : int;
 
-// A grey, top-down copy of `picture` (any depth) with its resolution.
+// The recognition copy of `picture` (any depth) with its resolution: grey, or packed
+// rows for a 1-bit picture.
 GreyPage MakeGreyPage(const CPicture& picture);
 
 // Makes the page image from the whole content of a picture file (taken over). When

@@ -71,7 +71,12 @@ void CPellCapdeskDlg::StartGuardedSnap(std::optional<CaptureOverrides> overrides
         if (kind != CaptureKind::None)
             capture_.SetKind(kind);
         OnGui([this] { controls_[ctl::Exit]->setEnabled(false); });
-        video_->Snap();
+        // A snap that throws sends no still event: the capture ends here instead.
+        std::string failure;
+        if (!CatchAll([this] { video_->Snap(); }, &failure)) {
+            WriteLog("Snap failed: " + failure);
+            EndStillWithoutCapture("errNoImageSrc");
+        }
     });
 }
 
@@ -136,7 +141,11 @@ void CPellCapdeskDlg::OnTwoSidedCapture()
     cardWindow_->raise();
     controls_[ctl::IdDocCapture]->setEnabled(false);
     workers_.Start([this] {
-        if (video_->Snap() == 1)
+        int snapped = 0;
+        std::string failure;
+        if (!CatchAll([&] { snapped = video_->Snap(); }, &failure))
+            WriteLog("Snap failed: " + failure);
+        if (snapped == 1)
             return;
         // No still frame follows: the side may be asked for again.
         if (twoSided_.TakeExpectedFrame())

@@ -187,7 +187,9 @@ TEST_F(PellcapdeskBadFiles, AMergeThatCannotBeWrittenListsThePagesItKept)
     const Outcome o = Run(args, 0, "trap '' XFSZ; ulimit -f " + std::to_string(limitKiB));
     EXPECT_EQ(o.status, 1);
     ASSERT_EQ(o.err.size(), 1u);
-    EXPECT_NE(o.err[0].find("6 page files are kept"), std::string::npos) << o.err[0];
+    EXPECT_NE(o.err[0].find("cannot write the merged pdf document: File too large; the 6 page files are kept"),
+              std::string::npos)
+        << o.err[0];
     ASSERT_EQ(o.out.size(), 6u);
     std::vector<std::string> listed;
     for (const std::string& page : o.out) {

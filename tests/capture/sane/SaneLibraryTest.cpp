@@ -268,6 +268,61 @@ TEST_F(SaneLibrary, TheScanAreaCutsThePageAndThePreviewShowsTheWholeFrame)
     EXPECT_EQ(pell::ReadFileBytes(cfg + "captureMode.xml"), modes);
 }
 
+// Between two scans the camera goes to another format and size: the front end is
+// told to read the options and parameters again, and the next scan runs on the
+// stream started again in them.
+TEST_F(SaneLibrary, AnotherCameraFormatBetweenScansStartsTheStreamAgainInIt)
+{
+    SANE_Handle h = nullptr;
+    ASSERT_EQ(b.open("0", &h), SANE_STATUS_GOOD);
+    QuickPage(h);
+    auto scanWhole = [&] {
+        SANE_Parameters estimate{}, exact{};
+        ASSERT_EQ(b.parameters(h, &estimate), SANE_STATUS_GOOD);
+        ASSERT_EQ(b.start(h), SANE_STATUS_GOOD);
+        ASSERT_EQ(b.parameters(h, &exact), SANE_STATUS_GOOD);
+        EXPECT_EQ(exact.pixels_per_line, estimate.pixels_per_line);
+        EXPECT_EQ(exact.lines, estimate.lines);
+        std::vector<SANE_Byte> chunk(65536);
+        long long total = 0;
+        SANE_Int length = 0;
+        while (b.read(h, chunk.data(), SANE_Int(chunk.size()), &length) == SANE_STATUS_GOOD)
+            total += length;
+        EXPECT_EQ(total, (long long)exact.bytes_per_line * exact.lines);
+        b.cancel(h);
+    };
+    scanWhole();
+    struct Step {
+        const char* option;
+        const char* value;
+        SANE_Status status;
+    };
+    const Step steps[] = {
+        {"camera-format", "YUYV", SANE_STATUS_GOOD},
+        {"camera-size", "640x480", SANE_STATUS_GOOD},
+        {"camera-size", "640*480", SANE_STATUS_INVAL},
+        {"camera-format", "RGB3", SANE_STATUS_INVAL},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.option) + " " + s.value);
+        char value[64] = {};
+        std::strncpy(value, s.value, sizeof value - 1);
+        SANE_Int info = 0;
+        ASSERT_EQ(b.control(h, Option(h, s.option), SANE_ACTION_SET_VALUE, value, &info), s.status);
+        if (s.status == SANE_STATUS_GOOD) {
+            EXPECT_EQ(info & (SANE_INFO_RELOAD_OPTIONS | SANE_INFO_RELOAD_PARAMS),
+                      SANE_INFO_RELOAD_OPTIONS | SANE_INFO_RELOAD_PARAMS);
+        }
+    }
+    char format[64] = {}, size[64] = {};
+    ASSERT_EQ(b.control(h, Option(h, "camera-format"), SANE_ACTION_GET_VALUE, format, nullptr), SANE_STATUS_GOOD);
+    ASSERT_EQ(b.control(h, Option(h, "camera-size"), SANE_ACTION_GET_VALUE, size, nullptr), SANE_STATUS_GOOD);
+    EXPECT_STREQ(format, "YUYV");
+    EXPECT_STREQ(size, "640x480");
+    scanWhole();
+    b.close(h);
+}
+
 TEST(SaneLibraryFile, ExportsOnlyTheSaneEntryPointsAndLinksNoQt)
 {
     const std::string symbols =

@@ -13,12 +13,18 @@
 namespace pell {
 namespace {
 
+// A camera whose YUYV stops below MJPG's largest size; every size covers 216 × 162 mm
+// but 1280x720, which is wider than high.
+constexpr int kMjpg = 1, kYuyv = 2;
+
 ScanLimits Limits(bool controls = true)
 {
     ScanLimits l;
     l.dpiList = {100, 150, 200, 300};
-    l.widthMm = 216.0;
-    l.heightMm = 162.0;
+    l.formats = {
+        {kMjpg, "MJPG", {{640, 480, 216.0, 162.0}, {1600, 1200, 216.0, 162.0}, {2592, 1944, 216.0, 162.0}}},
+        {kYuyv, "YUYV", {{640, 480, 216.0, 162.0}, {1280, 720, 216.0, 121.5}}},
+    };
     l.scanModes = {"Photo", "Document"};
     if (controls) {
         l.brightness = {true, -64, 64, 1, 0, false, false};
@@ -46,6 +52,8 @@ TEST(SaneOptionTable, DescriptorsCarryStandardNamesTypesUnitsAndConstraints)
     const DescriptorCase cases[] = {
         {SaneOption::Mode, SANE_NAME_SCAN_MODE, SANE_TYPE_STRING, SANE_UNIT_NONE, SANE_CONSTRAINT_STRING_LIST},
         {SaneOption::Resolution, SANE_NAME_SCAN_RESOLUTION, SANE_TYPE_INT, SANE_UNIT_DPI, SANE_CONSTRAINT_WORD_LIST},
+        {SaneOption::CameraFormat, "camera-format", SANE_TYPE_STRING, SANE_UNIT_NONE, SANE_CONSTRAINT_STRING_LIST},
+        {SaneOption::CameraSize, "camera-size", SANE_TYPE_STRING, SANE_UNIT_NONE, SANE_CONSTRAINT_STRING_LIST},
         {SaneOption::Source, SANE_NAME_SCAN_SOURCE, SANE_TYPE_STRING, SANE_UNIT_NONE, SANE_CONSTRAINT_STRING_LIST},
         {SaneOption::Preview, SANE_NAME_PREVIEW, SANE_TYPE_BOOL, SANE_UNIT_NONE, SANE_CONSTRAINT_NONE},
         {SaneOption::FeederTimeout, "adf-timeout", SANE_TYPE_INT, SANE_UNIT_NONE, SANE_CONSTRAINT_RANGE},
@@ -181,6 +189,142 @@ TEST(SaneOptionTable, SettingValuesRoundsIntoTheirConstraintsAndReportsWhatChang
             EXPECT_EQ(info, c.info);
         }
     }
+}
+
+// The texts a string option offers now.
+std::vector<std::string> Offered(const CSaneOptionTable& table, SaneOption option)
+{
+    std::vector<std::string> texts;
+    for (const SANE_String_Const* s = table.Descriptor(IndexOf(option))->constraint.string_list; *s; ++s)
+        texts.emplace_back(*s);
+    return texts;
+}
+
+SANE_Status SetText(CSaneOptionTable& table, SaneOption option, const char* text, SANE_Int* info = nullptr)
+{
+    char buffer[64] = {};
+    std::strncpy(buffer, text, sizeof buffer - 1);
+    return table.Control(IndexOf(option), SANE_ACTION_SET_VALUE, buffer, info);
+}
+
+struct CameraStep {
+    SaneOption option;
+    const char* text;
+};
+
+struct CameraCase {
+    const char* what;
+    std::vector<CameraStep> steps;  // all but the last must succeed
+    SANE_Status status;             // of the last step
+    SANE_Int info;                  // of the last step, when it succeeded
+    int videoType, width, height;   // what the stream is then asked for
+    std::vector<std::string> sizes;  // the sizes offered then
+};
+
+TEST(SaneOptionTable, TheCameraFormatOffersOnlyItsOwnSizes)
+{
+    const SANE_Int reload = SANE_INFO_RELOAD_OPTIONS | SANE_INFO_RELOAD_PARAMS;
+    const std::vector<std::string> mjpg{"640x480", "1600x1200", "2592x1944"}, yuyv{"640x480", "1280x720"};
+    const CameraCase cases[] = {
+        {"another format without the size goes to its largest", {{SaneOption::CameraFormat, "YUYV"}},
+         SANE_STATUS_GOOD, reload, kYuyv, 1280, 720, yuyv},
+        {"another format keeps a size it offers",
+         {{SaneOption::CameraSize, "640x480"}, {SaneOption::CameraFormat, "YUYV"}}, SANE_STATUS_GOOD, reload, kYuyv,
+         640, 480, yuyv},
+        {"a size chosen before the format is dropped when the format lacks it",
+         {{SaneOption::CameraSize, "1600x1200"}, {SaneOption::CameraFormat, "yuyv"}}, SANE_STATUS_GOOD, reload, kYuyv,
+         1280, 720, yuyv},
+        {"a size the format lacks is refused",
+         {{SaneOption::CameraFormat, "YUYV"}, {SaneOption::CameraSize, "2592x1944"}}, SANE_STATUS_INVAL, 0, kYuyv, 1280,
+         720, yuyv},
+        {"back to the first format with a size both offer",
+         {{SaneOption::CameraSize, "640x480"}, {SaneOption::CameraFormat, "YUYV"}, {SaneOption::CameraFormat, "MJPG"}},
+         SANE_STATUS_GOOD, reload, kMjpg, 640, 480, mjpg},
+        {"a size of the format", {{SaneOption::CameraSize, "1600x1200"}}, SANE_STATUS_GOOD, reload, kMjpg, 1600, 1200,
+         mjpg},
+        {"the current format changes nothing", {{SaneOption::CameraFormat, "MJPG"}}, SANE_STATUS_GOOD, 0, kMjpg, 2592,
+         1944, mjpg},
+        {"a format the camera lacks is refused", {{SaneOption::CameraFormat, "H264"}}, SANE_STATUS_INVAL, 0, kMjpg,
+         2592, 1944, mjpg},
+        {"a size that is no size is refused", {{SaneOption::CameraSize, "big"}}, SANE_STATUS_INVAL, 0, kMjpg, 2592,
+         1944, mjpg},
+    };
+    for (const CameraCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSaneOptionTable table(Limits(), ScanSettings{});
+        SANE_Int info = -1;
+        SANE_Status status = SANE_STATUS_GOOD;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            status = SetText(table, c.steps[i].option, c.steps[i].text, &info);
+            if (i + 1 < c.steps.size()) {
+                ASSERT_EQ(status, SANE_STATUS_GOOD) << c.steps[i].text;
+            }
+        }
+        EXPECT_EQ(status, c.status);
+        if (status == SANE_STATUS_GOOD) {
+            EXPECT_EQ(info, c.info);
+        }
+        const ScanSettings s = table.Settings();
+        EXPECT_EQ(s.videoType, c.videoType);
+        EXPECT_EQ(s.width, c.width);
+        EXPECT_EQ(s.height, c.height);
+        EXPECT_EQ(Offered(table, SaneOption::CameraSize), c.sizes);
+        char size[64] = {};
+        ASSERT_EQ(table.Control(IndexOf(SaneOption::CameraSize), SANE_ACTION_GET_VALUE, size, nullptr),
+                  SANE_STATUS_GOOD);
+        EXPECT_EQ(size, std::to_string(c.width) + "x" + std::to_string(c.height));
+    }
+    EXPECT_EQ(Offered(CSaneOptionTable(Limits(), ScanSettings{}), SaneOption::CameraFormat),
+              (std::vector<std::string>{"MJPG", "YUYV"}));
+}
+
+TEST(SaneOptionTable, TheInitialCameraSizeIsOneTheInitialFormatOffers)
+{
+    struct Case {
+        int videoType, width, height;
+        int expectedType, expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {kYuyv, 640, 480, kYuyv, 640, 480},
+        {kYuyv, 2592, 1944, kYuyv, 1280, 720},
+        {0, 0, 0, kMjpg, 2592, 1944},
+        {7, 1600, 1200, kMjpg, 1600, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.videoType) + " " + std::to_string(c.width));
+        ScanSettings initial;
+        initial.videoType = c.videoType;
+        initial.width = c.width;
+        initial.height = c.height;
+        const ScanSettings s = CSaneOptionTable(Limits(), initial).Settings();
+        EXPECT_EQ(s.videoType, c.expectedType);
+        EXPECT_EQ(s.width, c.expectedWidth);
+        EXPECT_EQ(s.height, c.expectedHeight);
+    }
+}
+
+// The scan area follows the frame of the chosen size: a side at the frame's edge
+// stays at its edge, a side past the new frame comes inside it, the rest is kept.
+TEST(SaneOptionTable, TheScanAreaFollowsTheFrameOfTheCameraSize)
+{
+    CSaneOptionTable table(Limits(), ScanSettings{});
+    SANE_Word top = SANE_FIX(10.0), bottom = SANE_FIX(150.0);
+    ASSERT_EQ(table.Control(IndexOf(SaneOption::TopLeftY), SANE_ACTION_SET_VALUE, &top, nullptr), SANE_STATUS_GOOD);
+    ASSERT_EQ(table.Control(IndexOf(SaneOption::BottomRightY), SANE_ACTION_SET_VALUE, &bottom, nullptr),
+              SANE_STATUS_GOOD);
+    ASSERT_EQ(SetText(table, SaneOption::CameraSize, "1280x720"), SANE_STATUS_INVAL) << "MJPG has no 1280x720";
+    ASSERT_EQ(SetText(table, SaneOption::CameraFormat, "YUYV"), SANE_STATUS_GOOD);
+    EXPECT_NEAR(SANE_UNFIX(table.Descriptor(IndexOf(SaneOption::BottomRightY))->constraint.range->max), 121.5, 0.001);
+    ScanSettings s = table.Settings();
+    EXPECT_NEAR(s.top, 10.0, 0.001);
+    EXPECT_NEAR(s.bottom, 121.5, 0.001) << "past the wide frame's lower edge";
+    EXPECT_NEAR(s.right, 216.0, 0.001) << "at the right edge";
+
+    ASSERT_EQ(SetText(table, SaneOption::CameraFormat, "MJPG"), SANE_STATUS_GOOD);
+    s = table.Settings();
+    EXPECT_EQ(s.width, 2592) << "MJPG offers no 1280x720: its largest";
+    EXPECT_NEAR(s.bottom, 162.0, 0.001) << "the lower edge it reached";
+    EXPECT_NEAR(s.top, 10.0, 0.001);
 }
 
 TEST(SaneOptionTable, FeederTimeoutAndExposureFollowTheOptionsTheyDependOn)

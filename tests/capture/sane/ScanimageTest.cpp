@@ -53,8 +53,9 @@ constexpr bool kSanitized = false;
 #endif
 
 // scanimage is not built with the sanitizer a sanitized build of the backend needs:
-// its run-time library is loaded first so that the backend can run inside it.
-std::string SanitizerPreload()
+// its run-time library is loaded first so that the backend can run inside it. Then
+// `more`, libraries to load before the program's own.
+std::string SanitizerPreload(const std::string& more = {})
 {
 #if defined(__SANITIZE_THREAD__)
     // scanimage unloads the backend at its end; ThreadSanitizer stops a process when
@@ -64,12 +65,13 @@ std::string SanitizerPreload()
     for (const char* library : {"libgomp.so.1", "libtbb.so.12"})
         if (needed.find(library) != std::string::npos)
             preload += std::string(" ") + library;
-    return "LD_PRELOAD=" + Quote(preload) + " ";
+    return "LD_PRELOAD=" + Quote(preload + " " + more) + " ";
 #elif defined(__SANITIZE_ADDRESS__)
     // scanimage's own allocations are not this project's to check.
-    return "LD_PRELOAD=" + Quote(FirstLine("gcc -print-file-name=libasan.so")) + " ASAN_OPTIONS=detect_leaks=0 ";
+    return "LD_PRELOAD=" + Quote(FirstLine("gcc -print-file-name=libasan.so") + " " + more) +
+           " ASAN_OPTIONS=detect_leaks=0 ";
 #else
-    return {};
+    return more.empty() ? std::string() : "LD_PRELOAD=" + Quote(more) + " ";
 #endif
 }
 
@@ -104,8 +106,8 @@ protected:
     int Run(const std::string& program, const std::vector<std::string>& args, const std::string& prefix = "")
     {
         std::string command = "cd " + Quote(io.Text()) + " && SANE_CONFIG_DIR=" + Quote(kSaneFolder) +
-                              " LD_LIBRARY_PATH=" + Quote(kSaneFolder) + " PELLCAPDESK_DEMO_CAMERA=1 " + demoFolder +
-                              (program == "scanimage" ? SanitizerPreload() : std::string()) + prefix + program;
+                              " LD_LIBRARY_PATH=" + Quote(kSaneFolder) + " " + cameras + demoFolder +
+                              (program == "scanimage" ? SanitizerPreload(preload) : std::string()) + prefix + program;
         for (const std::string& a : args)
             command += " " + Quote(a);
         command += " >" + Quote(io.File("out.txt")) + " 2>" + Quote(io.File("err.txt")) + " </dev/null";
@@ -130,7 +132,9 @@ protected:
 
     TempFolder io{"pell-scanimage"};
     TempFolder desk{"pell-scanimage-desk"};
+    std::string cameras = "PELLCAPDESK_DEMO_CAMERA=1 ";
     std::string demoFolder;
+    std::string preload;  // libraries scanimage loads first
     std::string out, err;
 };
 
@@ -148,6 +152,8 @@ TEST_F(Scanimage, ShowsEveryOptionWithItsConstraint)
     const char* expected[] = {
         "--mode Color|Gray|Lineart [",
         "--resolution 100|150|200|300dpi [",
+        "--camera-format MJPG|YUYV [",
+        "--camera-size 640x480|",
         "--source Flatbed|Automatic Document Feeder [Flatbed]",
         "--preview[=(yes|no)] [no]",
         "--adf-timeout 1..3600 (in steps of 1) [inactive]",
@@ -302,6 +308,113 @@ TEST_F(Scanimage, InstallScriptRegistersTheBackendForTheUserWithoutRoot)
     ASSERT_EQ(shell(script + " --remove"), 0) << out;
     EXPECT_FALSE(fs::exists(environment));
     EXPECT_FALSE(fs::exists(io / "config/pellcapdesk/sane.d"));
+}
+
+// scanimage on the emulated USB document camera (MJPG up to 2592x1944, YUYV up to
+// 1280x960) instead of the demo camera: a library loaded before scanimage's own
+// answers for the kernel's camera node, and logs the formats the backend sets.
+class ScanimageOnUsbCamera : public Scanimage {
+protected:
+    void SetUp() override
+    {
+        Scanimage::SetUp();
+        if (IsSkipped())
+            return;
+        fs::create_directories(nodes / "video0");
+        cameras = "PELLCAPDESK_DEMO_CAMERA=0 PELL_EMULATED_SYSFS=" + Quote(nodes.string()) +
+                  " PELL_EMULATED_LOG=" + Quote(log.string()) + " ";
+        preload = PELL_EMULATED_CAMERA_PRELOAD;
+    }
+    // What the backend asked the camera for since the last call.
+    std::vector<std::string> CameraLog()
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(fs::exists(log) ? Content(log) : std::string());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        fs::remove(log);
+        return lines;
+    }
+
+    fs::path nodes = io / "sys-video4linux";
+    fs::path log = io / "camera.log";
+};
+
+TEST_F(ScanimageOnUsbCamera, HelpListsTheCameraFormatsAndTheSizesOfTheChosenOne)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* sizes;
+    };
+    const Case cases[] = {
+        {{"-A"}, "--camera-size 640x480|1600x1200|2592x1944 [2592x1944]"},
+        {{"--camera-format", "yuyv", "-A"}, "--camera-size 640x480|1280x960 [1280x960]"},
+        {{"--camera-size", "640x480", "--camera-format", "YUYV", "--help"}, "--camera-size 640x480|1280x960 [640x480]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizes);
+        ASSERT_EQ(Scan(c.args), 0) << err;
+        EXPECT_NE(out.find("--camera-format MJPG|YUYV ["), std::string::npos) << out;
+        EXPECT_NE(out.find(c.sizes), std::string::npos) << out;
+    }
+    EXPECT_EQ(CameraLog(), std::vector<std::string>{}) << "listing options starts no stream";
+}
+
+// The stream runs in the chosen format at the chosen size, or at the format's
+// largest; a size the format lacks cannot be chosen, in whatever order the options
+// come, and then nothing is scanned.
+TEST_F(ScanimageOnUsbCamera, TheScanStreamsInTheChosenFormatAtOneOfItsSizes)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {{}, 0, {"S_FMT MJPG 2592x1944", "STREAMON"}},
+        {{"--camera-format", "yuyv"}, 0, {"S_FMT YUYV 1280x960", "STREAMON"}},
+        {{"--camera-format", "yuyv", "--camera-size", "640x480"}, 0, {"S_FMT YUYV 640x480", "STREAMON"}},
+        {{"--camera-size", "1600x1200", "--camera-format", "yuyv"}, 0, {"S_FMT YUYV 1280x960", "STREAMON"}},
+        {{"--camera-format", "yuyv", "--camera-size", "2592x1944"}, 1, {}},
+        {{"--camera-format", "h264"}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--auto-crop=no", "--resolution", "100", "--format=png", "-o", "page.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string what;
+        for (const std::string& a : c.args)
+            what += a + " ";
+        SCOPED_TRACE(what);
+        fs::remove(io / "page.png");
+        EXPECT_EQ(Scan(args), c.status) << err;
+        EXPECT_EQ(CameraLog(), c.log);
+        CPicture page;
+        EXPECT_EQ(page.Load(io / "page.png"), c.status == 0);
+    }
+}
+
+// The camera pulled while pages are being taken: the batch ends with an I/O error,
+// not as a feeder that ran out of pages, and no page is taken afterwards.
+TEST_F(ScanimageOnUsbCamera, APulledCameraEndsTheBatchWithAnError)
+{
+    const std::vector<std::string> cases[] = {
+        {"--auto-crop=no", "--batch-count=1000"},
+        {"--source", "Automatic Document Feeder", "--adf-timeout", "60", "--batch-count=5"},
+    };
+    for (const std::vector<std::string>& c : cases) {
+        SCOPED_TRACE(c.back());
+        for (const fs::directory_entry& e : fs::directory_iterator(io.Path()))
+            if (e.path().extension() == ".png")
+                fs::remove(e.path());
+        std::vector<std::string> args{"--resolution", "100", "--format=png", "--batch=page%d.png"};
+        args.insert(args.end(), c.begin(), c.end());
+        EXPECT_NE(Scan(args, "PELL_EMULATED_UNPLUG_MS=1000 "), 0) << err;
+        EXPECT_NE(err.find("Error during device I/O"), std::string::npos) << err;
+        const std::vector<std::string> log = CameraLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "UNPLUG");
+        EXPECT_FALSE(fs::exists(io / "page1000.png"));
+    }
 }
 
 }  // namespace

@@ -465,6 +465,31 @@ INSTANTIATE_TEST_SUITE_P(
                                       FailedStillCase::Stop::RightAfterSnap}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A shutter sound that throws costs the sound, never the picture: from the last
+// frame and through the still size alike, the snap ends in one still with pixels.
+class ThrowingShutterSound : public EngineFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ThrowingShutterSound, StillTakesThePicture)
+{
+    const bool stillPin = GetParam();
+    folder.WriteDevXml(MakeDevXml({{"vid_1234", "pid_5678", stillPin ? 1 : 0, 640, 480, 1, 2}}));
+    AddCamera(0, "1234", "5678", FastCamera());
+    ASSERT_EQ(Start(), 1);
+    CVideo& v = Engine();
+    ASSERT_EQ(v.HasStillPin(), stillPin ? 1 : 0);
+    ASSERT_TRUE(events.WaitFor(VIDEO_EVENT_FIRST_FRAME));
+    sound.failing = true;
+    EXPECT_EQ(v.Snap(), 1);
+    ASSERT_TRUE(events.WaitFor(VIDEO_EVENT_STILL, 1, std::chrono::seconds(30)));
+    EXPECT_EQ(v.StopVideo(), 1);
+    EXPECT_EQ(events.Count(VIDEO_EVENT_STILL), 1);
+    EXPECT_TRUE(events.Stills()[0].hasPixels);
+    EXPECT_EQ(sound.Played().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, ThrowingShutterSound, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "StillPin" : "LastFrame"); });
+
 TEST_F(VideoEngine, DisplaySurfaceGetsLetterBoxedFrames)
 {
     struct Surface : IDisplaySurface {

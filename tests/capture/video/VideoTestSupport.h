@@ -8,12 +8,14 @@
 #include "platform/sound/SoundPlayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -186,7 +188,11 @@ public:
     {
         std::lock_guard lock(mutex_);
         played.push_back(path);
+        if (failing)
+            throw std::runtime_error("no sound device");
     }
+    // Throws out of every sound after recording it.
+    std::atomic<bool> failing{false};
     std::vector<std::string> Played()
     {
         std::lock_guard lock(mutex_);

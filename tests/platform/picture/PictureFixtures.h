@@ -39,6 +39,20 @@ inline CPicture PatternPicture(int width, int height, int bpp)
     return p;
 }
 
+// A 1-bit page with what a scan has: runs of white and black longer than 64 pixels
+// (whole words of one kind), edges inside a byte, a fine pattern and a width that
+// ends inside a byte.
+inline CPicture BlackAndWhitePage(int width = 205, int height = 6)
+{
+    CPicture p(width, height, 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool white = x < 70 ? y % 2 == 0 : x < 141 ? y % 2 == 1 : (x + y) % 3 == 0;
+            SetPixel(p, x, y, white ? Bgr{255, 255, 255} : Bgr{0, 0, 0});
+        }
+    return p;
+}
+
 inline bool SamePixels(const CPicture& a, const CPicture& b)
 {
     if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.GetBpp() != b.GetBpp())

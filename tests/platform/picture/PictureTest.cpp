@@ -258,6 +258,17 @@ TEST(PictureMix, SourceOfAnotherDepthIsConverted)
     EXPECT_TRUE(Same(PixelAt(page, 2, kH - 1), Bgr{0, 0, 0}));
 }
 
+TEST(PictureDepth, BlackAndWhiteBecomesGreyPixelForPixel)
+{
+    const CPicture page = test::BlackAndWhitePage();
+    CPicture grey = page;
+    ASSERT_TRUE(grey.GrayScale());
+    ASSERT_EQ(grey.GetBpp(), 8);
+    for (int y = 0; y < page.GetHeight(); ++y)
+        for (int x = 0; x < page.GetWidth(); ++x)
+            ASSERT_EQ(PixelAt(grey, x, y).g, PixelAt(page, x, y).g) << x << "," << y;
+}
+
 TEST(PictureDepth, ConversionsBetweenDepths)
 {
     CPicture colour(3, 1, 24);

@@ -10,6 +10,7 @@
 #include "capture/settings/UIConfig.h"
 #include "capture/video/FormatSizes.h"
 #include "capture/video/IVideo.h"
+#include "platform/fault/CatchAll.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -436,13 +437,10 @@ void CTable_General::RunWorker(int buttonId, std::function<void(std::stop_token,
             Qt::QueuedConnection);
     };
     worker_ = std::jthread([work = std::move(work), sink = std::move(sink)](std::stop_token stop) {
-        try {
-            work(stop, sink);
-        } catch (...) {
-            // A worker has nobody to report to; the page's buttons come back with the
-            // finished progress it could not send.
+        // A worker has nobody to report to; the page's buttons come back with the
+        // finished progress it could not send.
+        if (!CatchAll([&] { work(stop, sink); }))
             sink({0, false, false, true, true});
-        }
     });
 }
 

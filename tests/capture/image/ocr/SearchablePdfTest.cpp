@@ -48,6 +48,7 @@ TEST(SearchablePdf, RecognisedWordsAreFoundWhereTheyArePrinted)
         const char* family;
         std::vector<std::vector<std::string>> lines;
         double leastFound;  // share of the words that must come back exactly
+        bool blackAndWhite = false;  // a 1-bit TIFF page, read from its packed rows
     };
     const Case cases[] = {
         {"English", "eng", "DejaVu Sans",
@@ -56,21 +57,29 @@ TEST(SearchablePdf, RecognisedWordsAreFoundWhereTheyArePrinted)
         {"Chinese", "chi_sim+eng", "WenQuanYi Zen Hei",
          {{"业务受理单", "客户"}, {"开立账户", "变更资料"}, {"打印对账单", "Service"}},
          0.6},
+        {"English, black and white", "eng", "DejaVu Sans",
+         {{"Delivery", "note", "for", "order"}, {"Total", "amount", "due", "1250"}},
+         0.9, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int dpi = 300;
         const test::RenderedTextPage page = test::RenderTextPage(c.lines, 44, 1200, 560, dpi, c.family);
         TempFolder folder;
-        const std::string jpeg = folder.File("page.jpg"), pdf = folder.File("page.pdf");
-        ASSERT_TRUE(page.picture.Save(jpeg, PictureFormat::Jpg));
+        const std::string picture = folder.File(c.blackAndWhite ? "page.tif" : "page.jpg");
+        const std::string pdf = folder.File("page.pdf");
+        CPicture printed = page.picture;
+        if (c.blackAndWhite)
+            ASSERT_TRUE(printed.Threshold(127));
+        ASSERT_TRUE(printed.Save(picture, c.blackAndWhite ? PictureFormat::Tif : PictureFormat::Jpg));
         CPageRecogniser recogniser(c.language);
         PageText text;
-        ASSERT_TRUE(ReadPictureText(recogniser, jpeg, text));
-        ASSERT_TRUE(WriteOnePagePdf(jpeg, pdf, &text));
+        ASSERT_TRUE(ReadPictureText(recogniser, picture, text));
+        ASSERT_TRUE(WriteOnePagePdf(picture, pdf, &text));
         EXPECT_EQ(test::RunShellCommand("qpdf --check " + test::ShellQuoted(pdf) + " >/dev/null 2>&1").status, 0);
-        // The picture is embedded as the JPEG file itself.
-        EXPECT_NE(ReadFileBytes(pdf).find(ReadFileBytes(jpeg)), std::string::npos);
+        // A JPEG is embedded as the file itself.
+        if (!c.blackAndWhite)
+            EXPECT_NE(ReadFileBytes(pdf).find(ReadFileBytes(picture)), std::string::npos);
 
         const std::vector<PdfWord> found = BoxedWords(pdf);
         const double pixelsPerPoint = dpi / 72.0;

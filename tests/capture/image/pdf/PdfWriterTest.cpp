@@ -2,6 +2,7 @@
 // embedded, refusals, and that nothing is written outside the document itself.
 
 #include "capture/image/pdf/OnePagePdf.h"
+#include "capture/image/pdf/PdfPageImage.h"
 #include "capture/image/pdf/PdfWriter.h"
 #include "platform/picture/Picture.h"
 #include "tests/platform/picture/PictureFixtures.h"
@@ -31,6 +32,45 @@ int Count(const std::string& text, const std::string& what)
     for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
         ++n;
     return n;
+}
+
+// The copy for recognition: rows top-down at every depth; grey levels as the
+// picture's, a 1-bit picture's packed rows as they are (1 = white).
+TEST(PdfPageImage, RecognitionCopyHasTheRowsTopDown)
+{
+    struct Case {
+        const char* name;
+        CPicture picture;
+        int bits;
+    };
+    const Case cases[] = {
+        {"black and white", test::BlackAndWhitePage(), 1},
+        {"grey", PatternPicture(29, 11, 8), 8},
+        {"colour", PatternPicture(29, 11, 24), 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPicture page = c.picture;
+        page.SetXDPI(300);
+        page.SetYDPI(200);
+        const GreyPage grey = MakeGreyPage(page);
+        ASSERT_EQ(grey.bits, c.bits);
+        ASSERT_EQ(grey.width, page.GetWidth());
+        ASSERT_EQ(grey.height, page.GetHeight());
+        EXPECT_EQ(grey.xDpi, 300);
+        EXPECT_EQ(grey.yDpi, 200);
+        CPicture level = page;
+        ASSERT_TRUE(level.GrayScale());
+        const GreyPageView view = grey.View();
+        ASSERT_EQ(grey.pixels.size(), view.stride * size_t(grey.height));
+        for (int top = 0; top < grey.height; ++top)
+            for (int x = 0; x < grey.width; ++x) {
+                const uint8_t* row = view.pixels + view.stride * size_t(top);
+                const int value = c.bits == 1 ? ((row[x / 8] >> (7 - x % 8)) & 1) * 255 : row[x];
+                ASSERT_EQ(value, test::PixelAt(level, x, top).g) << x << "," << top;
+            }
+    }
+    EXPECT_TRUE(MakeGreyPage(CPicture()).pixels.empty());
 }
 
 int PageCount(const std::string& pdf)

@@ -1,4 +1,4 @@
-#include "capture/gui/PellCapdeskApp.h"
+#include "gui/PellCapdeskApp.h"
 
 #include "capture/app/AppContext.h"
 #include "capture/app/CommandLine.h"

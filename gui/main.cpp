@@ -2,7 +2,7 @@
 
 #include "capture/app/AppContext.h"
 #include "capture/app/CommandLine.h"
-#include "capture/gui/PellCapdeskApp.h"
+#include "gui/PellCapdeskApp.h"
 #include "capture/image/control/ImageControl.h"
 #include "capture/image/deskew/TextDeskew.h"
 #include "capture/image/orientation/pellocr/PellOcrOrientation.h"
