@@ -302,11 +302,15 @@ void CSaneScanner::ApplySettings(const ScanSettings& s)
     context.TextRotate = s.textUpright && !s.preview ? 1 : 0;
     context.CaptureModeIndex = s.preview ? -1 : s.scanMode;
     context.Denoise = s.denoise && !s.preview ? 1 : 0;
+}
 
+void CSaneScanner::ApplyCrop(const ScanSettings& s)
+{
+    CAppContext& context = session_->Context();
     const IntRect crop = ManualCrop(s);
     context.CROPAREA = crop.Width() > 0 ? 1 : 0;
     context.CropRect = crop;
-    image.SetCropAreaEnabled(context.CROPAREA);
+    session_->Image().SetCropAreaEnabled(context.CROPAREA);
 }
 
 IntRect CSaneScanner::ManualCrop(const ScanSettings& s) const
@@ -395,6 +399,7 @@ SANE_Status CSaneScanner::Start()
     SANE_Status status = EnsureStream(s);
     if (status != SANE_STATUS_GOOD)
         return status;
+    ApplyCrop(s);
     ApplyCameraControls(s);
     if ((status = WaitForPage(s)) != SANE_STATUS_GOOD)
         return status;

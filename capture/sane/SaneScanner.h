@@ -65,6 +65,9 @@ private:
     VideoFormatInfo Frame(const ScanSettings& s) const;
     // Working settings of the capture chain for this page (in memory only).
     void ApplySettings(const ScanSettings& s);
+    // The scan area, once the stream runs: it is cut from the pictures the camera
+    // really sends.
+    void ApplyCrop(const ScanSettings& s);
     // The scan area in camera pixels; empty for the whole frame or a preview.
     IntRect ManualCrop(const ScanSettings& s) const;
     void ApplyCameraControls(const ScanSettings& s);

@@ -9,7 +9,9 @@
 // PELL_EMULATED_LOG, when set, names a file that gets a line for each format the
 // program sets and for each stream it starts: "S_FMT YUYV 1280x960", "STREAMON".
 // PELL_EMULATED_UNPLUG_MS, when set, pulls the camera that many milliseconds after
-// the first stream started ("UNPLUG" in the log).
+// the first stream started ("UNPLUG" in the log). PELL_EMULATED_SETS_INSTEAD
+// ("1600x1200=640x480") makes the camera set the second size when asked for the
+// first, as a driver does that lists a size it cannot deliver.
 
 #include "platform/v4l2/emulated/EmulatedUvcCamera.h"
 
@@ -52,7 +54,12 @@ struct Emulation {
     {
         static Emulation* e = [] {
             auto* made = new Emulation;
-            made->camera.AddNode(kNode, pell::TypicalDocumentCameraSpec());
+            pell::EmulatedCameraSpec spec = pell::TypicalDocumentCameraSpec();
+            int asked[2] = {}, set[2] = {};
+            if (const char* instead = std::getenv("PELL_EMULATED_SETS_INSTEAD");
+                instead && std::sscanf(instead, "%dx%d=%dx%d", &asked[0], &asked[1], &set[0], &set[1]) == 4)
+                spec.setsInstead[{asked[0], asked[1]}] = {set[0], set[1]};
+            made->camera.AddNode(kNode, std::move(spec));
             return made;
         }();
         return *e;

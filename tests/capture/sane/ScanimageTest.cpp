@@ -393,6 +393,36 @@ TEST_F(ScanimageOnUsbCamera, TheScanStreamsInTheChosenFormatAtOneOfItsSizes)
     }
 }
 
+// A driver that sets another size than the one asked for: the scan area in mm is
+// cut from the pictures it really sends, so the page is the same.
+TEST_F(ScanimageOnUsbCamera, TheScanAreaIsCutFromThePicturesTheDriverSends)
+{
+    struct Case {
+        const char* setsInstead;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"", "S_FMT MJPG 1600x1200"},
+        {"1600x1200=640x480", "S_FMT MJPG 640x480"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        ASSERT_EQ(Scan({"--camera-size", "1600x1200", "--auto-crop=no", "--resolution", "100", "-l", "0", "-t", "0",
+                        "-x", "101.6", "-y", "50.8", "--format=png", "-o", "area.png"},
+                       std::string("PELL_EMULATED_SETS_INSTEAD=") + c.setsInstead + " "),
+                  0)
+            << err;
+        const std::vector<std::string> log = CameraLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), c.format);
+        CPicture page;
+        ASSERT_TRUE(page.Load(io / "area.png"));
+        // 4 × 2 inches at 100 dpi, within the rounding of the camera's pixels.
+        EXPECT_NEAR(page.GetWidth(), 400, 3);
+        EXPECT_NEAR(page.GetHeight(), 200, 3);
+    }
+}
+
 // The camera pulled while pages are being taken: the batch ends with an I/O error,
 // not as a feeder that ran out of pages, and no page is taken afterwards.
 TEST_F(ScanimageOnUsbCamera, APulledCameraEndsTheBatchWithAnError)
