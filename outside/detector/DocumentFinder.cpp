@@ -311,21 +311,23 @@ std::optional<Quad> HullQuad(const std::vector<cv::Point>& outline)
     return std::nullopt;
 }
 
-std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, const Cues& cues)
+// The candidates of one outline, added to `out`.
+void FitCandidates(const std::vector<cv::Point>& outline, const Cues& cues, std::vector<Candidate>& out)
 {
     if (cv::contourArea(outline) < cues.minArea)
-        return std::nullopt;
+        return;
     if (const std::optional<Quad> rough = HullQuad(outline))
-        if (std::optional<Candidate> c = JudgeQuad(*rough, outline, true, cues))
-            return c;
+        if (std::optional<Candidate> c = JudgeQuad(*rough, outline, true, cues)) {
+            out.push_back(*c);
+            return;
+        }
     // Something touches the document or lies across it: its hull is no longer the
-    // document's, but the straight runs of its sides still are.
-    std::optional<Candidate> best;
+    // document's, but the straight runs of its sides still are. Where it joins two
+    // documents, each of them is a candidate of its own; of overlapping ones the best
+    // supported stays later.
     for (const Quad& rough : QuadsFromStraightRuns(outline, kMinSide, kRunHypotheses))
         if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, cues))
-            if (!best || c->score > best->score)
-                best = c;
-    return best;
+            out.push_back(*c);
 }
 
 void CollectCandidates(const cv::Mat& mask, const Cues& cues, std::vector<Candidate>& out)
@@ -334,8 +336,7 @@ void CollectCandidates(const cv::Mat& mask, const Cues& cues, std::vector<Candid
     cv::findContours(mask, outlines, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
     for (const auto& outline : outlines)
         if (outline.size() >= 40 && cv::boundingRect(outline).area() >= cues.minArea)
-            if (std::optional<Candidate> c = FitCandidate(outline, cues))
-                out.push_back(*c);
+            FitCandidates(outline, cues, out);
 }
 
 bool Contains(const Quad& outer, cv::Point2f p)

@@ -88,6 +88,8 @@ TEST(DetectorScenes, FindsDocumentsAmongClutter)
         {168, {640, 480}}, {225, {640, 480}},
         // Patchy faces that fill their outline badly but whose every side is an edge.
         {190, {640, 480}}, {167, {1600, 1200}},
+        // One outline joining two documents, each of which is found.
+        {229, {1600, 1200}},
     };
     InitialCrop(0);
     for (const ClutterCase& c : cases) {
