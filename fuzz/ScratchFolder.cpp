@@ -1,6 +1,5 @@
 #include "fuzz/ScratchFolder.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -35,15 +34,6 @@ const std::string& ScratchFolder()
 {
     static const Folder folder;
     return folder.path;
-}
-
-std::string WriteScratchFile(const char* relative, const uint8_t* data, size_t size)
-{
-    const std::string file = ScratchFolder() + relative;
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out || std::fwrite(data, 1, size, out) != size || std::fclose(out) != 0)
-        std::abort();
-    return file;
 }
 
 }  // namespace pell::fuzz

@@ -19,6 +19,8 @@
 
 namespace pell {
 
+class CXmlDocument;
+
 class CAppContext {
 public:
     // Builds the context for the running program's folder.
@@ -128,10 +130,13 @@ public:
     void SetProductConfigDefaults();
     // 1 when cfg/config.xml was loaded (with or without its root), else 0.
     int ReadProductConfig();
+    // The readers' work on a document already parsed (the file's content).
+    int ReadProductConfig(CXmlDocument& xml);
     // Every stored working setting back to its default (CaptureModeIndex untouched).
     void ResetWorkingSettings();
     // 1 when cfg/lastSetting.xml was opened and its root found, else 0.
     int LoadWorkingSettings();
+    int LoadWorkingSettings(CXmlDocument& xml);
     // Writes cfg/lastSetting.xml; 1 when the file was replaced, else 0 (old file kept).
     // A file there that cannot be read is kept and "lastSetting.xml.new" written
     // instead; `where` (when given) says which.
@@ -141,9 +146,11 @@ public:
     void SetUserConfigDefaults();
     // Always 1.
     int ReadUserConfig();
+    int ReadUserConfig(CXmlDocument& xml);
     // Replaces the list by the file's modes; a file that cannot be loaded keeps the
     // current list. 1 when the list is not empty.
     int ReadCaptureModes(const std::string& file);
+    int ReadCaptureModes(CXmlDocument& xml);
     // 1 when the file was written, else 0 (old file kept). An unreadable file is kept
     // and "<file>.new" written instead, as for the working settings.
     int WriteCaptureModes(const std::string& file, SettingsTarget* where = nullptr) const;

@@ -23,8 +23,11 @@ constexpr std::pair<const char*, bool CaptureMode::*> kSwitches[] = {
 int CAppContext::ReadCaptureModes(const std::string& file)
 {
     CXmlDocument xml;
-    if (!xml.Load(file))
-        return 0;
+    return xml.Load(file) ? ReadCaptureModes(xml) : 0;
+}
+
+int CAppContext::ReadCaptureModes(CXmlDocument& xml)
+{
     CaptureModes.clear();
     if (xml.FindElem("ModeConfig")) {
         xml.IntoElem();

@@ -46,8 +46,11 @@ void CAppContext::SetProductConfigDefaults()
 int CAppContext::ReadProductConfig()
 {
     CXmlDocument xml;
-    if (!xml.Load(CfgFile("config.xml")))
-        return 0;
+    return xml.Load(CfgFile("config.xml")) ? ReadProductConfig(xml) : 0;
+}
+
+int CAppContext::ReadProductConfig(CXmlDocument& xml)
+{
     if (!xml.FindElem("Config"))
         return 1;
     xml.IntoElem();

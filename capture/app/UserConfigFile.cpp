@@ -23,7 +23,12 @@ void CAppContext::SetUserConfigDefaults()
 int CAppContext::ReadUserConfig()
 {
     CXmlDocument xml;
-    if (!xml.Load(CfgFile("UserInfoConfig.xml")) || !xml.FindElem("Config"))
+    return xml.Load(CfgFile("UserInfoConfig.xml")) ? ReadUserConfig(xml) : 1;
+}
+
+int CAppContext::ReadUserConfig(CXmlDocument& xml)
+{
+    if (!xml.FindElem("Config"))
         return 1;
     xml.IntoElem();
     if (xml.FindElem("DPIList")) {

@@ -147,7 +147,12 @@ void CAppContext::ResetWorkingSettings()
 int CAppContext::LoadWorkingSettings()
 {
     CXmlDocument xml;
-    if (!xml.Load(CfgFile("lastSetting.xml")) || !xml.FindElem("LastSetting"))
+    return xml.Load(CfgFile("lastSetting.xml")) ? LoadWorkingSettings(xml) : 0;
+}
+
+int CAppContext::LoadWorkingSettings(CXmlDocument& xml)
+{
+    if (!xml.FindElem("LastSetting"))
         return 0;
     xml.IntoElem();
     for (const WorkingField& f : kFields) {

@@ -25,9 +25,14 @@ std::string BatchProcessorCallerFile(const std::string& batchProcessorPath)
 
 BatchCallerEntries ReadBatchCallers(const std::string& file)
 {
-    BatchCallerEntries entries;
     CXmlDocument xml;
-    if (!xml.Load(file) || !xml.FindElem("root"))
+    return xml.Load(file) ? ReadBatchCallers(xml) : BatchCallerEntries{};
+}
+
+BatchCallerEntries ReadBatchCallers(CXmlDocument& xml)
+{
+    BatchCallerEntries entries;
+    if (!xml.FindElem("root"))
         return entries;
     xml.IntoElem();
     // Each of the three is the first child of its name; every other child is kept.

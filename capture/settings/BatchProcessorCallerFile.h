@@ -18,6 +18,8 @@
 
 namespace pell {
 
+class CXmlDocument;
+
 struct BatchCallerEntries {
     std::string Capdesk = "True";
     std::string Twain = "True";
@@ -32,6 +34,8 @@ struct BatchCallerEntries {
 std::string BatchProcessorCallerFile(const std::string& batchProcessorPath);
 
 BatchCallerEntries ReadBatchCallers(const std::string& file);
+// The same on a document already parsed (the file's content).
+BatchCallerEntries ReadBatchCallers(CXmlDocument& xml);
 // The content WriteBatchCallers writes.
 std::string BatchCallersText(const BatchCallerEntries& entries);
 // True when the file was replaced.

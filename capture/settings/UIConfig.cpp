@@ -87,7 +87,12 @@ void CUIConfig::FillDefaults()
 std::string CUIConfig::ReadLanguageName() const
 {
     CXmlDocument xml;
-    if (!xml.Load(programFolder_ + "/lang/Language.xml") || !xml.FindElem("Setting"))
+    return xml.Load(programFolder_ + "/lang/Language.xml") ? LanguageNameIn(xml) : std::string();
+}
+
+std::string CUIConfig::LanguageNameIn(CXmlDocument& xml)
+{
+    if (!xml.FindElem("Setting"))
         return {};
     xml.IntoElem();
     return xml.FindElem("Language") ? xml.GetData() : std::string();
@@ -98,7 +103,13 @@ void CUIConfig::LoadLanguage(const std::string& name)
     if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
         return;
     CXmlDocument xml;
-    if (!xml.Load(programFolder_ + "/lang/" + name + "_UIConfig.mrc") || !xml.FindElem("Setting"))
+    if (xml.Load(programFolder_ + "/lang/" + name + "_UIConfig.mrc"))
+        LoadLanguage(xml);
+}
+
+void CUIConfig::LoadLanguage(CXmlDocument& xml)
+{
+    if (!xml.FindElem("Setting"))
         return;
     xml.IntoElem();
     const auto entries = BuiltInUITexts();

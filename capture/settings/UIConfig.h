@@ -9,6 +9,8 @@
 
 namespace pell {
 
+class CXmlDocument;
+
 class CUIConfig {
 public:
     // Fills the built-in texts, then loads the language named in lang/Language.xml.
@@ -22,6 +24,9 @@ public:
     // Overlays the texts of lang/<name>_UIConfig.mrc; a missing or unreadable file
     // changes nothing, and so does a name holding a "/" (it would leave lang/).
     void LoadLanguage(const std::string& name);
+    // The same two on a document already parsed (the file's content).
+    static std::string LanguageNameIn(CXmlDocument& xml);
+    void LoadLanguage(CXmlDocument& xml);
 
     // The entry for a key of the language file; empty text for an unknown key.
     const std::string& Text(std::string_view key) const;

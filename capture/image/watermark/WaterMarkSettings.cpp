@@ -14,7 +14,13 @@ std::string WaterMarkConfigFile(const std::string& programFolder)
 void LoadWaterMarkSettings(const std::string& file, WaterMarkSettings& settings)
 {
     CXmlDocument xml;
-    if (!xml.Load(file) || !xml.FindElem("WaterMarkList") || !xml.IntoElem() || !xml.FindElem("WaterMark"))
+    if (xml.Load(file))
+        LoadWaterMarkSettings(xml, settings);
+}
+
+void LoadWaterMarkSettings(CXmlDocument& xml, WaterMarkSettings& settings)
+{
+    if (!xml.FindElem("WaterMarkList") || !xml.IntoElem() || !xml.FindElem("WaterMark"))
         return;
     auto number = [&](const char* name) { return ParseLeadingInt(xml.GetAttrib(name)); };
     settings.enabled = ParseLeadingInt(xml.GetData());

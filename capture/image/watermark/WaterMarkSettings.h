@@ -9,6 +9,8 @@
 
 namespace pell {
 
+class CXmlDocument;
+
 enum WaterMarkMode : int {
     kWaterMarkUpperLeft = 1,
     kWaterMarkUpperRight = 2,
@@ -38,6 +40,8 @@ std::string WaterMarkConfigFile(const std::string& programFolder);
 // WaterMark leaves every field; otherwise every field comes from the element (a
 // missing integer attribute reads as 0, a missing text as empty).
 void LoadWaterMarkSettings(const std::string& file, WaterMarkSettings& settings);
+// The same on a document already parsed (the file's content).
+void LoadWaterMarkSettings(CXmlDocument& xml, WaterMarkSettings& settings);
 // Replaces the whole file; false when it could not be written (the old file stays).
 bool SaveWaterMarkSettings(const std::string& file, const WaterMarkSettings& settings);
 
