@@ -26,8 +26,6 @@ public:
     // closes. Returns the process's exit code.
     int InitInstance(const std::string& commandLine, MainWindowParts parts);
 
-    CPellCapdeskDlg* MainWindow() const { return window_.get(); }
-
 private:
     CAppContext& ctx_;
     CUIConfig& texts_;

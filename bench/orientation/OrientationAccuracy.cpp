@@ -1,14 +1,15 @@
 // Orientation accuracy and speed of KESTRA_GetImageOrientation against Tesseract's own
 // orientation detection (`tesseract page.png - --psm 0`, timed as a whole process), on
-// four sets side by side: rendered pages, real page pictures turned four ways, and our
-// own low-resolution and old-book pages.
+// five sets side by side: rendered pages, real page pictures turned four ways (as they
+// are and as a low-resolution camera sees them), and our own low-resolution and
+// old-book pages.
 //
 // Usage: orientation_accuracy [pages=48] [seed=2026] [first page=0] [page width=1000]
 //                             [page height=1400] [noise level=1] [largest skew in degrees=0.75]
 //                             [own pages per kind=16]
 // The real pages come from PELL_REAL_PAGES or shared/testdata/real-pages beside the
 // checkout; without them that set is skipped. PELL_ORIENTATION_SETS=<names,...> runs
-// some sets only (rendered, real, low-res, old-book); PELL_ORIENTATION_NO_TESSERACT=1 leaves
+// some sets only (rendered, real, real-small, low-res, old-book); PELL_ORIENTATION_NO_TESSERACT=1 leaves
 // out the comparison.
 
 #include "analysis/PellOCR_Win32.h"
@@ -191,6 +192,15 @@ int main(int argc, char** argv)
         for (const pell::NamedPicture& picture : real)
             for (int turn = 0; turn < 4; ++turn) {
                 const pell::HardPage page = pell::TurnedPage(picture.bgr, turn, picture.name);
+                runner.Measure(set, page.bgr, page.expectedTurns, page.label);
+            }
+    }
+    if (SetWanted("real-small")) {
+        // The same real pages as a low-resolution camera sees them.
+        SetResult& set = sets.emplace_back("real-small");
+        for (const pell::NamedPicture& picture : pell::LoadPictures(pell::RealPagesFolder()))
+            for (int turn = 0; turn < 4; ++turn) {
+                const pell::HardPage page = pell::SmallCameraCopy(picture.bgr, seed, turn, picture.name);
                 runner.Measure(set, page.bgr, page.expectedTurns, page.label);
             }
     }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Prints the fixed start-up cost of the command-line program: time and peak memory of
 # `pellcapdesk devices` and of `process` on a 64 × 48 picture, with text orientation
-# off and on, and of `barcodes` on a 640 × 480 photo next to zbarimg (medians of 9
-# runs each), and how many shared objects the program loads.
+# off and on, and of `barcodes` on a 640 × 480 photo next to zbarimg (paired runs in
+# turns, medians of 21), and how many shared objects the program loads.
 # Usage: bench/startup/run.sh [build folder]   (default: build)
 set -euo pipefail
 build=${1:-build}
-[ -x "$build/bin/pellcapdesk" ] || { echo "build first: $build/bin/pellcapdesk is missing"; exit 1; }
+for tool in "$build/bin/pellcapdesk" "$build/bench/pell_paired_runs" "$build/bench/pell_picture_bench"; do
+  [ -x "$tool" ] || { echo "build first: $tool is missing"; exit 1; }
+done
 command -v convert >/dev/null || { echo "ImageMagick is not installed (scripts/setup installs it)"; exit 1; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -25,32 +27,26 @@ done
 sed -i 's|<TextRotate>[0-9]*</TextRotate>|<TextRotate>1</TextRotate>|' "$dir/on/cfg/lastSetting.xml"
 grep -q '<TextRotate>1</TextRotate>' "$dir/on/cfg/lastSetting.xml" || { echo "could not switch text orientation on"; exit 1; }
 
-# Median wall time (ms) and median peak resident memory (MB) of 9 runs of a command.
-measure() {
-  local times=() peaks=()
-  for _ in 1 2 3 4 5 6 7 8 9; do
-    /usr/bin/time -f "%e %M" -o "$dir/time" "$@" >/dev/null 2>&1 || true
-    read -r seconds kb < "$dir/time"
-    times+=("$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 }')")
-    peaks+=("$kb")
-  done
-  local t m
-  t=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 5p)
-  m=$(printf '%s\n' "${peaks[@]}" | sort -n | sed -n 5p)
-  awk -v t="$t" -v m="$m" 'BEGIN { printf "%6d ms %7.1f MB", t, m / 1024 }'
-}
+# Each pair of commands runs in turns, 21 times (pell_paired_runs): median and lowest
+# wall time to the microsecond, CPU time and peak resident memory of each.
+runs=21
+paired() { "$build/bench/pell_paired_runs" "$runs" "$@"; }
 
-for variant in off on; do
-  exe="$dir/$variant/pellcapdesk"
-  printf 'text orientation %-3s  devices: %s   process 64x48: %s\n' "$variant" \
-    "$(measure "$exe" devices)" "$(measure "$exe" process "$dir/tiny.png" --folder "$dir/out")"
-done
+echo "devices, text orientation off / on:"
+paired "$dir/off/pellcapdesk" devices -- "$dir/on/pellcapdesk" devices
+echo "process 64x48, text orientation off / on:"
+paired "$dir/off/pellcapdesk" process "$dir/tiny.png" --folder "$dir/out" -- \
+  "$dir/on/pellcapdesk" process "$dir/tiny.png" --folder "$dir/out"
 # A 640 × 480 copy of the picture benchmark's barcode page.
 "$build/bench/pell_picture_bench" "$dir/pictures" >/dev/null
 convert "$dir/pictures/page.jpg" -resize 640x480 "$dir/codes.jpg"
 if command -v zbarimg >/dev/null; then
-  printf 'barcodes 640x480:  ours %s   zbarimg %s\n' "$(measure "$build/bin/pellcapdesk" barcodes "$dir/codes.jpg")" \
-    "$(measure zbarimg -q "$dir/codes.jpg")"
+  echo "barcodes 640x480, ours / zbarimg (goal: ratio <= 1.0):"
+  paired "$dir/off/pellcapdesk" barcodes "$dir/codes.jpg" -- zbarimg -q "$dir/codes.jpg"
 fi
-printf 'shared objects loaded by pellcapdesk: %s (ldd)\n' "$(ldd "$build/bin/pellcapdesk" | wc -l)"
+printf 'shared objects linked to pellcapdesk: %s (ldd)\n' "$(ldd "$build/bin/pellcapdesk" | wc -l)"
+# Every object the dynamic loader starts during one barcodes run, the ones opened on
+# demand included.
+printf 'shared objects started by one barcodes run: %s\n' \
+  "$(LD_DEBUG=files "$dir/off/pellcapdesk" barcodes "$dir/codes.jpg" 2>&1 >/dev/null | grep -c 'calling init:')"
 echo "goal: <= 60 ms and <= 30 MB with text orientation off"

@@ -46,7 +46,6 @@ CAppContext::SettingsSaveReport CAppContext::SaveSettingsFiles() const
 
 void CAppContext::Build()
 {
-    // 1. Locations and run-time state.
     CaptureModeFile = ProgramFolder + "/cfg/captureMode.xml";
     SessionFiles.clear();
     MultiCrop = FileSigning = OcrEnabled = PdfCollect = 0;
@@ -55,13 +54,14 @@ void CAppContext::Build()
     CaptureModeIndex = -1;
     CaptureModes.clear();
 
-    SetProductConfigDefaults();         // 2
-    ReadProductConfig();                // 3
-    ResetWorkingSettings();             // 4
-    LoadWorkingSettings();              // 5 (checks values against step 3)
-    SetUserConfigDefaults();            // 6
-    ReadUserConfig();                   // 7
-    ReadCaptureModes(CaptureModeFile);  // 8
+    SetProductConfigDefaults();
+    ReadProductConfig();
+    ResetWorkingSettings();
+    // The working settings are checked against the product configuration read above.
+    LoadWorkingSettings();
+    SetUserConfigDefaults();
+    ReadUserConfig();
+    ReadCaptureModes(CaptureModeFile);
 }
 
 const CaptureMode* CAppContext::CurrentCaptureMode() const

@@ -153,12 +153,6 @@ void CPreviewView::EndPan()
     panning_ = false;
 }
 
-bool CPreviewView::IsPanning() const
-{
-    std::lock_guard lock(mutex_);
-    return panning_;
-}
-
 void CPreviewView::RotateCounterClockwise()
 {
     std::lock_guard lock(mutex_);

@@ -53,7 +53,6 @@ public:
     int BeginPan(int x, int y);
     void MovePan(int x, int y);
     void EndPan();
-    bool IsPanning() const;
 
     void RotateCounterClockwise();
     void RotateClockwise();

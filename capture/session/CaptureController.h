@@ -1,5 +1,5 @@
 #pragma once
-// The capture state of the main window: which capture command runs, the settings
+// The capture state of a front end: which capture command runs, the settings
 // it overrides for one capture and puts back afterwards, the busy flag that keeps
 // captures apart, and what follows a saved file (list, ID card tool, barcode
 // dialog, removal of the JPEG behind a one-page PDF).
@@ -41,7 +41,7 @@ struct CaptureOverrides {
     bool operator==(const CaptureOverrides&) const = default;
 };
 
-// What the main window does for one saved file (event 20001).
+// What a front end does for one saved file (event 20001).
 struct SavedFileActions {
     bool AddToList = false;        // add to the file list and report to an external caller
     std::string FollowUpPath;      // the picture handed on (the JPEG behind a one-page PDF)
@@ -67,7 +67,7 @@ public:
                                             const std::vector<std::string>& colorTypes,
                                             const std::string& blackWhiteText);
 
-    // Worker steps 1–3: false when a capture is already running (the command is
+    // The start of a capture: false when one is already running (the command is
     // dropped); else marks busy, saves the three settings and writes the overrides.
     bool BeginCapture(const CaptureOverrides& overrides);
     // The same start for a capture that keeps the current settings (Enter key, ID

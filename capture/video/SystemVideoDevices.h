@@ -23,8 +23,6 @@ public:
     CSystemVideoDevices& operator=(const CSystemVideoDevices&) = delete;
 
     CVideoDeviceTable& Table() { return table_; }
-    // The camera library's list, which the second camera's page also uses.
-    ZorDeviceList& CameraLibrary() { return zorList_; }
 
 private:
     CKernelDeviceIo io_;

@@ -98,17 +98,21 @@ void SearchLinearCodes(const cv::Mat& grey, const cv::Matx23f& toCaller, ZXing::
     ZXing::DecodeHints hints = Hints(ZXing::BarcodeFormat::LinearCodes, binarizer, 1);
     hints.setMinLineCount(minLines);
     // Asked for one code, the reader sometimes settles on nothing where it would report a
-    // misread beside the right reading when asked to return misreads as well: that
-    // second call keeps only a code that reads right.
+    // misread beside the right reading when asked to return misreads as well. Asked for
+    // misreads too, it scans every line it scans without them, and more: so that call
+    // comes first, and when it finds nothing the other would not find anything either;
+    // only when it settles on a misread is the picture read again for right readings.
     ZXing::DecodeHints withErrors = hints;
     withErrors.setReturnErrors(true);
     cv::Mat remaining;
     for (int n = 0; n < kMaxLinearPerSearch; ++n) {
         const cv::Mat& picture = n == 0 ? grey : remaining;
-        ZXing::Results results = Read(picture, hints);
-        if (results.empty()) {
-            results = Read(picture, withErrors);
-            if (results.empty() || !results.front().isValid())
+        ZXing::Results results = Read(picture, withErrors);
+        if (results.empty())
+            return;
+        if (!results.front().isValid()) {
+            results = Read(picture, hints);
+            if (results.empty())
                 return;
         }
         const ZXing::Result& r = results.front();

@@ -2,9 +2,13 @@
 
 #include "outside/decoder/CodeSearch.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace pell {
@@ -80,54 +84,119 @@ bool PlainSearchesAgree(const std::vector<FoundCode>& found, size_t first)
     return true;
 }
 
-// Photographed products: the bars of a small, blurred, noisy or dim code come apart
-// under the local threshold at full size, and read again on a reduced or an enlarged
-// copy, on a sharpened, smoothed or contrast-evened one, or under one threshold for the
-// whole picture. The reader scans rows and columns only: a code turned by about 30° or
-// 60° is read on a copy turned back by that much.
-void SearchLinearCopies(const cv::Mat& picture, std::vector<FoundCode>& found)
+using Search = std::function<void(std::vector<FoundCode>&)>;
+
+// Runs the searches at once, on the workers of OpenCV's pool, and appends what they
+// found to `found` in the order of the list, as if they had run one after the other;
+// returns how many codes each search found. A search that fails keeps what it found
+// before it failed; the others go on.
+std::vector<size_t> RunSearches(const std::vector<Search>& searches, std::vector<FoundCode>& found)
+{
+    std::vector<std::vector<FoundCode>> each(searches.size());
+    cv::parallel_for_(
+        cv::Range(0, int(searches.size())),
+        [&](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i) {
+                try {
+                    searches[size_t(i)](each[size_t(i)]);
+                } catch (...) {
+                }
+            }
+        },
+        double(searches.size()));
+    std::vector<size_t> counts;
+    for (std::vector<FoundCode>& codes : each) {
+        counts.push_back(codes.size());
+        found.insert(found.end(), std::make_move_iterator(codes.begin()), std::make_move_iterator(codes.end()));
+    }
+    return counts;
+}
+
+// Scan lines that must agree on a code: the reader's own two on the picture and its
+// plain copies; three on the processed copies (six on the enlarged one), whose
+// sharpening and evening make up bars that some lines then misread.
+constexpr int kPlainLines = 2, kProcessedLines = 3;
+
+// Every code that prints well: the matrix codes, and the linear codes under the local
+// and under one global threshold, at full size and on copies reduced to a half and a
+// third (the bars of a large or blurred code come together there). The matrix search
+// comes first.
+std::vector<Search> PlainSearches(const cv::Mat& picture)
 {
     using ZXing::Binarizer;
-    const cv::Matx23f same = Scaled(1);
-    // Scan lines that must agree on a code: the reader's own two on the picture and its
-    // plain copies; three on the processed copies (six on the enlarged one), whose
-    // sharpening and evening make up bars that some lines then misread.
-    const int plain = 2, processed = 3;
-    const size_t before = found.size();
-    decoder::SearchLinearCodes(picture, same, Binarizer::LocalAverage, plain, found);
-    decoder::SearchLinearCodes(picture, same, Binarizer::GlobalHistogram, plain, found);
+    std::vector<Search> searches{
+        [&picture](std::vector<FoundCode>& out) { decoder::SearchMatrixCodes(picture, out); },
+        [&picture](std::vector<FoundCode>& out) {
+            decoder::SearchLinearCodes(picture, Scaled(1), Binarizer::LocalAverage, kPlainLines, out);
+        },
+        [&picture](std::vector<FoundCode>& out) {
+            decoder::SearchLinearCodes(picture, Scaled(1), Binarizer::GlobalHistogram, kPlainLines, out);
+        }};
     for (int factor : {2, 3}) {
         if (picture.cols / factor < 64 || picture.rows / factor < 64)
             break;
-        cv::Mat reduced;
-        cv::resize(picture, reduced, cv::Size(picture.cols / factor, picture.rows / factor), 0, 0, cv::INTER_AREA);
-        decoder::SearchLinearCodes(reduced, Scaled(factor), Binarizer::LocalAverage, plain, found);
+        searches.push_back([&picture, factor](std::vector<FoundCode>& out) {
+            cv::Mat reduced;
+            cv::resize(picture, reduced, cv::Size(picture.cols / factor, picture.rows / factor), 0, 0, cv::INTER_AREA);
+            decoder::SearchLinearCodes(reduced, Scaled(factor), Binarizer::LocalAverage, kPlainLines, out);
+        });
     }
+    return searches;
+}
+
+// Photographed products: the bars of a small, blurred, noisy or dim code come apart
+// under the local threshold at full size, and read again on an enlarged copy, or on a
+// sharpened, smoothed or contrast-evened one. The reader scans rows and columns only: a
+// code turned by about 30° or 60° is read on a copy turned back by that much.
+std::vector<Search> ProcessedSearches(const cv::Mat& picture)
+{
+    using ZXing::Binarizer;
+    std::vector<Search> searches;
+    for (const auto& [sigma, amount] : {std::pair{3.0, 1.5}, std::pair{2.0, 2.5}})
+        searches.push_back([&picture, sigma, amount](std::vector<FoundCode>& out) {
+            decoder::SearchLinearCodes(Sharpened(picture, sigma, amount), Scaled(1), Binarizer::LocalAverage,
+                                       kProcessedLines, out);
+        });
+    if (double(picture.total()) <= kMaxEnlargedPixels)
+        searches.push_back([&picture](std::vector<FoundCode>& out) {
+            cv::Mat enlarged;
+            cv::resize(picture, enlarged, cv::Size(), 2, 2, cv::INTER_CUBIC);
+            decoder::SearchLinearCodes(Sharpened(enlarged, 3, 1.0), Scaled(0.5), Binarizer::LocalAverage,
+                                       2 * kProcessedLines, out);
+        });
+    searches.push_back([&picture](std::vector<FoundCode>& out) {
+        cv::Mat smoothed;
+        cv::medianBlur(picture, smoothed, 3);
+        decoder::SearchLinearCodes(smoothed, Scaled(1), Binarizer::LocalAverage, kProcessedLines, out);
+    });
+    searches.push_back([&picture](std::vector<FoundCode>& out) {
+        cv::Mat evened;
+        cv::createCLAHE(3.0, cv::Size(8, 8))->apply(picture, evened);
+        decoder::SearchLinearCodes(evened, Scaled(1), Binarizer::LocalAverage, kProcessedLines, out);
+    });
+    for (double degrees : {30.0, 60.0})
+        searches.push_back([&picture, degrees](std::vector<FoundCode>& out) {
+            cv::Matx23f back;
+            const cv::Mat turned = Turned(picture, degrees, back);
+            decoder::SearchLinearCodes(turned, back, Binarizer::LocalAverage, kPlainLines, out);
+        });
+    return searches;
+}
+
+// Every code of the picture, read by the plain searches, and by the processed copies
+// unless the plain searches make them needless.
+void SearchAll(const cv::Mat& picture, std::vector<FoundCode>& found)
+{
+    const size_t matrixCount = RunSearches(PlainSearches(picture), found).front();
     // A code that prints well is read alike by the plain searches; the processed copies
     // are for codes that do not, and would only cost time.
-    if (PlainSearchesAgree(found, before))
+    if (PlainSearchesAgree(found, matrixCount))
         return;
     // A page whose matrix code was read and that shows no linear code to the plain
     // searches is a printed document, not a photographed product.
-    if (before > 0 && found.size() == before)
+    if (matrixCount > 0 && found.size() == matrixCount)
         return;
-    decoder::SearchLinearCodes(Sharpened(picture, 3, 1.5), same, Binarizer::LocalAverage, processed, found);
-    decoder::SearchLinearCodes(Sharpened(picture, 2, 2.5), same, Binarizer::LocalAverage, processed, found);
-    if (double(picture.total()) <= kMaxEnlargedPixels) {
-        cv::Mat enlarged;
-        cv::resize(picture, enlarged, cv::Size(), 2, 2, cv::INTER_CUBIC);
-        decoder::SearchLinearCodes(Sharpened(enlarged, 3, 1.0), Scaled(0.5), Binarizer::LocalAverage, 2 * processed, found);
-    }
-    cv::Mat smoothed, evened;
-    cv::medianBlur(picture, smoothed, 3);
-    decoder::SearchLinearCodes(smoothed, same, Binarizer::LocalAverage, processed, found);
-    cv::createCLAHE(3.0, cv::Size(8, 8))->apply(picture, evened);
-    decoder::SearchLinearCodes(evened, same, Binarizer::LocalAverage, processed, found);
-    for (double degrees : {30.0, 60.0}) {
-        cv::Matx23f back;
-        const cv::Mat turned = Turned(picture, degrees, back);
-        decoder::SearchLinearCodes(turned, back, Binarizer::LocalAverage, plain, found);
-    }
+    RunSearches(ProcessedSearches(picture), found);
 }
 
 bool IsLinear(ZXing::BarcodeFormat format)
@@ -185,8 +254,7 @@ int process_codes(const unsigned char* grey, int width, int height, DecodedTexts
     const cv::Mat picture(height, width, CV_8UC1, const_cast<unsigned char*>(grey));
     std::vector<FoundCode> found;
     try {
-        decoder::SearchMatrixCodes(picture, found);
-        SearchLinearCopies(picture, found);
+        SearchAll(picture, found);
     } catch (...) {
         // The reader reports nothing across this boundary; what was read so far stays.
     }

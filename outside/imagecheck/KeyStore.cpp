@@ -79,8 +79,12 @@ bool CKeyStore::LoadOrCreate(SecretKey& key) const
     if (LoadSecret(key))
         return true;
     std::error_code ec;
+    // A key file is only ever made whole (linked into place), so one that exists
+    // now but did not read a moment ago was made meanwhile by another first use:
+    // its key is the one. A key file that still does not read is never replaced:
+    // it may be repaired.
     if (fs::exists(SecretKeyFile(), ec))
-        return false;  // a key file that does not read is never replaced: it may be repaired
+        return LoadSecret(key);
     fs::create_directories(folder_, ec);
     fs::permissions(folder_, fs::perms::owner_all, ec);
     unsigned char seed[crypto_sign_SEEDBYTES];

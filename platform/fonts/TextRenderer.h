@@ -45,9 +45,6 @@ public:
     // Chooses the face for `family` through fontconfig (see FontLookup.h).
     // False when no usable face was found; the previous face then stays.
     bool SetFace(std::string_view family);
-    // Family of the face in use; empty before a successful SetFace.
-    const std::string& FaceFamily() const { return primary_.family; }
-    const std::string& FaceFile() const { return primary_.path; }
 
     // False for a height below 1 or a negative width (the size then stays).
     bool SetCellSize(int cellWidth, int cellHeight);

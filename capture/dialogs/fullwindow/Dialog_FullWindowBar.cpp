@@ -81,9 +81,4 @@ void CDialog_FullWindowBar::NoteInput()
     idle_->start();
 }
 
-qreal CDialog_FullWindowBar::Opacity() const
-{
-    return opacity_->opacity();
-}
-
 }  // namespace pell

@@ -26,7 +26,6 @@ public:
     QToolButton* Button(int id) const;
     // The operator did something: the bar shows again and its fade is put off.
     void NoteInput();
-    qreal Opacity() const;
 
 signals:
     void RotateCounterClockwise();

@@ -69,11 +69,6 @@ void Dialog_CardCapture::PlaceTopRightAt(QPoint topRight)
     move(topRight.x() - width(), topRight.y());
 }
 
-QString Dialog_CardCapture::HintText() const
-{
-    return hint_->text();
-}
-
 void Dialog_CardCapture::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -31,7 +31,6 @@ public:
     void ShowFront(const CPicture& front);
     // Places the window with its top-right corner on `topRight` (parent coordinates).
     void PlaceTopRightAt(QPoint topRight);
-    QString HintText() const;
 
 signals:
     // The operator gave up the pair.

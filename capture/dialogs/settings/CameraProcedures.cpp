@@ -43,6 +43,11 @@ void RunFixedExposure(IVideo& video, IProcedureClock& clock, std::stop_token sto
         if (!clock.WaitMs(FixedExposureTiming::TickMs, stop))
             break;
     }
+    // Stopped early (the stream is ending): the camera is left free, as a stopped
+    // preview always leaves it. The end is reported only once the camera holds
+    // what the procedure left it with.
+    if (!stop.stop_requested())
+        video.SetExposureLock(1);
     ProcedureProgress done;
     done.Position = int(std::min<int64_t>(elapsed, FixedExposureTiming::DurationMs));
     done.BarVisible = false;
@@ -50,10 +55,6 @@ void RunFixedExposure(IVideo& video, IProcedureClock& clock, std::stop_token sto
     done.ButtonEnabled = true;
     done.Finished = true;
     sink(done);
-    // Stopped early (the stream is ending): the camera is left free, as a stopped
-    // preview always leaves it.
-    if (!stop.stop_requested())
-        video.SetExposureLock(1);
 }
 
 bool BeginFocus(IVideo& video)
@@ -77,13 +78,14 @@ void RunFocus(IVideo& video, IProcedureClock& clock, std::stop_token stop, const
             break;
     }
     // Manual at the value the camera settled on: the focus stays where it is.
+    // The end is reported once the camera holds it.
     const int found = ReadCurrent(video, VIDEO_PROP_FOCUS, flags);
+    if (!stop.stop_requested())
+        video.SetPropertyValue(VIDEO_PROP_FOCUS, found, VIDEO_FLAG_MANUAL);
     ProcedureProgress done = FocusProgress(clock.NowMs() - start);
     done.ButtonEnabled = true;
     done.Finished = true;
     sink(done);
-    if (!stop.stop_requested())
-        video.SetPropertyValue(VIDEO_PROP_FOCUS, found, VIDEO_FLAG_MANUAL);
 }
 
 }  // namespace pell

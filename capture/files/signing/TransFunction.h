@@ -1,7 +1,8 @@
 #pragma once
 // The file-signing object shared by the main window (signing on save, the status
-// pane), the file list (the security mark) and the advanced settings page (file
-// verification). Paths are UTF-8 texts as the program keeps them.
+// pane), the file list (the security mark), the advanced settings page (file
+// verification) and the command line's sign and verify commands. Paths are UTF-8
+// texts as the program keeps them.
 
 #include <string>
 

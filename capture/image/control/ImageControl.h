@@ -95,21 +95,15 @@ public:
     virtual std::string CaptureRegions();
 
     bool IsDetectorBound() const { return detector_.IsBound(); }
-    float OutputScaleX() const { return scaleX_; }
-    float OutputScaleY() const { return scaleY_; }
-
-protected:
-    CAppContext& Context() { return context_; }
-    CDetectorBinding& Detector() { return detector_; }
 
 private:
     // The file-type text of the snapshot, or `fallback` outside the list.
     std::string SelectedFileType(const std::string& fallback) const;
     void TakeSnapshots();
-    // Enhancement and text deskew (step 10).
+    // Enhancement and text deskew.
     void EnhancePage();
     // Colour type, encoder choice, watermark, the JPEG rule for black-and-white
-    // pages and the TIFF codec (steps 12 to 16).
+    // pages and the TIFF codec.
     void FinishPage();
     // Storage folder + next name + the selected file type (`fallbackType` outside the
     // list) for a merged document; empty for an empty list or an unusable name.

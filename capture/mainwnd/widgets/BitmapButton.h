@@ -14,8 +14,6 @@ public:
     // Renders the normal and the pressed picture from an SVG file; false when it
     // cannot be read.
     bool SetPictures(const QString& svgFile);
-    const QPixmap& NormalPicture() const { return normal_; }
-    const QPixmap& PressedPicture() const { return pressed_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -133,7 +133,6 @@ public:
     // The tracker's latest result as the skew frame shows it (GUI thread); no
     // document and every corner (-1, -1) until the first one arrives.
     AreaDetectResult SkewFrameResult() const;
-    CRectTrackerEx* CropFrame() const { return cropFrame_.get(); }
     CPopDlg* Overlay() const { return overlay_; }
     CDialog_FullWindow* FullWindow() const { return fullWindow_; }
     // Button 1041, a double click on the preview and Ctrl+F: the full-window view.

@@ -24,7 +24,6 @@ public:
     void PlaceOn(const QRect& picture);
     // New size w × h for scale s, same right and bottom edges.
     void ResizeTo(int width, int height, double scale);
-    const CFloatPlacement& Placement() const { return placement_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -95,8 +95,13 @@ TEST_F(CameraControlsOnUvc, FocusRunsAutomaticThenFixesTheFoundValue)
     FakeProcedureClock clock;
     std::vector<ProcedureProgress> seen;
     std::vector<int> autoWhileWaiting;
+    int autoAtTheEnd = -1;  // the page shows the end as soon as it is reported
     clock.onWait = [&](int64_t) { autoWhileWaiting.push_back(Camera(V4L2_CID_FOCUS_AUTO)); };
-    RunFocus(Engine(), clock, {}, [&](const ProcedureProgress& p) { seen.push_back(p); });
+    RunFocus(Engine(), clock, {}, [&](const ProcedureProgress& p) {
+        seen.push_back(p);
+        if (p.Finished)
+            autoAtTheEnd = Camera(V4L2_CID_FOCUS_AUTO);
+    });
     // 15 s in 2 s steps: 8 readings, then the final one.
     ASSERT_EQ(seen.size(), 9u);
     const int positions[] = {0, 10000, 20000, 30000, 40000, 50000, 60000, 70000, 80000};
@@ -107,7 +112,7 @@ TEST_F(CameraControlsOnUvc, FocusRunsAutomaticThenFixesTheFoundValue)
     }
     EXPECT_TRUE(seen.back().Finished);
     EXPECT_EQ(autoWhileWaiting, std::vector<int>(8, 1));  // the camera focuses meanwhile
-    EXPECT_EQ(Camera(V4L2_CID_FOCUS_AUTO), 0);             // then it is fixed
+    EXPECT_EQ(autoAtTheEnd, 0);                            // then it is fixed, before the end is reported
     EXPECT_EQ(Camera(V4L2_CID_FOCUS_ABSOLUTE), 68);
 }
 
@@ -117,8 +122,13 @@ TEST_F(CameraControlsOnUvc, FixedExposureSettlesTwoSecondsThenLocks)
     FakeProcedureClock clock;
     std::vector<ProcedureProgress> seen;
     std::vector<size_t> holdsWhileSettling;
+    std::vector<std::pair<std::string, int>> holdsAtTheEnd;  // the page shows the end as soon as it is reported
     clock.onWait = [&](int64_t) { holdsWhileSettling.push_back(Holds().size()); };
-    RunFixedExposure(Engine(), clock, {}, [&](const ProcedureProgress& p) { seen.push_back(p); });
+    RunFixedExposure(Engine(), clock, {}, [&](const ProcedureProgress& p) {
+        seen.push_back(p);
+        if (p.Finished)
+            holdsAtTheEnd = Holds();
+    });
     ASSERT_EQ(seen.size(), 11u);  // 0, 200, … 1800, then the end
     for (size_t i = 0; i + 1 < seen.size(); ++i) {
         EXPECT_EQ(seen[i].Position, int(i) * 200);
@@ -132,6 +142,7 @@ TEST_F(CameraControlsOnUvc, FixedExposureSettlesTwoSecondsThenLocks)
     EXPECT_EQ(holdsWhileSettling, std::vector<size_t>(10, 2));
     const std::vector<std::pair<std::string, int>> expected = {
         {"hold", 0}, {"confirm", 0}, {"hold", 1}, {"confirm", 1}};
+    EXPECT_EQ(holdsAtTheEnd, expected);  // locked before the end is reported
     EXPECT_EQ(Holds(), expected);
 }
 

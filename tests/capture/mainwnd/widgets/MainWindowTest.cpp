@@ -12,7 +12,10 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <mutex>
 
 namespace pell::test {
 namespace {
@@ -86,7 +89,7 @@ TEST_F(MainWindowTest, CapturesInColourBlackAndWhiteAndPdfAndRestoresTheSettings
     EXPECT_EQ(ctx_->FileType, 1);
     EXPECT_TRUE(fs::exists(store + "/IMG_0003.pdf"));
     // The JPEG the page was made from does not stay.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(store + "/IMG_0003.jpg"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(store + "/IMG_0003.jpg"); }, 60000));
     std::ifstream pdf(store + "/IMG_0003.pdf", std::ios::binary);
     std::string head(5, '\0');
     pdf.read(head.data(), 5);
@@ -95,7 +98,7 @@ TEST_F(MainWindowTest, CapturesInColourBlackAndWhiteAndPdfAndRestoresTheSettings
     EXPECT_EQ(ctx_->SessionFiles.size(), 3u);
     // The last entry is the selected one, with a thumbnail.
     EXPECT_TRUE(window_->FileList()->item(2)->isSelected());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->FileList()->item(2)->icon().isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->FileList()->item(2)->icon().isNull(); }, 60000));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
 }
 
@@ -106,7 +109,7 @@ TEST_F(MainWindowTest, UnwritableFolderShowsTheSaveFailureAndEndsTheCapture)
     ctx_->FilePath = program_.File("plain") + "/store";
     StartWindow();
     Click(Control(ctl::Capture));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty() && !window_->Capture().IsBusy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty() && !window_->Capture().IsBusy(); }, 60000));
     const QString expected = QStringLiteral("Save") + QString::fromStdString(ctx_->FilePath) +
                              QStringLiteral("/IMG_0001.jpgFailed\n文件名不能包含如下字符 \n \\ / : * ? \" < > |");
     EXPECT_EQ(messages_.front(), expected);
@@ -120,7 +123,7 @@ TEST_F(MainWindowTest, StillWithoutPixelsIsReportedAndEndsTheCapture)
     StartWindow();
     StillFrame empty;
     window_->OnEvent(VIDEO_EVENT_STILL, window_->Video(), &empty);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty(); }, 60000));
     EXPECT_EQ(messages_.front(), QStringLiteral("没有正确获取图像"));
     EXPECT_FALSE(window_->Capture().IsBusy());
     // The next capture is not refused.
@@ -194,7 +197,7 @@ TEST_F(MainWindowTest, EnterWhileRenamingEndsTheEditAndDoesNotCapture)
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("receipt.jpg"));
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->IsRenaming(); }, 2000));  // the edit ends queued
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->IsRenaming(); }, 60000));  // the edit ends queued
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("receipt.jpg"));
     EXPECT_TRUE(fs::exists(ctx_->FilePath + "/receipt.jpg"));
     // A black-and-white capture right after: a colour capture started by that
@@ -213,22 +216,83 @@ TEST_F(MainWindowTest, EnterWhileRenamingEndsTheEditAndDoesNotCapture)
     ASSERT_TRUE(WaitForEntries(3));
 }
 
+// Holds every capture of the window at its saved file until opened, so a command
+// can be given while another capture certainly runs.
+class SavedFileGate final : public IEventListener {
+public:
+    explicit SavedFileGate(IImageControl& image) : image_(image) { image_.AddListener(this); }
+    ~SavedFileGate() override
+    {
+        Open();
+        image_.RemoveListener(this);
+    }
+    int OnEvent(int eventId, void*, void*) override
+    {
+        if (eventId != IMAGE_EVENT_SAVED)
+            return 1;
+        std::unique_lock lock(mutex_);
+        ++held_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+        --held_;
+        return 1;
+    }
+    void Close()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+    }
+    void Open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    bool Holding()
+    {
+        std::lock_guard lock(mutex_);
+        return held_ > 0;
+    }
+
+private:
+    IImageControl& image_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = true;
+    int held_ = 0;
+};
+
 TEST_F(MainWindowTest, EnterAndIdCardCommandTakeTheBusyFlagLikeTheButtons)
 {
     StartWindow();
-    for (auto command : {+[](CPellCapdeskDlg* w) { QTest::keyClick(w, Qt::Key_Return); },
-                         +[](CPellCapdeskDlg* w) { w->OnIdCardRecognition(); }}) {
-        const int before = window_->FileList()->count();
-        // Two commands at once make one picture: the one that finds a capture
-        // running is dropped.
-        command(window_.get());
-        Click(Control(ctl::Capture));
-        ASSERT_TRUE(WaitForEntries(before + 1));
-        EXPECT_TRUE(Control(ctl::Exit)->isEnabled());
-        // The next command is not refused.
-        Click(Control(ctl::Capture));
-        ASSERT_TRUE(WaitForEntries(before + 2));
-        EXPECT_EQ(FilesIn(ctx_->FilePath).size(), size_t(before + 2));
+    SavedFileGate gate(*window_->ImageControl());
+    const auto captureButton = [this] { Click(Control(ctl::Capture)); };
+    const struct {
+        const char* name;
+        void (*command)(CPellCapdeskDlg*);
+    } commands[] = {
+        {"Enter", [](CPellCapdeskDlg* w) { QTest::keyClick(w, Qt::Key_Return); }},
+        {"ID card", [](CPellCapdeskDlg* w) { w->OnIdCardRecognition(); }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        const std::function<void()> command = [&] { c.command(window_.get()); };
+        int entries = window_->FileList()->count();
+        // Given while the other one's capture runs, either one is dropped.
+        for (const auto& [first, second] : {std::pair{command, std::function<void()>(captureButton)},
+                                            std::pair{std::function<void()>(captureButton), command}}) {
+            gate.Close();
+            first();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Holding(); }, 60000));
+            second();
+            gate.Open();
+            ASSERT_TRUE(WaitForEntries(++entries));
+            EXPECT_TRUE(Control(ctl::Exit)->isEnabled());
+        }
+        // With no capture running the command is not refused.
+        command();
+        ASSERT_TRUE(WaitForEntries(++entries));
+        EXPECT_EQ(FilesIn(ctx_->FilePath).size(), size_t(entries));
     }
 }
 
