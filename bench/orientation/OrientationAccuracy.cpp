@@ -183,24 +183,21 @@ int main(int argc, char** argv)
             runner.Measure(set, page.bgr, page.expectedTurns, label);
         }
     }
-    if (SetWanted("real")) {
-        const std::filesystem::path folder = pell::RealPagesFolder();
-        const std::vector<pell::NamedPicture> real = pell::LoadPictures(folder);
-        if (real.empty())
-            std::printf("real pages: none found (set PELL_REAL_PAGES): set skipped\n");
-        SetResult& set = sets.emplace_back("real");
+    const std::vector<pell::NamedPicture> real = SetWanted("real") || SetWanted("real-small")
+                                                     ? pell::LoadPictures(pell::RealPagesFolder())
+                                                     : std::vector<pell::NamedPicture>{};
+    if (real.empty() && (SetWanted("real") || SetWanted("real-small")))
+        std::printf("real pages: none found (set PELL_REAL_PAGES): sets skipped\n");
+    // The real pages as they are, and as a low-resolution camera sees them.
+    const std::pair<const char*, bool> realSets[] = {{"real", false}, {"real-small", true}};
+    for (const auto& [name, small] : realSets) {
+        if (!SetWanted(name))
+            continue;
+        SetResult& set = sets.emplace_back(name);
         for (const pell::NamedPicture& picture : real)
             for (int turn = 0; turn < 4; ++turn) {
-                const pell::HardPage page = pell::TurnedPage(picture.bgr, turn, picture.name);
-                runner.Measure(set, page.bgr, page.expectedTurns, page.label);
-            }
-    }
-    if (SetWanted("real-small")) {
-        // The same real pages as a low-resolution camera sees them.
-        SetResult& set = sets.emplace_back("real-small");
-        for (const pell::NamedPicture& picture : pell::LoadPictures(pell::RealPagesFolder()))
-            for (int turn = 0; turn < 4; ++turn) {
-                const pell::HardPage page = pell::SmallCameraCopy(picture.bgr, seed, turn, picture.name);
+                const pell::HardPage page = small ? pell::SmallCameraCopy(picture.bgr, seed, turn, picture.name)
+                                                  : pell::TurnedPage(picture.bgr, turn, picture.name);
                 runner.Measure(set, page.bgr, page.expectedTurns, page.label);
             }
     }

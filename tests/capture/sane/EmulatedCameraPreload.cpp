@@ -4,6 +4,10 @@
 // /dev/video0 (open, ioctl, mmap, poll, close) reach the emulation instead of the
 // kernel. Every other call goes on to the C library.
 //
+// The emulation keeps its frame buffers on the heap; the program gets a real
+// anonymous mapping for each instead, and each frame it dequeues is copied there.
+// A sanitizer that watches mmap and munmap then sees only real mappings.
+//
 // PELL_EMULATED_SYSFS names a folder that stands for /sys/class/video4linux (the
 // test lays out an empty video0 folder in it); without it the library does nothing.
 // PELL_EMULATED_LOG, when set, names a file that gets a line for each format the
@@ -21,11 +25,15 @@
 #include <poll.h>
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
+#include <limits>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -65,15 +73,38 @@ struct Emulation {
         return *e;
     }
 
+    // One buffer of the emulation as the program sees it.
+    struct Mapping {
+        int fd = -1;
+        off_t offset = 0;
+        size_t length = 0;
+        void* storage = nullptr;  // the emulation's own
+    };
+
+    // Owns and Mapped are asked on every call of the program, also from threads a
+    // sanitizer is taking down: a call that cannot be the emulation's touches no
+    // shared data.
     bool Owns(int fd)
     {
+        if (fd < lowestFd.load())
+            return false;
         std::lock_guard lock(mutex);
         return fds.count(fd) != 0;
     }
     bool Mapped(void* address)
     {
+        if (mapped.load() == 0)
+            return false;
         std::lock_guard lock(mutex);
         return maps.count(address) != 0;
+    }
+    // A dequeued frame: from the emulation's buffer into the program's mapping.
+    void CopyOut(int fd, const v4l2_buffer& b)
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [address, m] : maps)
+            if (m.fd == fd && m.offset == off_t(b.m.offset))
+                std::memcpy(address, m.storage, std::min<size_t>(b.bytesused, m.length));
     }
     void Log(const std::string& line)
     {
@@ -90,7 +121,9 @@ struct Emulation {
     pell::CEmulatedUvcCamera camera;
     std::mutex mutex;
     std::set<int> fds;
-    std::set<void*> maps;
+    std::map<void*, Mapping> maps;  // by the program's address
+    std::atomic<int> lowestFd{std::numeric_limits<int>::max()};
+    std::atomic<int> mapped{0};  // maps.size()
 };
 
 bool IsNode(const char* path)
@@ -105,6 +138,7 @@ int OpenNode(const char* path, int flags)
     if (fd >= 0) {
         std::lock_guard lock(e.mutex);
         e.fds.insert(fd);
+        e.lowestFd.store(std::min(e.lowestFd.load(), fd));
     }
     return fd;
 }
@@ -187,7 +221,9 @@ __attribute__((visibility("default"))) int ioctl(int fd, unsigned long request, 
     if (NodeListStandIn() && Emulation::Get().Owns(fd)) {
         Emulation& e = Emulation::Get();
         const int result = e.camera.Ioctl(fd, request, arg);
-        if (result == 0 && request == VIDIOC_S_FMT) {
+        if (result == 0 && request == VIDIOC_DQBUF) {
+            e.CopyOut(fd, *static_cast<v4l2_buffer*>(arg));
+        } else if (result == 0 && request == VIDIOC_S_FMT) {
             const v4l2_pix_format& f = static_cast<v4l2_format*>(arg)->fmt.pix;
             e.Log("S_FMT " + FourCc(f.pixelformat) + " " + std::to_string(f.width) + "x" + std::to_string(f.height));
         } else if (result == 0 && request == VIDIOC_STREAMON) {
@@ -211,30 +247,39 @@ __attribute__((visibility("default"))) int ioctl(int fd, unsigned long request, 
 __attribute__((visibility("default"))) void* mmap(void* address, size_t length, int prot, int flags, int fd,
                                                   off_t offset)
 {
+    static auto real = Next<void* (*)(void*, size_t, int, int, int, off_t)>("mmap");
     if (NodeListStandIn() && Emulation::Get().Owns(fd)) {
         Emulation& e = Emulation::Get();
-        void* mapped = e.camera.Mmap(length, prot, flags, fd, offset);
-        if (mapped != MAP_FAILED) {
-            std::lock_guard lock(e.mutex);
-            e.maps.insert(mapped);
+        void* storage = e.camera.Mmap(length, prot, flags, fd, offset);
+        if (storage == MAP_FAILED)
+            return MAP_FAILED;
+        void* mapped = real(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            e.camera.Munmap(storage, length);
+            return MAP_FAILED;
         }
+        std::lock_guard lock(e.mutex);
+        e.maps[mapped] = {fd, offset, length, storage};
+        e.mapped.store(int(e.maps.size()));
         return mapped;
     }
-    static auto real = Next<void* (*)(void*, size_t, int, int, int, off_t)>("mmap");
     return real(address, length, prot, flags, fd, offset);
 }
 
 __attribute__((visibility("default"))) int munmap(void* address, size_t length)
 {
+    static auto real = Next<int (*)(void*, size_t)>("munmap");
     if (NodeListStandIn() && Emulation::Get().Mapped(address)) {
         Emulation& e = Emulation::Get();
+        Emulation::Mapping m;
         {
             std::lock_guard lock(e.mutex);
+            m = e.maps[address];
             e.maps.erase(address);
+            e.mapped.store(int(e.maps.size()));
         }
-        return e.camera.Munmap(address, length);
+        e.camera.Munmap(m.storage, m.length);
     }
-    static auto real = Next<int (*)(void*, size_t)>("munmap");
     return real(address, length);
 }
 
