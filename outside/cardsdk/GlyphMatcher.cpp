@@ -22,6 +22,7 @@ constexpr int kGrid = 8;         // stroke directions are pooled on kGrid × kGr
 constexpr int kDirections = 4;   // horizontal, rising, vertical, falling
 constexpr int kShapeLength = kGrid * kGrid * kDirections;
 constexpr int kRenderHeight = 64;
+constexpr double kMostStretch = 1.25;
 
 // How much nearer a character the recogniser cannot produce must be than the one it
 // read before it takes its place.
@@ -139,8 +140,14 @@ cv::Mat GlyphShape(const cv::Mat& ink)
     if (points.empty())
         return {};
     const cv::Rect box = cv::boundingRect(points);
+    // Fitted to the square keeping its proportions, except that the narrower side is
+    // stretched by up to a quarter: condensed and wide faces then look alike.
     const double scale = double(kSide - 4) / std::max(box.width, box.height);
-    const cv::Size fitted(std::max(1, int(std::lround(box.width * scale))), std::max(1, int(std::lround(box.height * scale))));
+    const auto side = [&](int length) {
+        return std::max(1, std::min(kSide - 4, int(std::lround(length * scale * kMostStretch))));
+    };
+    const cv::Size fitted(box.width >= box.height ? kSide - 4 : side(box.width),
+                          box.height >= box.width ? kSide - 4 : side(box.height));
     cv::Mat glyph, canvas = cv::Mat::zeros(kSide, kSide, CV_32F);
     ink(box).convertTo(glyph, CV_32F, 1.0 / 255);
     cv::threshold(glyph, glyph, 0, 1, cv::THRESH_BINARY);
@@ -387,10 +394,16 @@ std::vector<MatchedGlyph> CGlyphMatcher::Match(const cv::Mat& grey, const std::v
         // then be very like its replacement.
         const float margin = kMargin + std::max(0.0f, g.confidence - 85) * 0.002f;
         const float least = read < kCutDoubt ? kLeastAfterDoubt : kLeast;
+        // A cell cut a character too far holds its neighbour: the neighbour's character
+        // is no replacement.
+        const auto neighbour = [&](char32_t c) {
+            return (i > 0 && glyphs[i - 1].c == c) || (i + 1 < glyphs.size() && glyphs[i + 1].c == c);
+        };
         MatchedGlyph& m = matched[i];
-        if (bestChar && best >= bestAny && best >= least && best >= read + margin)
+        if (bestChar && best >= bestAny && best >= least && best >= read + margin && !neighbour(bestChar))
             m.c = bestChar;
-        else if (bestAnyChar != g.c && read >= kCutDoubt && bestAny >= kLeastReadable && bestAny >= read + kMarginReadable)
+        else if (bestAnyChar != g.c && read >= kCutDoubt && bestAny >= kLeastReadable &&
+                 bestAny >= read + kMarginReadable && !neighbour(bestAnyChar))
             m.c = bestAnyChar;
         const float alike = std::max(read, bestAny) - kAlike;
         std::vector<std::pair<float, char32_t>> near;

@@ -21,12 +21,13 @@ struct Printed {
     std::vector<cv::Rect> boxes;   // the right 60 % of each character
 };
 
-// `text` in `face` at a card's print size, blurred a little, with a white margin.
-Printed Print(const char* face, const std::string& text)
+// `text` in `face` at a card's print size, blurred a little, with a white margin;
+// `halfWidth` > 0 squeezes or widens the characters to twice that width.
+Printed Print(const char* face, const std::string& text, int halfWidth = 0)
 {
     CTextRenderer renderer;
     Printed p;
-    if (!renderer.SetFace(face) || !renderer.SetCellSize(0, 34))
+    if (!renderer.SetFace(face) || !renderer.SetCellSize(halfWidth, 34))
         return p;
     const size_t count = DecodeUtf8(text).size();
     cv::Mat coverage = renderer.RenderText(text);
@@ -55,22 +56,25 @@ TEST(GlyphMatcher, PutsBackCharactersTheRecogniserCannotProduce)
     CGlyphMatcher matcher([&](char32_t c) { return known.find(c) != std::u32string::npos; });
     struct Case {
         const char* face;
+        int halfWidth;
         const char* printed;
         const char* read;
         float confidence;
         const char* expected;
     };
     const Case cases[] = {
-        {"WenQuanYi Zen Hei", "谯丽", "谁丽", 85, "谯丽"},       // surname outside the recogniser's set
-        {"AR PL UMing CN", "厍煜", "库煜", 80, "厍煜"},          // in a Ming face
-        {"WenQuanYi Micro Hei", "王丽嫚", "王丽媛", 82, "王丽嫚"},
-        {"WenQuanYi Zen Hei", "龚涵", "秦涵", 80, "龚涵"},       // a character it can produce but misread
-        {"WenQuanYi Zen Hei", "何梓丹", "何梓丹", 98, "何梓丹"},  // read right: 诃, 滓 … must not win
-        {"AR PL UMing CN", "徐州市", "徐州市", 99, "徐州市"},
+        {"WenQuanYi Zen Hei", 0, "谯丽", "谁丽", 85, "谯丽"},       // surname outside the recogniser's set
+        {"AR PL UMing CN", 0, "厍煜", "库煜", 80, "厍煜"},          // in a Ming face
+        {"WenQuanYi Micro Hei", 0, "王丽嫚", "王丽媛", 82, "王丽嫚"},
+        {"WenQuanYi Zen Hei", 13, "谯丽", "谁丽", 85, "谯丽"},      // condensed to four fifths
+        {"WenQuanYi Zen Hei", 0, "龚涵", "秦涵", 80, "龚涵"},       // a character it can produce but misread
+        {"WenQuanYi Zen Hei", 0, "何梓丹", "何梓丹", 98, "何梓丹"},  // read right: 诃, 滓 … must not win
+        {"AR PL UMing CN", 0, "徐州市", "徐州市", 99, "徐州市"},
+        {"WenQuanYi Micro Hei", 13, "徐州市", "徐州市", 99, "徐州市"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.face << ": " << c.printed << " read as " << c.read);
-        const Printed p = Print(c.face, c.printed);
+        const Printed p = Print(c.face, c.printed, c.halfWidth);
         ASSERT_FALSE(p.grey.empty());
         const std::u32string read = DecodeUtf8(c.read);
         ASSERT_EQ(read.size(), p.boxes.size());
