@@ -16,7 +16,6 @@ struct CCanberraSoundPlayer::Context {
     using Destroy = int (*)(ca_context*);
 
     std::mutex mutex;
-    void* library = nullptr;
     Create create = nullptr;
     Play play = nullptr;
     Destroy destroy = nullptr;
@@ -29,7 +28,7 @@ struct CCanberraSoundPlayer::Context {
         if (tried)
             return ca != nullptr;
         tried = true;
-        library = dlopen(PELL_CANBERRA_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        void* const library = dlopen(PELL_CANBERRA_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!library)
             return false;
         create = reinterpret_cast<Create>(dlsym(library, "ca_context_create"));
