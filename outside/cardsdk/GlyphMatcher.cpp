@@ -1,5 +1,6 @@
 #include "outside/cardsdk/GlyphMatcher.h"
 
+#include "outside/cardsdk/GlyphTemplateCache.h"
 #include "outside/cardsdk/HanziData.h"
 #include "platform/fonts/FontLookup.h"
 #include "platform/fonts/TextRenderer.h"
@@ -7,11 +8,14 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace pell::cardsdk {
@@ -276,24 +280,13 @@ void PlaceCells(const cv::Mat& ink, const std::vector<ReadGlyph>& glyphs, std::v
 
 }  // namespace
 
-CGlyphTemplates::CGlyphTemplates()
+namespace {
+
+// The templates of every face, one face after the other.
+GlyphTemplateRows RenderTemplates(const std::vector<std::unique_ptr<CTextRenderer>>& renderers,
+                                  const std::u32string& characters)
 {
-    std::u32string characters;
-    for (char32_t c : DecodeUtf8(kHanzi))
-        if (IsHanzi(c))
-            characters += c;
-    // One face per font file (the families of one collection share their outlines),
-    // each face rendered on a thread of its own, at most three at a time.
-    std::set<std::string> files;
-    std::vector<std::unique_ptr<CTextRenderer>> renderers;
-    for (const std::string& family : ChineseFontFamilies()) {
-        const FontFile file = MatchFontFamily(family);
-        if (file.path.empty() || !files.insert(file.path).second)
-            continue;
-        auto renderer = std::make_unique<CTextRenderer>();
-        if (renderer->SetFace(family) && renderer->SetCellSize(0, kRenderHeight))
-            renderers.push_back(std::move(renderer));
-    }
+    // Each face is rendered on a thread of its own, at most three at a time.
     std::vector<FaceTemplates> faces(renderers.size());
     constexpr size_t kThreads = 3;
     for (size_t first = 0; first < renderers.size(); first += kThreads) {
@@ -303,17 +296,85 @@ CGlyphTemplates::CGlyphTemplates()
         for (std::thread& t : threads)
             t.join();
     }
-    std::vector<cv::Mat> rows;
-    for (FaceTemplates& face : faces)
-        for (size_t i = 0; i < face.chars.size(); ++i) {
-            rows_[face.chars[i]].push_back(int(chars_.size()));
-            chars_.push_back(face.chars[i]);
-            heights_.push_back(face.heights[i]);
-            whole_.push_back(face.whole[i]);
-            rows.push_back(face.shapes[i]);
+    GlyphTemplateRows rows;
+    std::vector<cv::Mat> shapes;
+    for (FaceTemplates& face : faces) {
+        rows.chars.insert(rows.chars.end(), face.chars.begin(), face.chars.end());
+        rows.heights.insert(rows.heights.end(), face.heights.begin(), face.heights.end());
+        rows.whole.insert(rows.whole.end(), face.whole.begin(), face.whole.end());
+        shapes.insert(shapes.end(), face.shapes.begin(), face.shapes.end());
+    }
+    if (!shapes.empty())
+        cv::vconcat(shapes, rows.shapes);
+    return rows;
+}
+
+// What the templates are made from, as the cache's key: the shape's size, the
+// characters and every face's file with its size and time of change.
+std::string TemplateKey(std::string_view characters, const std::vector<FontFile>& files)
+{
+    std::string key = "shape " + std::to_string(kShapeLength) + " side " + std::to_string(kSide) + " render " +
+                      std::to_string(kRenderHeight) + "\ncharacters " + std::string(characters) + "\n";
+    for (const FontFile& file : files) {
+        struct stat status {};
+        if (::stat(file.path.c_str(), &status) != 0)
+            return {};
+        key += "face " + file.path + " " + std::to_string(file.index) + " " + std::to_string(status.st_size) + " " +
+               std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) + "\n";
+    }
+    return key;
+}
+
+// Whether cached templates are what this build renders: the first face's first
+// template, rendered now, must equal the stored one. A change of the shape description
+// without a change of the key is caught so.
+bool SameAsRendered(const GlyphTemplateRows& rows, CTextRenderer& renderer, const std::u32string& characters)
+{
+    const FaceTemplates first = RenderFace(renderer, characters.substr(0, 1));
+    if (first.chars.empty() || rows.chars.empty() || rows.chars.front() != first.chars.front() ||
+        rows.shapes.cols != first.shapes.front().cols)
+        return false;
+    return cv::norm(rows.shapes.row(0), first.shapes.front(), cv::NORM_INF) < 1e-5;
+}
+
+}  // namespace
+
+CGlyphTemplates::CGlyphTemplates()
+{
+    std::u32string characters;
+    for (char32_t c : DecodeUtf8(kHanzi))
+        if (IsHanzi(c))
+            characters += c;
+    // One face per font file (the families of one collection share their outlines).
+    std::set<std::string> paths;
+    std::vector<FontFile> files;
+    std::vector<std::unique_ptr<CTextRenderer>> renderers;
+    for (const std::string& family : ChineseFontFamilies()) {
+        const FontFile file = MatchFontFamily(family);
+        if (file.path.empty() || !paths.insert(file.path).second)
+            continue;
+        auto renderer = std::make_unique<CTextRenderer>();
+        if (renderer->SetFace(family) && renderer->SetCellSize(0, kRenderHeight)) {
+            renderers.push_back(std::move(renderer));
+            files.push_back(file);
         }
-    if (!rows.empty())
-        cv::vconcat(rows, shapes_);
+    }
+    if (renderers.empty() || characters.empty())
+        return;
+    const std::filesystem::path cache = GlyphTemplateCacheFile();
+    const std::string key = TemplateKey(kHanzi, files);
+    GlyphTemplateRows rows;
+    if (key.empty() || !LoadGlyphTemplates(cache, key, rows) || !SameAsRendered(rows, *renderers.front(), characters)) {
+        rows = RenderTemplates(renderers, characters);
+        if (!key.empty() && !rows.chars.empty())
+            SaveGlyphTemplates(cache, key, rows);
+    }
+    for (size_t row = 0; row < rows.chars.size(); ++row)
+        rows_[rows.chars[row]].push_back(int(row));
+    chars_ = std::move(rows.chars);
+    heights_ = std::move(rows.heights);
+    whole_ = std::move(rows.whole);
+    shapes_ = rows.shapes;
 }
 
 cv::Mat CGlyphTemplates::Similarities(const cv::Mat& shape) const
