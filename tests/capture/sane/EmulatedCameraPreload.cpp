@@ -21,32 +21,97 @@
 #include <poll.h>
 #include <sys/mman.h>
 
+#include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
 constexpr const char* kNode = "/dev/video0";
 constexpr const char* kNodeList = "/sys/class/video4linux";
 
+// The C library's function of that name, looked up on first use. Kept in an atomic:
+// under ThreadSanitizer the interposed calls also come from inside the sanitizer's
+// own reporting (its symbolizer maps and unmaps files). There it ignores locks and
+// static-initialisation guards, so it takes a plain read of shared memory for a
+// race, and the report of that race deadlocks the report in progress. The calls
+// on a descriptor that is not the camera's therefore touch only atomics.
 template <typename F>
-F Next(const char* name)
+F Next(std::atomic<void*>& slot, const char* name)
 {
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+    void* f = slot.load(std::memory_order_acquire);
+    if (!f) {
+        f = dlsym(RTLD_NEXT, name);
+        slot.store(f, std::memory_order_release);
+    }
+    return reinterpret_cast<F>(f);
 }
 
 const char* NodeListStandIn()
 {
-    static const char* folder = std::getenv("PELL_EMULATED_SYSFS");
+    const char* folder = std::getenv("PELL_EMULATED_SYSFS");
     return folder && *folder ? folder : nullptr;
 }
+
+// A few values held in atomics, for the checks that every interposed call makes
+// (see Next). Zero marks a free slot; a value is stored as itself plus one.
+template <typename T, size_t N>
+class AtomicSlots {
+public:
+    bool Insert(T value)
+    {
+        if (Code(value) == 0)
+            return false;
+        for (auto& slot : slots_) {
+            uintptr_t empty = 0;
+            if (slot.compare_exchange_strong(empty, Code(value)))
+                return true;
+        }
+        return false;
+    }
+    void Erase(T value)
+    {
+        for (auto& slot : slots_) {
+            uintptr_t held = Code(value);
+            if (slot.compare_exchange_strong(held, 0))
+                return;
+        }
+    }
+    bool Contains(T value) const
+    {
+        const uintptr_t code = Code(value);
+        if (code == 0)
+            return false;  // the one value that cannot be held
+        for (const auto& slot : slots_)
+            if (slot.load() == code)
+                return true;
+        return false;
+    }
+
+private:
+    static uintptr_t Code(T value)
+    {
+        if constexpr (std::is_pointer_v<T>)
+            return reinterpret_cast<uintptr_t>(value) + 1;
+        else
+            return uintptr_t(static_cast<unsigned>(value)) + 1;  // -1 (no descriptor) is never held
+    }
+    std::array<std::atomic<uintptr_t>, N> slots_{};
+};
+
+// The camera's open descriptors and its mapped buffers.
+AtomicSlots<int, 16> g_fds;
+AtomicSlots<void*, 64> g_maps;
 
 struct Emulation {
     // Never destroyed: the program's last calls may come while its statics go.
@@ -65,16 +130,8 @@ struct Emulation {
         return *e;
     }
 
-    bool Owns(int fd)
-    {
-        std::lock_guard lock(mutex);
-        return fds.count(fd) != 0;
-    }
-    bool Mapped(void* address)
-    {
-        std::lock_guard lock(mutex);
-        return maps.count(address) != 0;
-    }
+    static bool Owns(int fd) { return g_fds.Contains(fd); }
+    static bool Mapped(void* address) { return g_maps.Contains(address); }
     void Log(const std::string& line)
     {
         static const char* path = std::getenv("PELL_EMULATED_LOG");
@@ -88,9 +145,7 @@ struct Emulation {
     }
 
     pell::CEmulatedUvcCamera camera;
-    std::mutex mutex;
-    std::set<int> fds;
-    std::set<void*> maps;
+    std::mutex mutex;  // the log file
 };
 
 bool IsNode(const char* path)
@@ -102,9 +157,10 @@ int OpenNode(const char* path, int flags)
 {
     Emulation& e = Emulation::Get();
     const int fd = e.camera.Open(path, flags);
-    if (fd >= 0) {
-        std::lock_guard lock(e.mutex);
-        e.fds.insert(fd);
+    if (fd >= 0 && !g_fds.Insert(fd)) {
+        e.camera.Close(fd);
+        errno = EMFILE;
+        return -1;
     }
     return fd;
 }
@@ -135,7 +191,8 @@ __attribute__((visibility("default"))) int open(const char* path, int flags, ...
     va_start(args, flags);
     const mode_t mode = ModeOf(flags, args);
     va_end(args);
-    static auto real = Next<OpenFunction>("open");
+    static std::atomic<void*> resolved;
+    const auto real = Next<OpenFunction>(resolved, "open");
     return IsNode(path) ? OpenNode(path, flags) : real(path, flags, mode);
 }
 
@@ -145,7 +202,8 @@ __attribute__((visibility("default"))) int open64(const char* path, int flags, .
     va_start(args, flags);
     const mode_t mode = ModeOf(flags, args);
     va_end(args);
-    static auto real = Next<OpenFunction>("open64");
+    static std::atomic<void*> resolved;
+    const auto real = Next<OpenFunction>(resolved, "open64");
     return IsNode(path) ? OpenNode(path, flags) : real(path, flags, mode);
 }
 
@@ -158,7 +216,8 @@ __attribute__((visibility("default"))) int openat(int dirfd, const char* path, i
     va_end(args);
     if (IsNode(path))
         return OpenNode(path, flags);
-    static auto real = Next<int (*)(int, const char*, int, ...)>("openat");
+    static std::atomic<void*> resolved;
+    const auto real = Next<int (*)(int, const char*, int, ...)>(resolved, "openat");
     if (NodeListStandIn() && path && std::strcmp(path, kNodeList) == 0)
         return real(dirfd, NodeListStandIn(), flags, mode);
     return real(dirfd, path, flags, mode);
@@ -166,15 +225,12 @@ __attribute__((visibility("default"))) int openat(int dirfd, const char* path, i
 
 __attribute__((visibility("default"))) int close(int fd)
 {
-    if (NodeListStandIn() && Emulation::Get().Owns(fd)) {
-        Emulation& e = Emulation::Get();
-        {
-            std::lock_guard lock(e.mutex);
-            e.fds.erase(fd);
-        }
-        return e.camera.Close(fd);
+    if (Emulation::Owns(fd)) {
+        g_fds.Erase(fd);
+        return Emulation::Get().camera.Close(fd);
     }
-    static auto real = Next<int (*)(int)>("close");
+    static std::atomic<void*> resolved;
+    const auto real = Next<int (*)(int)>(resolved, "close");
     return real(fd);
 }
 
@@ -184,7 +240,7 @@ __attribute__((visibility("default"))) int ioctl(int fd, unsigned long request, 
     va_start(args, request);
     void* arg = va_arg(args, void*);
     va_end(args);
-    if (NodeListStandIn() && Emulation::Get().Owns(fd)) {
+    if (Emulation::Owns(fd)) {
         Emulation& e = Emulation::Get();
         const int result = e.camera.Ioctl(fd, request, arg);
         if (result == 0 && request == VIDIOC_S_FMT) {
@@ -204,48 +260,49 @@ __attribute__((visibility("default"))) int ioctl(int fd, unsigned long request, 
         }
         return result;
     }
-    static auto real = Next<int (*)(int, unsigned long, void*)>("ioctl");
+    static std::atomic<void*> resolved;
+    const auto real = Next<int (*)(int, unsigned long, void*)>(resolved, "ioctl");
     return real(fd, request, arg);
 }
 
 __attribute__((visibility("default"))) void* mmap(void* address, size_t length, int prot, int flags, int fd,
                                                   off_t offset)
 {
-    if (NodeListStandIn() && Emulation::Get().Owns(fd)) {
+    if (Emulation::Owns(fd)) {
         Emulation& e = Emulation::Get();
         void* mapped = e.camera.Mmap(length, prot, flags, fd, offset);
-        if (mapped != MAP_FAILED) {
-            std::lock_guard lock(e.mutex);
-            e.maps.insert(mapped);
+        if (mapped != MAP_FAILED && !g_maps.Insert(mapped)) {
+            e.camera.Munmap(mapped, length);
+            errno = ENOMEM;
+            return MAP_FAILED;
         }
         return mapped;
     }
-    static auto real = Next<void* (*)(void*, size_t, int, int, int, off_t)>("mmap");
+    static std::atomic<void*> resolved;
+    const auto real = Next<void* (*)(void*, size_t, int, int, int, off_t)>(resolved, "mmap");
     return real(address, length, prot, flags, fd, offset);
 }
 
 __attribute__((visibility("default"))) int munmap(void* address, size_t length)
 {
-    if (NodeListStandIn() && Emulation::Get().Mapped(address)) {
-        Emulation& e = Emulation::Get();
-        {
-            std::lock_guard lock(e.mutex);
-            e.maps.erase(address);
-        }
-        return e.camera.Munmap(address, length);
+    if (Emulation::Mapped(address)) {
+        g_maps.Erase(address);
+        return Emulation::Get().camera.Munmap(address, length);
     }
-    static auto real = Next<int (*)(void*, size_t)>("munmap");
+    static std::atomic<void*> resolved;
+    const auto real = Next<int (*)(void*, size_t)>(resolved, "munmap");
     return real(address, length);
 }
 
 __attribute__((visibility("default"))) int poll(pollfd* fds, nfds_t count, int timeoutMs)
 {
-    bool emulated = NodeListStandIn() && count > 0;
+    bool emulated = count > 0;
     for (nfds_t i = 0; emulated && i < count; ++i)
-        emulated = Emulation::Get().Owns(fds[i].fd);
+        emulated = Emulation::Owns(fds[i].fd);
     if (emulated)
         return Emulation::Get().camera.Poll(fds, count, timeoutMs);
-    static auto real = Next<int (*)(pollfd*, nfds_t, int)>("poll");
+    static std::atomic<void*> resolved;
+    const auto real = Next<int (*)(pollfd*, nfds_t, int)>(resolved, "poll");
     return real(fds, count, timeoutMs);
 }
 
