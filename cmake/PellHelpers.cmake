@@ -30,6 +30,16 @@ function(pell_library name)
   endif()
 endfunction()
 
+# pell_soname(VAR LIBRARY): the name under which the loader finds LIBRARY (a path to
+# its development link, libfoo.so), for a program that opens the library itself at run
+# time: libfoo.so.N.
+function(pell_soname var library)
+  get_filename_component(real ${library} REALPATH)
+  get_filename_component(file ${real} NAME)
+  string(REGEX REPLACE "(\\.so\\.[0-9]+).*$" "\\1" soname ${file})
+  set(${var} ${soname} PARENT_SCOPE)
+endfunction()
+
 # pell_test(NAME SOURCES … [LIBS …]): a GoogleTest program registered with CTest.
 # Test programs live in build/tests so they never mix with the installation folder.
 function(pell_test name)

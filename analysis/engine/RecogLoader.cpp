@@ -7,6 +7,7 @@
 // the analysis library itself and started when the first character is recognised.
 
 #include "outside/ocr/RecogDll.h"
+#include "platform/fs/ModuleSymbol.h"
 
 #include <cstring>
 #include <dlfcn.h>
@@ -42,13 +43,6 @@ std::string OwnFolder()
     return slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
 }
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function& to)
-{
-    to = reinterpret_cast<Function>(dlsym(library, name));
-    return to != nullptr;
-}
-
 // Opens and starts the engine once per RecogStart; false when it cannot be had.
 bool EnsureStarted(Engine& engine)
 {
@@ -64,8 +58,9 @@ bool EnsureStarted(Engine& engine)
             library = dlopen("libRecogDll.so", RTLD_NOW | RTLD_LOCAL);
         if (!library)
             return false;
-        if (!Bind(library, "RecogStart", engine.start) || !Bind(library, "Inner_Recognize", engine.recognise) ||
-            !Bind(library, "RecogEnd", engine.end)) {
+        if (!pell::BindSymbol(library, "RecogStart", engine.start) ||
+            !pell::BindSymbol(library, "Inner_Recognize", engine.recognise) ||
+            !pell::BindSymbol(library, "RecogEnd", engine.end)) {
             dlclose(library);
             return false;
         }

@@ -10,7 +10,9 @@
 // (rare characters, minority names, long addresses), another drawing of the card
 // (its own background, faces, address lines of a fixed length) and hand-held photographs
 // (slant, glare, shadow, shake, JPEG compression):
-//   set 2    those photographs.
+//   set 2    those photographs;
+//   set 3    the same kind of photographs of identities drawn from other names, places
+//            and streets, in other faces, weights and widths, with other seeds.
 // Prints how many fields came back exactly right in each form, every name and address
 // that did not, and the proportions of the cut-outs.
 // Usage: card_accuracy [cards=100] [seed=1] [folder to keep the pictures in]
@@ -57,9 +59,9 @@ struct FormTally {
     int read = 0;
 };
 
-constexpr std::array<const char*, 4> kForms = {"photo", "capture", "margin", "set 2"};
+constexpr std::array<const char*, 5> kForms = {"photo", "capture", "margin", "set 2", "set 3"};
 
-void PrintRow(const char* what, const std::array<FormTally, 4>& forms, Tally FormTally::*field, double goal)
+void PrintRow(const char* what, const std::array<FormTally, 5>& forms, Tally FormTally::*field, double goal)
 {
     std::printf("%-18s", what);
     bool met = true;
@@ -96,8 +98,9 @@ int main(int argc, char** argv)
 
     pell::cardgen::CRandomCard random(seed);
     pell::cardgen::CVariedCard varied(seed + 7919);
+    pell::cardgen::CVariedCard third(seed + 104729, pell::cardgen::IdentitySet::Third);
     pell::cardgen::CCardRenderer renderer(tool / "img");
-    std::array<FormTally, 4> forms;
+    std::array<FormTally, 5> forms;
     std::vector<double> aspects;  // long side / short side of the capture cut-outs
     int noCut = 0;
     for (int i = 0; i < count; ++i) {
@@ -121,16 +124,20 @@ int main(int argc, char** argv)
         const pell::cardgen::CardIdentity c2 = varied.Next();
         const pell::cardgen::HandHeldShot shot =
             pell::cardgen::HandHeldPhoto(pell::cardgen::RenderVariedCard(c2, front, varied.Rng()), varied.Rng());
-        const std::array<const cv::Mat*, 4> formPictures = {&pictures[0], &pictures[1], &pictures[2], &shot.picture};
+        const pell::cardgen::CardIdentity c3 = third.Next();
+        const pell::cardgen::HandHeldShot shot3 = pell::cardgen::HandHeldPhoto(
+            pell::cardgen::RenderVariedCard(c3, front, third.Rng(), pell::cardgen::CardFaces::Other), third.Rng());
+        const std::array<const cv::Mat*, 5> formPictures = {&pictures[0], &pictures[1], &pictures[2], &shot.picture,
+                                                            &shot3.picture};
 
         for (size_t f = 0; f < kForms.size(); ++f) {
             FormTally& t = forms[f];
-            const pell::cardgen::CardIdentity& id = f == 3 ? c2 : c;
+            const pell::cardgen::CardIdentity& id = f == 4 ? c3 : f == 3 ? c2 : c;
             const cv::Mat& picture = *formPictures[f];
             const std::filesystem::path file =
-                work / ("card" + std::to_string(i) + (f ? std::string("_") + (f == 3 ? "set2" : kForms[f]) : "") + ".jpg");
+                work / ("card" + std::to_string(i) + (f ? std::string("_") + (f == 4 ? "set3" : f == 3 ? "set2" : kForms[f]) : "") + ".jpg");
             if (!picture.empty())
-                pell::WriteJpegFile(file, picture, f == 3 ? shot.jpegQuality : 92);
+                pell::WriteJpegFile(file, picture, f == 4 ? shot3.jpegQuality : f == 3 ? shot.jpegQuality : 92);
             std::vector<char> record(pell::cardsdk::kRecordBytes, 0);
             const auto start = std::chrono::steady_clock::now();
             const int ok =

@@ -12,14 +12,19 @@
 
 namespace pell::cardgen {
 
+// The second set, or a third drawn from lists that share no rare character, region,
+// town or street with the second's (a check that what works on one is not tuned to it).
+enum class IdentitySet { Second, Third };
+
 class CVariedCard {
 public:
-    explicit CVariedCard(unsigned seed) : rng_(seed) {}
+    explicit CVariedCard(unsigned seed, IdentitySet set = IdentitySet::Second);
     CardIdentity Next();
     std::mt19937& Rng() { return rng_; }
 
 private:
     std::mt19937 rng_;
+    IdentitySet set_;
 };
 
 }  // namespace pell::cardgen

@@ -32,16 +32,20 @@ struct Style {
     QColor ink;
 };
 
-Style RandomStyle(std::mt19937& rng)
+Style RandomStyle(std::mt19937& rng, CardFaces faces)
 {
     static const std::array<const char*, 4> kFaces = {"WenQuanYi Zen Hei Sharp", "WenQuanYi Micro Hei Mono",
                                                       "AR PL UMing CN", "WenQuanYi Zen Hei"};
+    static const std::array<const char*, 3> kOtherFaces = {"WenQuanYi Zen Hei Mono", "WenQuanYi Micro Hei",
+                                                           "AR PL UMing HK"};
+    const bool other = faces == CardFaces::Other;
     Style s;
-    s.face = QString::fromLatin1(kFaces[std::uniform_int_distribution<size_t>(0, kFaces.size() - 1)(rng)]);
-    s.bold = Uniform(rng, 0, 1) < 0.4;
-    s.spacing = Uniform(rng, 0, 2.5);
-    s.stretch = int(Uniform(rng, 88, 100));
-    s.size = int(Uniform(rng, 27, 31));
+    s.face = QString::fromLatin1(other ? kOtherFaces[std::uniform_int_distribution<size_t>(0, kOtherFaces.size() - 1)(rng)]
+                                       : kFaces[std::uniform_int_distribution<size_t>(0, kFaces.size() - 1)(rng)]);
+    s.bold = Uniform(rng, 0, 1) < (other ? 0.6 : 0.4);
+    s.spacing = Uniform(rng, 0, other ? 4.0 : 2.5);
+    s.stretch = int(other ? Uniform(rng, 80, 96) : Uniform(rng, 88, 100));
+    s.size = int(other ? Uniform(rng, 26, 32) : Uniform(rng, 27, 31));
     const int k = int(Uniform(rng, 0, 40));
     s.ink = QColor(k, k, k + int(Uniform(rng, 0, 15)));
     return s;
@@ -161,14 +165,14 @@ void Portrait(QPainter& p, std::mt19937& rng)
 
 }  // namespace
 
-cv::Mat RenderVariedCard(const CardIdentity& c, bool front, std::mt19937& rng)
+cv::Mat RenderVariedCard(const CardIdentity& c, bool front, std::mt19937& rng, CardFaces faces)
 {
     QImage card(kWidth, kHeight, QImage::Format_RGB32);
     QPainter p(&card);
     Background(p, front, rng);
     Labels(p, front);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const Style style = RandomStyle(rng);
+    const Style style = RandomStyle(rng, faces);
     p.setPen(style.ink);
     const QPointF shift(Uniform(rng, -5, 5), Uniform(rng, -4, 4));
     const auto q = [](const std::string& s) { return QString::fromStdString(s); };

@@ -13,7 +13,11 @@
 
 namespace pell::cardgen {
 
+// The faces the fields are drawn in: the second set's, or other faces, weights, widths
+// and spacings for the third set.
+enum class CardFaces { Second, Other };
+
 // The card at 856 × 540 pixels (BGR).
-cv::Mat RenderVariedCard(const CardIdentity& card, bool front, std::mt19937& rng);
+cv::Mat RenderVariedCard(const CardIdentity& card, bool front, std::mt19937& rng, CardFaces faces = CardFaces::Second);
 
 }  // namespace pell::cardgen

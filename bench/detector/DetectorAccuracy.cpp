@@ -2,10 +2,13 @@
 // desk scenes (plain desks, and cluttered desks photographed by hand): share of
 // documents found, mean corner error in % of the frame diagonal, false documents in
 // the scenes and on empty desks, and the median time of one detection on one core at
-// 2592 × 1944 and 640 × 480; the two families side by side at the end.
-// Usage: pell_detector_accuracy [scenes per size] [empty desks] [-v: list the scenes with
+// 2592 × 1944 and 640 × 480; the two families side by side at the end. Each family is
+// measured twice: on the seeds the detector was tuned on, and on as many further seeds
+// (the tuning seeds plus an offset) that no tuning looked at.
+// Usage: pell_detector_accuracy [scenes per size] [empty desks] [-f plain|cluttered: that
+//        family only] [-v: list the scenes with
 //        misses] [-d folder: also write those scenes there as PNG, true corners green,
-//        detections red]
+//        detections red] [-u offset: of the unseen seeds, default 1000000; 0: none]
 
 #include "bench/clutter/ClutterScene.h"
 #include "bench/scenes/DeskScene.h"
@@ -84,6 +87,8 @@ struct Figures {
 struct Run {
     int perSize = 120;
     int empties = 60;
+    uint32_t unseenOffset = 1000000;
+    std::string onlyFamily;
     bool verbose = false;
     std::filesystem::path dumpFolder;
 };
@@ -124,15 +129,17 @@ double MedianDetectMs(const Family& family, cv::Size size)
     return bench::Median(ms);
 }
 
-Figures Measure(const Family& family, const Run& run)
+// `offset` is added to every seed; the times are taken on the family's own seeds.
+Figures Measure(const Family& family, const Run& run, uint32_t offset)
 {
     Figures figures;
+    const std::string name = offset ? family.name + "+" + std::to_string(offset) : family.name;
     std::map<std::string, SceneScore> byKind;
     for (const cv::Size size : family.sizes) {
         SceneScore bySize;
         const int count = size.width > 2000 ? std::max(1, run.perSize / 4) : run.perSize;
         for (int i = 0; i < count; ++i) {
-            const uint32_t seed = family.seed(size, i);
+            const uint32_t seed = family.seed(size, i) + offset;
             const DeskScene scene = family.generate(seed, size, -1);
             const std::vector<Corners> detected = Detect(scene.image);
             const SceneScore score = ScoreScene(scene, detected);
@@ -149,13 +156,13 @@ Figures Measure(const Family& family, const Run& run)
                 byKind[KindName(doc.kind)] += one;
             }
         }
-        Print(family.name + " " + std::to_string(size.width) + "x" + std::to_string(size.height), bySize);
+        Print(name + " " + std::to_string(size.width) + "x" + std::to_string(size.height), bySize);
         figures.scenes += bySize;
     }
     for (const auto& [kind, tally] : byKind)
         Print("  " + kind, tally);
     for (int i = 0; i < run.empties; ++i) {
-        const uint32_t seed = family.emptySeed + static_cast<uint32_t>(i);
+        const uint32_t seed = family.emptySeed + static_cast<uint32_t>(i) + offset;
         const DeskScene scene = family.generate(seed, family.emptySizes[i % 2], 0);
         const std::vector<Corners> detected = Detect(scene.image);
         const SceneScore score = ScoreScene(scene, detected);
@@ -166,24 +173,44 @@ Figures Measure(const Family& family, const Run& run)
         }
         figures.empty += score;
     }
-    std::printf("%s empty desks %d: false documents %d\n", family.name.c_str(), run.empties, figures.empty.falseDocuments);
-    figures.ms2592 = MedianDetectMs(family, {2592, 1944});
-    figures.ms640 = MedianDetectMs(family, {640, 480});
+    std::printf("%s empty desks %d: false documents %d\n", name.c_str(), run.empties, figures.empty.falseDocuments);
+    if (offset == 0) {
+        figures.ms2592 = MedianDetectMs(family, {2592, 1944});
+        figures.ms640 = MedianDetectMs(family, {640, 480});
+    }
     return figures;
 }
 
-void PrintSideBySide(const Figures& plain, const Figures& cluttered)
+// One column per family and seed set: the tuning seeds, then the unseen ones.
+void PrintSideBySide(const std::vector<std::pair<std::string, Figures>>& columns)
 {
-    std::printf("\n%-36s %14s %14s\n", "family", "plain desks", "cluttered");
-    std::printf("%-36s %14d %14d\n", "documents", plain.scenes.documents, cluttered.scenes.documents);
-    std::printf("%-36s %12.2f %% %12.2f %%\n", "found", FoundPercent(plain.scenes), FoundPercent(cluttered.scenes));
-    std::printf("%-36s %12.3f %% %12.3f %%\n", "mean corner error (of diagonal)", MeanError(plain.scenes),
-                MeanError(cluttered.scenes));
-    std::printf("%-36s %14d %14d\n", "false documents in scenes", plain.scenes.falseDocuments, cluttered.scenes.falseDocuments);
-    std::printf("%-36s %14d %14d\n", "false documents on empty desks", plain.empty.falseDocuments,
-                cluttered.empty.falseDocuments);
-    std::printf("%-36s %11.2f ms %11.2f ms\n", "detection 2592x1944 (median, 1 core)", plain.ms2592, cluttered.ms2592);
-    std::printf("%-36s %11.2f ms %11.2f ms\n", "detection 640x480 (median, 1 core)", plain.ms640, cluttered.ms640);
+    auto row = [&](const char* label, auto&& cell) {
+        std::printf("%-36s", label);
+        for (const auto& [name, figures] : columns)
+            cell(figures);
+        std::printf("\n");
+    };
+    std::printf("\n%-36s", "family");
+    for (const auto& [name, figures] : columns)
+        std::printf(" %16s", name.c_str());
+    std::printf("\n");
+    row("documents", [](const Figures& f) { std::printf(" %16d", f.scenes.documents); });
+    row("found", [](const Figures& f) { std::printf(" %14.2f %%", FoundPercent(f.scenes)); });
+    row("mean corner error (of diagonal)", [](const Figures& f) { std::printf(" %14.3f %%", MeanError(f.scenes)); });
+    row("false documents in scenes", [](const Figures& f) { std::printf(" %16d", f.scenes.falseDocuments); });
+    row("false documents on empty desks", [](const Figures& f) { std::printf(" %16d", f.empty.falseDocuments); });
+    row("detection 2592x1944 (median, 1 core)", [](const Figures& f) {
+        if (f.ms2592 > 0)
+            std::printf(" %13.2f ms", f.ms2592);
+        else
+            std::printf(" %16s", "-");
+    });
+    row("detection 640x480 (median, 1 core)", [](const Figures& f) {
+        if (f.ms640 > 0)
+            std::printf(" %13.2f ms", f.ms640);
+        else
+            std::printf(" %16s", "-");
+    });
     std::printf("goals: found >= 97 %%, mean corner error < 1.5 %% of the diagonal, no false document on empty desks, "
                 "< 15 ms at 2592x1944, < 5 ms at 640x480\n");
 }
@@ -200,6 +227,10 @@ int main(int argc, char** argv)
             run.verbose = true;
         else if (arg == "-d" && i + 1 < argc)
             run.dumpFolder = argv[++i];
+        else if (arg == "-f" && i + 1 < argc)
+            run.onlyFamily = argv[++i];
+        else if (arg == "-u" && i + 1 < argc)
+            run.unseenOffset = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (position++ == 0)
             run.perSize = std::atoi(arg.c_str());
         else
@@ -241,9 +272,15 @@ int main(int argc, char** argv)
     cluttered.emptySizes[0] = {1600, 1200};
     cluttered.emptySizes[1] = {640, 480};
 
-    const Figures plainFigures = Measure(plain, run);
-    const Figures clutteredFigures = Measure(cluttered, run);
-    PrintSideBySide(plainFigures, clutteredFigures);
+    std::vector<std::pair<std::string, Figures>> columns;
+    for (const Family* family : {&plain, &cluttered}) {
+        if (!run.onlyFamily.empty() && run.onlyFamily != family->name)
+            continue;
+        columns.emplace_back(family->name, Measure(*family, run, 0));
+        if (run.unseenOffset)
+            columns.emplace_back(family->name + " unseen", Measure(*family, run, run.unseenOffset));
+    }
+    PrintSideBySide(columns);
     UnInitialCrop(0);
     return 0;
 }

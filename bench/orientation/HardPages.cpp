@@ -331,6 +331,18 @@ HardPage GenerateHardPage(HardPageKind kind, uint32_t seed, int index)
     return TurnedPage(upright, index % 4, label);
 }
 
+HardPage SmallCameraCopy(const cv::Mat& upright, uint32_t seed, int quarterTurnsCcw, std::string label)
+{
+    Rng rng(seed + uint32_t(quarterTurnsCcw) * 7919u + uint32_t(upright.cols) * 31u + uint32_t(upright.rows));
+    const cv::Size frame = upright.cols > upright.rows ? cv::Size(640, 480) : cv::Size(480, 640);
+    const double scale = std::min({1.0, double(frame.width) / upright.cols, double(frame.height) / upright.rows});
+    cv::Mat bgr;
+    cv::resize(Skewed(upright, U(rng, -1.0, 1.0)), bgr, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::GaussianBlur(bgr, bgr, cv::Size(0, 0), U(rng, 0.3, 0.7));
+    bgr = Jpeg(AddNoise(bgr, rng, U(rng, 2, 6)), I(rng, 55, 85));
+    return TurnedPage(bgr, quarterTurnsCcw, std::move(label));
+}
+
 std::filesystem::path RealPagesFolder()
 {
     return bench::RealPagesFolder();

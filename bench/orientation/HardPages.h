@@ -3,7 +3,8 @@
 // low-resolution office pages (480 × 640, text about 8–10 px high, camera blur and
 // JPEG artefacts) and old book pages (serif type with ink spread and worn strokes on
 // yellowed paper, with an engraving-like illustration). Beside them, pages read from
-// a folder of real page pictures, each turned four ways.
+// a folder of real page pictures, each turned four ways, as they are and as a
+// low-resolution camera sees them.
 
 #include <opencv2/core.hpp>
 
@@ -29,6 +30,11 @@ HardPage GenerateHardPage(HardPageKind kind, uint32_t seed, int index);
 // `upright` turned `quarterTurnsCcw` times counter-clockwise; the expected answer is
 // that many clockwise turns.
 HardPage TurnedPage(const cv::Mat& upright, int quarterTurnsCcw, std::string label);
+
+// `upright` as a low-resolution camera sees it (scaled down to fit 640 × 480 when
+// larger, a slight skew, blur, noise and a JPEG round trip drawn from `seed`), then
+// turned `quarterTurnsCcw` times counter-clockwise.
+HardPage SmallCameraCopy(const cv::Mat& upright, uint32_t seed, int quarterTurnsCcw, std::string label);
 
 // The folder of real page pictures: PELL_REAL_PAGES when set, else the shared test
 // data beside the project's checkout.

@@ -1,14 +1,15 @@
 // Orientation accuracy and speed of KESTRA_GetImageOrientation against Tesseract's own
 // orientation detection (`tesseract page.png - --psm 0`, timed as a whole process), on
-// four sets side by side: rendered pages, real page pictures turned four ways, and our
-// own low-resolution and old-book pages.
+// five sets side by side: rendered pages, real page pictures turned four ways (as they
+// are and as a low-resolution camera sees them), and our own low-resolution and
+// old-book pages.
 //
 // Usage: orientation_accuracy [pages=48] [seed=2026] [first page=0] [page width=1000]
 //                             [page height=1400] [noise level=1] [largest skew in degrees=0.75]
 //                             [own pages per kind=16]
 // The real pages come from PELL_REAL_PAGES or shared/testdata/real-pages beside the
 // checkout; without them that set is skipped. PELL_ORIENTATION_SETS=<names,...> runs
-// some sets only (rendered, real, low-res, old-book); PELL_ORIENTATION_NO_TESSERACT=1 leaves
+// some sets only (rendered, real, real-small, low-res, old-book); PELL_ORIENTATION_NO_TESSERACT=1 leaves
 // out the comparison.
 
 #include "analysis/PellOCR_Win32.h"
@@ -182,15 +183,21 @@ int main(int argc, char** argv)
             runner.Measure(set, page.bgr, page.expectedTurns, label);
         }
     }
-    if (SetWanted("real")) {
-        const std::filesystem::path folder = pell::RealPagesFolder();
-        const std::vector<pell::NamedPicture> real = pell::LoadPictures(folder);
-        if (real.empty())
-            std::printf("real pages: none found (set PELL_REAL_PAGES): set skipped\n");
-        SetResult& set = sets.emplace_back("real");
+    const std::vector<pell::NamedPicture> real = SetWanted("real") || SetWanted("real-small")
+                                                     ? pell::LoadPictures(pell::RealPagesFolder())
+                                                     : std::vector<pell::NamedPicture>{};
+    if (real.empty() && (SetWanted("real") || SetWanted("real-small")))
+        std::printf("real pages: none found (set PELL_REAL_PAGES): sets skipped\n");
+    // The real pages as they are, and as a low-resolution camera sees them.
+    const std::pair<const char*, bool> realSets[] = {{"real", false}, {"real-small", true}};
+    for (const auto& [name, small] : realSets) {
+        if (!SetWanted(name))
+            continue;
+        SetResult& set = sets.emplace_back(name);
         for (const pell::NamedPicture& picture : real)
             for (int turn = 0; turn < 4; ++turn) {
-                const pell::HardPage page = pell::TurnedPage(picture.bgr, turn, picture.name);
+                const pell::HardPage page = small ? pell::SmallCameraCopy(picture.bgr, seed, turn, picture.name)
+                                                  : pell::TurnedPage(picture.bgr, turn, picture.name);
                 runner.Measure(set, page.bgr, page.expectedTurns, page.label);
             }
     }

@@ -10,7 +10,8 @@
 // behind each confidence), PELL_TRACE_INK=1 (the size of the ink the engine read),
 // PELL_TRACE_SIZE=<width>x<height> (the page size given to orientation_accuracy),
 // PELL_TRACE_FILE=<png> (a picture instead, upright, turned <page> times counter-clockwise;
-// PELL_TRACE_SCALE=<factor> scales it first), PELL_TRACE_HARD=<low-res|old-book> (page <page>
+// PELL_TRACE_SCALE=<factor> scales it first, PELL_TRACE_SMALL=1 shows it as the set real-small
+// of orientation_accuracy does), PELL_TRACE_HARD=<low-res|old-book> (page <page>
 // of that set of orientation_accuracy instead), PELL_TRACE_SAVE=<png> (saves the page traced).
 
 #include "analysis/orientation/OrientationDetector.h"
@@ -75,7 +76,8 @@ int main(int argc, char** argv)
         cv::Mat picture = pell::BgrFromQImage(QImage(QString::fromUtf8(file)));
         if (const char* scale = std::getenv("PELL_TRACE_SCALE"))
             cv::resize(picture, picture, cv::Size(), std::atof(scale), std::atof(scale), cv::INTER_AREA);
-        const pell::HardPage turned = pell::TurnedPage(picture, i, file);
+        const pell::HardPage turned = std::getenv("PELL_TRACE_SMALL") ? pell::SmallCameraCopy(picture, seed, i, file)
+                                                                      : pell::TurnedPage(picture, i, file);
         page.bgr = turned.bgr;
         page.expectedTurns = turned.expectedTurns;
         request.fontFamily = QString::fromUtf8(file);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -136,28 +137,13 @@ std::string KeepHanzi(std::string_view text)
     return ToUtf8(out);
 }
 
-std::string WithoutBlanks(std::string_view text)
-{
-    std::u32string out;
-    for (char32_t c : DecodeUtf8(text)) {
-        if (c == ' ' || c == '\n' || c == '\t' || c == U'\u3000' || c == '|' || c == '_')
-            continue;
-        out += c;
-    }
-    return ToUtf8(out);
-}
-
 // Addresses hold Chinese characters, digits, Latin letters (building "B"), hyphens of
 // house numbers, parentheses and the middle dot; other marks are stray dots and
 // strokes read off the card's pattern.
-std::string AddressCharacters(std::string_view text)
+bool IsAddressCharacter(char32_t c)
 {
-    std::u32string out;
-    for (char32_t c : DecodeUtf8(text))
-        if (IsHanzi(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-            std::u32string_view(U"-－()（）·").find(c) != std::u32string_view::npos)
-            out += c;
-    return ToUtf8(out);
+    return IsHanzi(c) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           std::u32string_view(U"-－()（）·").find(c) != std::u32string_view::npos;
 }
 
 std::vector<std::string> DigitRuns(std::string_view text)
@@ -183,15 +169,16 @@ std::string FormatDate(std::string_view eightDigits)
            std::string(eightDigits.substr(6, 2));
 }
 
-// `name` with the middle dot put back where the name's picture shows one.
-std::string WithMiddleDot(const std::string& name, const cv::Mat& nameCrop)
+// The share of the name's width left of the middle dot that `name`'s picture shows,
+// if it shows one.
+std::optional<double> FindMiddleDot(const std::string& name, const cv::Mat& nameCrop)
 {
     // The recogniser has no middle dot: names of minority nationalities ("买买提·艾买提")
     // lose the dot between their parts. The dot is found in the picture instead: a small
     // round blob half way up the line, clear of the strokes on both sides.
     const std::u32string chars = DecodeUtf8(name);
     if (chars.size() < 4 || chars.find(U'·') != std::u32string::npos)
-        return name;
+        return std::nullopt;
     cv::Mat ink, labels, stats, centres;
     cv::threshold(nameCrop, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
     const int n = cv::connectedComponentsWithStats(ink, labels, stats, centres);
@@ -206,9 +193,15 @@ std::string WithMiddleDot(const std::string& name, const cv::Mat& nameCrop)
         }
     const int line = bottom - top;
     if (line < 8)
-        return name;
+        return std::nullopt;
     const int clearance = std::max(2, line / 6);
-    std::vector<double> dots;
+    // Name characters are all of one width: the share of the line left of the dot tells
+    // how many stand before it.
+    std::vector<cv::Point> all;
+    cv::findNonZero(ink, all);
+    const cv::Rect extent = cv::boundingRect(all);
+    const auto share = [&](double x) { return (x - extent.x) / std::max(1.0, double(extent.width)); };
+    std::vector<int> dots;
     for (int c = 1; c < n; ++c) {
         const int x = stats.at<int>(c, cv::CC_STAT_LEFT), w = stats.at<int>(c, cv::CC_STAT_WIDTH);
         const int h = stats.at<int>(c, cv::CC_STAT_HEIGHT);
@@ -216,18 +209,28 @@ std::string WithMiddleDot(const std::string& name, const cv::Mat& nameCrop)
         if (stats.at<int>(c, cv::CC_STAT_AREA) < 4 || w > line / 4 || h > line / 4 || w > 2 * h || h > 2 * w ||
             cy < line * 0.35 || cy > line * 0.65 || x - clearance < 0 || x + w + clearance > ink.cols)
             continue;
+        // Clear of strokes beside it, or at least, where the characters stand close,
+        // alone in its own columns.
         const cv::Rect before(x - clearance, top, clearance, line), after(x + w, top, clearance, line);
-        if (cv::countNonZero(ink(before)) == 0 && cv::countNonZero(ink(after)) == 0)
-            dots.push_back(centres.at<double>(c, 0));
+        const cv::Rect own(x - 1, top, w + 2, line);
+        const bool clear = cv::countNonZero(ink(before)) == 0 && cv::countNonZero(ink(after)) == 0;
+        const bool alone = cv::countNonZero(ink(own)) == cv::countNonZero(labels(own) == c);
+        // A dot inside a character ("小", "心") may stand alone in its columns too, but
+        // not where two characters meet.
+        const double place = share(centres.at<double>(c, 0)) * double(chars.size());
+        if (clear || (alone && std::abs(place - std::round(place)) < 0.15))
+            dots.push_back(c);
     }
     if (dots.size() != 1)
-        return name;
-    // Name characters are all of one width: the share of the line left of the dot tells
-    // how many stand before it.
-    std::vector<cv::Point> all;
-    cv::findNonZero(ink, all);
-    const cv::Rect extent = cv::boundingRect(all);
-    const double share = (dots[0] - extent.x) / std::max(1.0, double(extent.width));
+        return std::nullopt;
+    return share(centres.at<double>(dots[0], 0));
+}
+
+// `name` with the middle dot put in at its share of the name's width; as it is when
+// the dot would stand first or last.
+std::string WithMiddleDot(const std::string& name, double share)
+{
+    const std::u32string chars = DecodeUtf8(name);
     const size_t before = size_t(std::lround(share * double(chars.size())));
     if (before == 0 || before >= chars.size())
         return name;
@@ -301,21 +304,11 @@ bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
 
 void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out)
 {
-    // The name matters most and is short: several looks of it vote character by
-    // character, since each look misreads different characters.
-    std::vector<std::u32string> names;
-    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.25, Look::Sharpened}, {1.5, Look::Grey},
-                                      {0.75, Look::Sharpened}, {1.5, Look::Binary}, {2.0, Look::Sharpened}})
-        names.push_back(DecodeUtf8(
-            KeepHanzi(reader_.Read(Crop(grey, kNameRegion, scale, look), Script::Chinese, Layout::Line))));
-    out.name = ToUtf8(Vote(names));
-    out.name = WithMiddleDot(out.name, Crop(grey, kNameRegion));
+    out.name = ReadName(grey);
+    if (const std::optional<double> dot = FindMiddleDot(out.name, Crop(grey, kNameRegion)))
+        out.name = WithMiddleDot(out.name, *dot);
     out.nation = NearestNation(KeepHanzi(reader_.Read(Crop(grey, kNationRegion), Script::Chinese, Layout::Line)));
-    // The address's lines joined, what cannot stand in an address dropped, and misread
-    // names of its province, prefecture and county put right.
-    out.address = CorrectPlaceNames(
-        AddressCharacters(WithoutBlanks(reader_.Read(Crop(grey, kAddressRegion), Script::Chinese, Layout::Block))),
-        [this](char32_t c) { return reader_.CanRead(Script::Chinese, c); });
+    out.address = ReadAddress(grey);
     out.sex = KeepHanzi(reader_.Read(Crop(grey, kSexRegion), Script::Chinese, Layout::Character, "男女"));
 
     std::optional<BirthDate> printed;
@@ -344,9 +337,56 @@ void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardRe
     out.portrait = card(CardRegion(kPortraitRegion.x, kPortraitRegion.y, kPortraitRegion.w, kPortraitRegion.h)).clone();
 }
 
+std::string CCardRecogniser::ReadName(const cv::Mat& grey)
+{
+    // The name matters most and is short: several looks of it vote character by
+    // character, since each look misreads different characters.
+    std::vector<std::u32string> names;
+    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.25, Look::Sharpened}, {1.5, Look::Grey},
+                                      {0.75, Look::Sharpened}, {1.5, Look::Binary}, {2.0, Look::Sharpened}})
+        names.push_back(DecodeUtf8(KeepHanzi(ReadChinese(Crop(grey, kNameRegion, scale, look), Layout::Line))));
+    return ToUtf8(Vote(names));
+}
+
+std::string CCardRecogniser::ReadAddress(const cv::Mat& grey)
+{
+    // The address's lines joined, what cannot stand in an address dropped, and misread
+    // names of its province, prefecture and county put right, where the pictures of
+    // the characters help to choose between divisions. A reading that does not begin
+    // with a province, a prefecture and a county as they are spelt is read again in
+    // other looks (glare and shadow garble some); the first reading that does, or the
+    // one naming the most divisions, is kept.
+    std::string best;
+    int bestLevels = -1;
+    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.5, Look::Sharpened}, {1.25, Look::Binary}}) {
+        const cv::Mat crop = Crop(grey, kAddressRegion, scale, look);
+        std::vector<MatchedGlyph> glyphs = matcher_.Match(crop, reader_.ReadGlyphs(crop, Script::Chinese, Layout::Block));
+        std::erase_if(glyphs, [](const MatchedGlyph& g) { return !IsAddressCharacter(g.c); });
+        std::u32string text;
+        for (const MatchedGlyph& g : glyphs)
+            text += g.c;
+        const std::string address = CorrectPlaceNames(
+            ToUtf8(text), [this](char32_t c) { return reader_.CanRead(Script::Chinese, c); },
+            [&glyphs](size_t i, char32_t c) { return i < glyphs.size() && glyphs[i].alike.find(c) != std::u32string::npos; });
+        const int levels = DivisionLevels(address);
+        if (levels > bestLevels) {
+            best = address;
+            bestLevels = levels;
+        }
+        if (levels == 3)
+            break;
+    }
+    return best;
+}
+
+std::string CCardRecogniser::ReadChinese(const cv::Mat& crop, Layout layout)
+{
+    return ToUtf8(matcher_.Correct(crop, reader_.ReadGlyphs(crop, Script::Chinese, layout)));
+}
+
 void CCardRecogniser::ReadBack(const cv::Mat& grey, CardReading& out)
 {
-    out.authority = KeepHanzi(reader_.Read(Crop(grey, kAuthorityRegion), Script::Chinese, Layout::Line));
+    out.authority = KeepHanzi(ReadChinese(Crop(grey, kAuthorityRegion), Layout::Line));
     const std::string validity =
         reader_.Read(Crop(grey, kValidityRegion), Script::Chinese, Layout::Line, "0123456789.-长期");
     std::string digits;

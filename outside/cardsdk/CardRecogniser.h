@@ -5,6 +5,7 @@
 // ID number with its check character and with the printed birth date, and cuts out
 // the portrait.
 
+#include "outside/cardsdk/GlyphMatcher.h"
 #include "outside/cardsdk/TextReader.h"
 
 #include <opencv2/core/mat.hpp>
@@ -25,7 +26,10 @@ struct CardReading {
 
 class CCardRecogniser {
 public:
-    explicit CCardRecogniser(CTextReader& reader) : reader_(reader) {}
+    explicit CCardRecogniser(CTextReader& reader)
+        : reader_(reader), matcher_([&reader](char32_t c) { return reader.CanRead(Script::Chinese, c); })
+    {
+    }
 
     // False when no card side could be recognised in the picture.
     bool Recognise(const cv::Mat& bgr, CardReading& out);
@@ -39,8 +43,13 @@ private:
     int DecideSideEitherWay(cv::Mat& card, cv::Mat& grey);
     void ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out);
     void ReadBack(const cv::Mat& grey, CardReading& out);
+    std::string ReadName(const cv::Mat& grey);
+    std::string ReadAddress(const cv::Mat& grey);
+    // A Chinese field read from `crop`, its characters checked by the glyph matcher.
+    std::string ReadChinese(const cv::Mat& crop, Layout layout);
 
     CTextReader& reader_;
+    CGlyphMatcher matcher_;
 };
 
 }  // namespace pell::cardsdk

@@ -89,15 +89,17 @@ double AllowedCost(size_t length)
 // The cost of reading `name` as the text at `at`: one for each differing character,
 // half where the name's character is one the recogniser cannot produce; infinite where
 // the text is too short or the last characters differ.
-double Cost(const std::u32string& name, std::u32string_view text, size_t at,
-            const std::function<bool(char32_t)>& readable)
+// What reading the name's character `c` as the text's character at `position` costs.
+using Difference = std::function<double(size_t position, char32_t c)>;
+
+double Cost(const std::u32string& name, std::u32string_view text, size_t at, const Difference& difference)
 {
     if (name.empty() || at + name.size() > text.size() || text[at + name.size() - 1] != name.back())
         return std::numeric_limits<double>::infinity();
     double cost = 0;
     for (size_t i = 0; i + 1 < name.size(); ++i)
         if (text[at + i] != name[i])
-            cost += readable(name[i]) ? 1.0 : 0.5;
+            cost += difference(at + i, name[i]);
     return cost;
 }
 
@@ -105,8 +107,7 @@ double Cost(const std::u32string& name, std::u32string_view text, size_t at,
 // candidate the text spells as it is stands alone; a name of this level but of another
 // parent (`elsewhere`) spelt as it is leaves none: that is no misreading.
 std::vector<std::pair<size_t, double>> Near(const std::vector<const std::u32string*>& candidates,
-                                            std::u32string_view text, size_t at,
-                                            const std::function<bool(char32_t)>& readable,
+                                            std::u32string_view text, size_t at, const Difference& difference,
                                             const std::vector<std::u32string>& elsewhere)
 {
     for (size_t i = 0; i < candidates.size(); ++i)
@@ -116,7 +117,7 @@ std::vector<std::pair<size_t, double>> Near(const std::vector<const std::u32stri
         return {};
     std::vector<std::pair<size_t, double>> near;
     for (size_t i = 0; i < candidates.size(); ++i) {
-        const double cost = Cost(*candidates[i], text, at, readable);
+        const double cost = Cost(*candidates[i], text, at, difference);
         if (cost <= AllowedCost(candidates[i]->size()))
             near.emplace_back(i, cost);
     }
@@ -141,14 +142,19 @@ void Take(std::u32string& text, size_t& at, const std::u32string& name)
 
 }  // namespace
 
-std::string CorrectPlaceNames(std::string_view address, const std::function<bool(char32_t)>& readable)
+std::string CorrectPlaceNames(std::string_view address, const std::function<bool(char32_t)>& readable,
+                              const std::function<bool(size_t, char32_t)>& alike)
 {
     std::u32string text = DecodeUtf8(address);
+    const Difference difference = [&](size_t position, char32_t c) {
+        const double cost = readable(c) ? 1.0 : 0.5;
+        return alike && alike(position, c) ? cost / 2 : cost;
+    };
     const Divisions& divisions = AllDivisions();
     std::vector<const std::u32string*> names;
     for (const Province& p : divisions.provinces)
         names.push_back(&p.name);
-    const auto provinces = Near(names, text, 0, readable, {});
+    const auto provinces = Near(names, text, 0, difference, {});
     size_t best = 0;
     for (size_t i = 1; i < provinces.size(); ++i)
         if (provinces[i].second < provinces[best].second)
@@ -176,7 +182,7 @@ std::string CorrectPlaceNames(std::string_view address, const std::function<bool
         }
     }
     std::vector<Reading> readings;
-    for (const auto& [index, cost] : Near(names, text, at, readable, divisions.second)) {
+    for (const auto& [index, cost] : Near(names, text, at, difference, divisions.second)) {
         const Prefecture* prefecture = prefectures[index];
         const Reading alone{names[index], nullptr, prefecture ? 2 : 3, cost};
         if (!prefecture) {
@@ -186,7 +192,7 @@ std::string CorrectPlaceNames(std::string_view address, const std::function<bool
         std::vector<const std::u32string*> counties;
         for (const std::u32string& c : prefecture->counties)
             counties.push_back(&c);
-        const auto near = Near(counties, text, at + names[index]->size(), readable, divisions.third);
+        const auto near = Near(counties, text, at + names[index]->size(), difference, divisions.third);
         if (near.empty())
             readings.push_back(alone);
         for (const auto& [county, countyCost] : near)
@@ -209,6 +215,31 @@ std::string CorrectPlaceNames(std::string_view address, const std::function<bool
     for (char32_t c : text)
         out += EncodeUtf8(c);
     return out;
+}
+
+int DivisionLevels(std::string_view address)
+{
+    const std::u32string text = DecodeUtf8(address);
+    const auto startsWith = [&](size_t at, const std::u32string& name) {
+        return !name.empty() && text.compare(at, name.size(), name) == 0;
+    };
+    for (const Province& p : AllDivisions().provinces) {
+        if (!startsWith(0, p.name))
+            continue;
+        const size_t at = p.name.size();
+        int levels = 1;
+        for (const Prefecture& prefecture : p.prefectures) {
+            const size_t county = at + prefecture.name.size();
+            if (!prefecture.name.empty() && !startsWith(at, prefecture.name))
+                continue;
+            levels = std::max(levels, prefecture.name.empty() ? 1 : 2);
+            for (const std::u32string& c : prefecture.counties)
+                if (startsWith(county, c))
+                    return 3;
+        }
+        return levels;
+    }
+    return 0;
 }
 
 }  // namespace pell::cardsdk

@@ -17,8 +17,16 @@ namespace pell::cardsdk {
 // division of that parent it differs from least — in at most one character of a name
 // of up to three, two of up to five and three of longer ones, always ending in the
 // same character (省, 市, 区, 县 …). A difference costs less where the division's
-// character is one that `readable` says the recogniser cannot produce. Where two
-// divisions are equally near, or none is near, the rest stays as read.
-std::string CorrectPlaceNames(std::string_view address, const std::function<bool(char32_t)>& readable);
+// character is one that `readable` says the recogniser cannot produce, and less again
+// where `alike` (when given) says the picture of the address's character at that
+// position looks like the division's. Where two divisions are equally near, or none is
+// near, the rest stays as read.
+std::string CorrectPlaceNames(std::string_view address, const std::function<bool(char32_t)>& readable,
+                              const std::function<bool(size_t, char32_t)>& alike = {});
+
+// How many levels of divisions `address` (UTF-8) begins with, spelt as they are: 0 (no
+// province), 1 (a province), 2 (and a prefecture of it) or 3 (and a county of that
+// prefecture, or one directly under the province).
+int DivisionLevels(std::string_view address);
 
 }  // namespace pell::cardsdk

@@ -3,6 +3,7 @@
 #include "platform/fonts/Utf8.h"
 
 #include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
 
 namespace pell::cardsdk {
 namespace {
@@ -51,11 +52,12 @@ bool CTextReader::Init(const std::filesystem::path& tessdata)
     return true;
 }
 
-std::string CTextReader::Read(const cv::Mat& grey, Script script, Layout layout, std::string_view allowed)
+tesseract::TessBaseAPI* CTextReader::Prepare(const cv::Mat& grey, Script script, Layout layout,
+                                             std::string_view allowed)
 {
     tesseract::TessBaseAPI* api = script == Script::Chinese ? chinese_.get() : latin_.get();
     if (!api || grey.empty() || grey.type() != CV_8UC1)
-        return {};
+        return nullptr;
     switch (layout) {
     // The raw-line mode reads short Chinese lines that the layout-analysing line
     // mode often drops altogether.
@@ -65,9 +67,46 @@ std::string CTextReader::Read(const cv::Mat& grey, Script script, Layout layout,
     }
     api->SetVariable("tessedit_char_whitelist", std::string(allowed).c_str());
     api->SetImage(grey.data, grey.cols, grey.rows, 1, int(grey.step[0]));
+    return api;
+}
+
+std::string CTextReader::Read(const cv::Mat& grey, Script script, Layout layout, std::string_view allowed)
+{
+    tesseract::TessBaseAPI* api = Prepare(grey, script, layout, allowed);
+    if (!api)
+        return {};
     std::unique_ptr<char[]> text(api->GetUTF8Text());
     api->Clear();
     return text ? Trim(text.get()) : std::string();
+}
+
+std::vector<ReadGlyph> CTextReader::ReadGlyphs(const cv::Mat& grey, Script script, Layout layout,
+                                               std::string_view allowed)
+{
+    std::vector<ReadGlyph> glyphs;
+    tesseract::TessBaseAPI* api = Prepare(grey, script, layout, allowed);
+    if (!api)
+        return glyphs;
+    if (api->Recognize(nullptr) == 0) {
+        std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
+        if (it && !it->Empty(tesseract::RIL_SYMBOL)) {
+            do {
+                std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+                int left = 0, top = 0, right = 0, bottom = 0;
+                if (!text || !it->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom))
+                    continue;
+                const float confidence = it->Confidence(tesseract::RIL_SYMBOL);
+                bool startsLine = glyphs.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE);
+                for (char32_t c : DecodeUtf8(text.get()))
+                    if (c != ' ' && c != '\n' && c != '\t') {
+                        glyphs.push_back({c, cv::Rect(left, top, right - left, bottom - top), confidence, startsLine});
+                        startsLine = false;
+                    }
+            } while (it->Next(tesseract::RIL_SYMBOL));
+        }
+    }
+    api->Clear();
+    return glyphs;
 }
 
 bool CTextReader::CanRead(Script script, char32_t c) const

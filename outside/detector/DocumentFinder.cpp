@@ -35,6 +35,12 @@ constexpr double kMinSideContrast = 14;
 constexpr double kMinJoinedSideSupport = 0.6;
 // Largest share of one side of such a document along which its face continues outward.
 constexpr double kMaxJoinedSideContinued = 0.15;
+// A face that fills its outline less than kMinFill but at least this is still taken
+// when every side lies on an edge for this share of its length and ends the face
+// there, and this share of its inner part does not look like desk.
+constexpr double kMinCarriedFill = 0.5;
+constexpr double kMinCarryingSideSupport = 0.85;
+constexpr double kMinCarriedUnlikeDesk = 0.3;
 // Distance from the desk's colour (its streaks taken away) above which a pixel of a
 // quadrilateral's inner part does not look like desk: low, because a desk's own light
 // streaks can be as white as paper and raise the spread-based threshold above it.
@@ -259,22 +265,29 @@ std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Poin
     double shortest = 0, longest = 0, smallestAngle = 0, largestAngle = 0;
     SideLengthRange(quad, shortest, longest);
     InteriorAngleRange(quad, smallestAngle, largestAngle);
-    if (fill < kMinFill || fill > kMaxFill || shortest < kMinSide || shortest < kMinSideRatio * longest ||
+    if (fill > kMaxFill || shortest < kMinSide || shortest < kMinSideRatio * longest ||
         smallestAngle < kMinCornerAngle || largestAngle > kMaxCornerAngle)
         return std::nullopt;
     double weakestSide = 0;
     const double support = EdgeSupport(quad, edges, weakestSide);
+    double mostContinued = 0;
+    const double contrast = SideContrast(quad, planes, mostContinued);
+    // A patchy face (a dark busy photo on a dark desk, a page whose border is close
+    // to the desk's colour) fills its outline badly; it still counts when each of its
+    // sides on its own lies on an edge with a colour step that ends there.
+    const bool sidesCarry = fill < kMinFill && fill >= kMinCarriedFill && weakestSide >= kMinCarryingSideSupport &&
+                            mostContinued <= kMaxJoinedSideContinued;
+    if (fill < kMinFill && !sidesCarry)
+        return std::nullopt;
     // Of an outline that other objects join, every side must still show as an edge
     // for most of its length, and the face must not simply continue past a side: a
     // side through the middle of one object (the bar of an L-shaped sheet) does both.
-    double mostContinued = 0;
-    const double contrast = SideContrast(quad, planes, mostContinued);
     if (!ownOutline && (weakestSide < kMinJoinedSideSupport || mostContinued > kMaxJoinedSideContinued))
         return std::nullopt;
-    const double fillScore = 1 - std::min(1.0, std::abs(1 - fill) / (1 - kMinFill));
+    const double fillScore = sidesCarry ? weakestSide : 1 - std::min(1.0, std::abs(1 - fill) / (1 - kMinFill));
     const double score = 0.5 * fillScore + 0.5 * support;
     if (score < kMinScore || contrast < kMinSideContrast || IsPlainDarkFace(quad, planes) ||
-        UnlikeDeskShare(quad, cues) < kMinUnlikeDesk)
+        UnlikeDeskShare(quad, cues) < (sidesCarry ? kMinCarriedUnlikeDesk : kMinUnlikeDesk))
         return std::nullopt;
     return Candidate{quad, area, score};
 }
@@ -298,21 +311,23 @@ std::optional<Quad> HullQuad(const std::vector<cv::Point>& outline)
     return std::nullopt;
 }
 
-std::optional<Candidate> FitCandidate(const std::vector<cv::Point>& outline, const Cues& cues)
+// The candidates of one outline, added to `out`.
+void FitCandidates(const std::vector<cv::Point>& outline, const Cues& cues, std::vector<Candidate>& out)
 {
     if (cv::contourArea(outline) < cues.minArea)
-        return std::nullopt;
+        return;
     if (const std::optional<Quad> rough = HullQuad(outline))
-        if (std::optional<Candidate> c = JudgeQuad(*rough, outline, true, cues))
-            return c;
+        if (std::optional<Candidate> c = JudgeQuad(*rough, outline, true, cues)) {
+            out.push_back(*c);
+            return;
+        }
     // Something touches the document or lies across it: its hull is no longer the
-    // document's, but the straight runs of its sides still are.
-    std::optional<Candidate> best;
+    // document's, but the straight runs of its sides still are. Where it joins two
+    // documents, each of them is a candidate of its own; of overlapping ones the best
+    // supported stays later.
     for (const Quad& rough : QuadsFromStraightRuns(outline, kMinSide, kRunHypotheses))
         if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, cues))
-            if (!best || c->score > best->score)
-                best = c;
-    return best;
+            out.push_back(*c);
 }
 
 void CollectCandidates(const cv::Mat& mask, const Cues& cues, std::vector<Candidate>& out)
@@ -321,8 +336,7 @@ void CollectCandidates(const cv::Mat& mask, const Cues& cues, std::vector<Candid
     cv::findContours(mask, outlines, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
     for (const auto& outline : outlines)
         if (outline.size() >= 40 && cv::boundingRect(outline).area() >= cues.minArea)
-            if (std::optional<Candidate> c = FitCandidate(outline, cues))
-                out.push_back(*c);
+            FitCandidates(outline, cues, out);
 }
 
 bool Contains(const Quad& outer, cv::Point2f p)
@@ -392,6 +406,12 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     const int split = static_cast<int>(cv::threshold(cues.solid, unused, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU));
     if (split > cues.deskThreshold + 10)
         CollectCandidates(ColourMask(cues.solid, split), cues, candidates);
+    // On a streaked desk the streaks raise the desk's spread, and with it the
+    // threshold, above a receipt or a card; with streaks up to four pixels wide taken
+    // away the desk's own spread is small again.
+    const int broadThreshold = DeskThreshold(cues.broad, band);
+    if (broadThreshold + 10 < cues.deskThreshold)
+        CollectCandidates(ColourMask(cues.broad, broadThreshold), cues, candidates);
     CollectCandidates(cues.edges, cues, candidates);
 
     std::vector<FoundDocument> found;

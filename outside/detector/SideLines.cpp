@@ -37,11 +37,11 @@ struct SideLine {
     std::vector<Run> runs;
 };
 
-// Undirected angle between two unit directions, 0 … 90 degrees.
-double AngleBetween(cv::Point2f u, cv::Point2f v)
+// Whether the undirected angle between two unit directions is at most `degrees`:
+// compared on the cosine, which falls as the angle grows.
+bool WithinDegrees(cv::Point2f u, cv::Point2f v, double degrees)
 {
-    const double c = std::min(1.0, std::abs(double(u.dot(v))));
-    return std::acos(c) * 180 / std::numbers::pi;
+    return std::abs(double(u.dot(v))) >= std::cos(degrees * std::numbers::pi / 180);
 }
 
 double DistanceFromLine(const SideLine& line, cv::Point2f p)
@@ -76,7 +76,7 @@ std::vector<SideLine> GroupRuns(const std::vector<cv::Point>& outline, double mi
     for (const Run& run : runs) {
         const cv::Point2f direction = (run.b - run.a) * static_cast<float>(1 / run.length);
         auto same = std::find_if(lines.begin(), lines.end(), [&](const SideLine& line) {
-            return AngleBetween(line.direction, direction) <= kSameLineDegrees &&
+            return WithinDegrees(line.direction, direction, kSameLineDegrees) &&
                    DistanceFromLine(line, run.a) <= kSameLineDistance && DistanceFromLine(line, run.b) <= kSameLineDistance;
         });
         if (same == lines.end()) {
@@ -142,7 +142,7 @@ std::vector<Quad> QuadsFromStraightRuns(const std::vector<cv::Point>& outline, d
     std::vector<std::pair<size_t, size_t>> pairs;
     for (size_t i = 0; i < lines.size(); ++i)
         for (size_t j = i + 1; j < lines.size(); ++j)
-            if (AngleBetween(lines[i].direction, lines[j].direction) <= kMaxOppositeDegrees &&
+            if (WithinDegrees(lines[i].direction, lines[j].direction, kMaxOppositeDegrees) &&
                 DistanceFromLine(lines[i], lines[j].point) >= minSide)
                 pairs.emplace_back(i, j);
 
@@ -152,7 +152,7 @@ std::vector<Quad> QuadsFromStraightRuns(const std::vector<cv::Point>& outline, d
             const auto [a, b] = pairs[p];
             const auto [c, d] = pairs[q];
             if (a == c || a == d || b == c || b == d ||
-                AngleBetween(lines[a].direction, lines[c].direction) < kMinNeighbourDegrees)
+                WithinDegrees(lines[a].direction, lines[c].direction, kMinNeighbourDegrees))
                 continue;
             // Around the quadrilateral: a, c, b, d.
             const SideLine* around[4] = {&lines[a], &lines[c], &lines[b], &lines[d]};

@@ -119,6 +119,30 @@ Glyph ExtractGlyph(const cv::Mat& grey)
     return glyph;
 }
 
+GlyphTopology TopologyOf(const cv::Mat& ink)
+{
+    GlyphTopology topology;
+    if (ink.empty() || ink.type() != CV_8UC1)
+        return topology;
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(ink < 128, labels, stats, centroids, 8, CV_32S);
+    int total = 0;
+    for (int i = 1; i < count; ++i)
+        total += stats.at<int>(i, cv::CC_STAT_AREA);
+    for (int i = 1; i < count; ++i)
+        topology.pieces += stats.at<int>(i, cv::CC_STAT_AREA) * 20 >= total;
+
+    // Paper framed by one pixel more of paper: the outer paper is one component
+    // (the first met, at the corner), every other one is a hole.
+    cv::Mat paper;
+    cv::copyMakeBorder(ink >= 128, paper, 1, 1, 1, 1, cv::BORDER_CONSTANT, cv::Scalar(255));
+    const int regions = cv::connectedComponentsWithStats(paper, labels, stats, centroids, 4, CV_32S);
+    constexpr int kSmallestHole = 2;
+    for (int i = 2; i < regions; ++i)
+        topology.holes += stats.at<int>(i, cv::CC_STAT_AREA) >= kSmallestHole;
+    return topology;
+}
+
 cv::Mat TurnGlyph(const cv::Mat& ink, int quarterTurns)
 {
     cv::Mat out;

@@ -19,6 +19,15 @@ struct Glyph {
 // border it is kept.
 Glyph ExtractGlyph(const cv::Mat& grey);
 
+// The pieces and holes of a glyph image. Pieces are 8-connected ink, leaving out
+// specks of less than a twentieth of the ink: 1 for "h", 2 for "=" or "i", 3 for "ä".
+// Holes are paper enclosed by ink, of at least two pixels: 1 for "A" or "e", 2 for "B".
+struct GlyphTopology {
+    int pieces = 0;
+    int holes = 0;
+};
+GlyphTopology TopologyOf(const cv::Mat& ink);
+
 // Quarter turns clockwise of a glyph image (0…3).
 cv::Mat TurnGlyph(const cv::Mat& ink, int quarterTurns);
 

@@ -1,6 +1,7 @@
 #include "outside/ocr/RecogEngine.h"
 
 #include "outside/ocr/SmallPrint.h"
+#include "outside/ocr/TextLines.h"
 #include "outside/ocr/TurnConfusables.h"
 #include "platform/fonts/Utf8.h"
 
@@ -77,23 +78,40 @@ bool SimilarSize(cv::Size a, cv::Size b)
 }
 
 // True for ink that is no symbol or word at any turn: a rule or a frame's side (a bar
-// longer than any word is high and far longer than thick), or many letter-sized
-// pieces (small print inside a frame, a drawing).
-bool IsFragment(const cv::Mat& ink)
+// longer than any word is high and far longer than thick).
+bool IsBar(const cv::Mat& ink)
 {
     const int longer = std::max(ink.cols, ink.rows), shorter = std::min(ink.cols, ink.rows);
-    if (longer > CRecogEngine::kLongestBar * shorter && longer > CRecogEngine::kShortestRule)
-        return true;
-    return FindSmallPrint(ink).has_value();
+    return longer > CRecogEngine::kLongestBar * shorter && longer > CRecogEngine::kShortestRule;
 }
 
-// The score from which a reading is checked against its turns. Chinese characters
-// have many strokes; turned, they hardly ever fit another character's shape, so a
-// looser fit of the reference (thin strokes of small print, another face) suffices.
-float VerifiedLevel(const std::string& utf8)
+// Confidences that the lines of a block of small print stand upright after 0…3
+// quarter turns clockwise: confident when the lines run across and clearly more of
+// their ink rises above their middle band than falls below it; else a rank by that
+// lead, below any verified reading's.
+std::array<float, 4> LinesUprightConfidences(const cv::Mat& ink, const SmallPrintBlock& block)
+{
+    std::array<float, 4> confidences{};
+    for (int turn = 0; turn < 4; ++turn) {
+        const std::optional<LineEvidence> lines = FindLevelLines(TurnGlyph(ink, turn), block.letterSize);
+        if (!lines || lines->upright <= 0)
+            continue;
+        const float lead = float(lines->upright) - CRecogEngine::kLinesUprightLead;
+        confidences[size_t(turn)] = lead > 0 ? CRecogEngine::kUprightMargin + lead
+                                             : CRecogEngine::kUnverifiedRank * float(lines->upright);
+    }
+    return confidences;
+}
+
+// The score from which a reading of `symbols` symbols is checked against its turns.
+// Chinese characters have many strokes, and words several letters; turned, they
+// hardly ever fit another character's or word's shape, so a looser fit of the
+// reference (thin strokes of small print, another face, letters run together) suffices.
+float VerifiedLevel(const std::string& utf8, size_t symbols)
 {
     constexpr uint32_t kFirstCjk = 0x2E80;
-    return FirstCodePoint(utf8) >= kFirstCjk ? CRecogEngine::kVerifiedCharacter : CRecogEngine::kVerifiedReading;
+    return FirstCodePoint(utf8) >= kFirstCjk || symbols >= 2 ? CRecogEngine::kVerifiedCharacter
+                                                             : CRecogEngine::kVerifiedReading;
 }
 
 // True when the glyph looks like itself after a half turn, or (when roughly square)
@@ -164,6 +182,16 @@ CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolRea
         }
     }
     verified.score = float(std::max(0.0, likeness)) * verified.reading.confidence;
+    // A Latin symbol drawn in another number of pieces than the glyph has, or with
+    // fewer holes, is another shape: a turned "h" is one stroke, never the two bars of
+    // "="; an "A" upside down keeps its hole, which "V" lacks. (A glyph may lose a hole
+    // to blur or ink spread, so fewer holes than drawn do not count against it.) The
+    // strokes of a small Chinese character join and part too often for this to tell.
+    if (closest && verified.symbols == 1 && verified.reading.utf8.size() == 1) {
+        const GlyphTopology glyph = TopologyOf(ink), drawn = TopologyOf(*closest);
+        if (glyph.pieces != drawn.pieces || glyph.holes > drawn.holes)
+            verified.score *= kOtherTopology;
+    }
     // How much better the glyph fits the reference as drawn than the reference
     // turned: near zero for shapes that look alike turned, whatever they read as.
     if (closest) {
@@ -200,8 +228,24 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     const bool nextTurn = grey.size() == cv::Size(lastCrop_.height + 1, lastCrop_.width + 1);
     lastCrop_ = grey.size();
     const Glyph glyph = ExtractGlyph(grey);
-    if (glyph.ink.empty() || IsFragment(glyph.ink))
+    if (glyph.ink.empty() || IsBar(glyph.ink))
         return false;
+    // Small print (in a frame, or lines run together at a low resolution) is read by
+    // its lines, not letter by letter: no symbol, only the confidence of the turn.
+    // The vote's turns of a block are answered from the block as first handed in: at
+    // a few pixels a line, the resampling of each turn would change the evidence.
+    if (nextTurn && lastBlock_ && SimilarSize(lastBlock_->size, cv::Size(glyph.ink.rows, glyph.ink.cols))) {
+        lastBlock_->turn = (lastBlock_->turn + 1) % 4;
+        lastBlock_->size = glyph.ink.size();
+        result.confidence = lastBlock_->confidences[size_t(lastBlock_->turn)];
+        return false;
+    }
+    lastBlock_.reset();
+    if (const std::optional<SmallPrintBlock> block = FindSmallPrint(glyph.ink)) {
+        lastBlock_ = BlockAnswer{glyph.ink.size(), 0, LinesUprightConfidences(glyph.ink, *block)};
+        result.confidence = lastBlock_->confidences[0];
+        return false;
+    }
 
     // A piece of a larger shape (a stroke of a character whose other strokes run out
     // of the crop) may read as a letter at any turn: it carries no orientation, and a
@@ -234,7 +278,7 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     float confidence = piece ? 0.0f : kUnverifiedRank * verified.score;
     const double aspect = double(glyph.ink.cols) / glyph.ink.rows;
     const double symbols = double(std::max<size_t>(1, verified.symbols));
-    if (verified.score >= VerifiedLevel(upright.utf8) && !piece && aspect >= kNarrowestGlyph &&
+    if (verified.score >= VerifiedLevel(upright.utf8, verified.symbols) && !piece && aspect >= kNarrowestGlyph &&
         aspect <= symbols / kNarrowestGlyph) {
         // Half turn first: it is the commonest confusion and ends most checks early.
         float bestTurned = 0.0f;
@@ -244,7 +288,10 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
             // says nothing of its own turn does not compete with the word.
             const bool barOfWord = turn != 2 && symbols >= 2 && turned.symbols == 1 &&
                                    TextReadsValidWhenTurned(turned.reading.utf8);
-            const float c = barOfWord ? 0.0f : turned.score;
+            // A turned reading that fits its reference turned back better than as drawn
+            // (a turned "e" read as "e") speaks for the turn being checked, not for its own.
+            const float ownTurn = std::clamp(1.0f + turned.specificity / kTurnSpecific, 0.0f, 1.0f);
+            const float c = barOfWord ? 0.0f : turned.score * ownTurn;
             result.turnedConfidence[turn - 1] = c;
             bestTurned = std::max(bestTurned, c);
             if (verified.score - bestTurned - kMarginSlack <= kUprightMargin)

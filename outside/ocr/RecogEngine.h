@@ -9,12 +9,17 @@
 // that read as a valid character when turned (o, s, x, n/u, p/d, 0, 8, 一, 口, 田 …)
 // therefore never come back confident, and glyphs that look alike after a half or
 // quarter turn, or that fit the reference of their reading turned about as well as
-// drawn, are held below the confident level. Letters that touch each other (small
-// print) are read as a word and verified against the word drawn in the same fonts.
-// Fragments that are no symbol at any turn (rules and frame sides, blocks of small
-// print or drawings) are answered at once, without a reading, and the vote's turns of
-// a piece of a larger shape are not read. Readings are kept per glyph shape, so the
-// letters a page repeats are read once.
+// drawn, are held below the confident level. A turned reading competes only as far as
+// it names a turn of its own: one that fits its reference turned back better than as
+// drawn does not, nor does a Latin symbol drawn in another number of pieces, or with
+// fewer holes, than the glyph has. Letters that touch each other (small print) are
+// read as a word and verified against the word drawn in the same fonts. Fragments
+// that are no symbol at any turn (rules and frame sides) are answered at once, without
+// a reading, and the vote's turns of a piece of a larger shape are not read. Blocks of
+// small print (in a frame, or lines run together at a low resolution) are answered by
+// their lines: Latin letters rise above their middle band far more often than they
+// fall below it. Readings are kept per glyph shape, so the letters a page repeats are
+// read once.
 
 #include "outside/ocr/Glyph.h"
 #include "outside/ocr/RecogDll.h"
@@ -39,11 +44,13 @@ public:
 
     static constexpr float kUprightMargin = 0.3f;      // the orientation vote's confident level
     static constexpr float kVerifiedReading = 0.8f;    // score of a reading worth a turn check
-    static constexpr float kVerifiedCharacter = 0.7f;  // the same for a Chinese character
+    static constexpr float kVerifiedCharacter = 0.7f;  // the same for a Chinese character or a word
     static constexpr double kNarrowestGlyph = 0.5;     // width / height limits of one character
     static constexpr float kMarginSlack = 0.15f;       // lead over the turned readings that counts for nothing
     static constexpr double kSelfSimilarTurn = 0.85;   // glyph similarity that marks a symmetric glyph
     static constexpr float kSymmetricCeiling = 0.1f;   // confidence limit of a symmetric glyph
+    static constexpr float kLinesUprightLead = 0.25f;  // share of line ink more above than below that is sure
+    static constexpr float kOtherTopology = 0.5f;      // score kept by a symbol drawn in another number of pieces
     static constexpr float kUnverifiedRank = 0.05f;    // confidence of an unverified reading, per unit of its score
     static constexpr float kTurnSpecific = 0.15f;      // lead of the upright reference over its turns
     static constexpr double kWordAspect = 0.8;         // width / height from which a glyph may be letters
@@ -56,7 +63,8 @@ public:
     CRecogEngine(Reader reader, Shapes shapes, Reader wordReader = {});
 
     // Fills `result` for the character in `grey` (8-bit one-channel). False when no
-    // symbol was read (code 0, confidence 0).
+    // symbol was read (code 0; the confidence is 0, or for a block of small print that
+    // of its lines standing upright).
     bool Recognise(const cv::Mat& grey, RecogResult& result);
 
 private:
@@ -80,11 +88,20 @@ private:
     const VerifiedReading& ReadingAt(GlyphReadings& entry, int turn);
     VerifiedReading Verify(const cv::Mat& ink, SymbolReading reading);
 
+    // The block of small print of the previous call, the turn it was answered at and
+    // its lines' confidences after 0…3 quarter turns clockwise.
+    struct BlockAnswer {
+        cv::Size size;
+        int turn = 0;
+        std::array<float, 4> confidences{};
+    };
+
     Reader reader_;
     Shapes shapes_;
     Reader wordReader_;
     std::deque<GlyphReadings> recent_;
     cv::Size lastCrop_;  // size of the image of the previous call
+    std::optional<BlockAnswer> lastBlock_;
 };
 
 }  // namespace pell

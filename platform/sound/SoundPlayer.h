@@ -26,7 +26,7 @@ public:
 
 private:
     struct Context;
-    std::unique_ptr<Context> context_;  // the sound service connection is made at the first sound
+    std::unique_ptr<Context> context_;  // the library is opened and the service reached at the first sound
 };
 
 }  // namespace pell

@@ -75,15 +75,20 @@ TEST_F(RealEngine, TurnsOfAPrintedPageAreFound)
 TEST_F(RealEngine, TurnsOfHardPagesAreFound)
 {
     // Low-resolution office pages whose only components of readable size are a few
-    // heading letters (A beside its upside-down V), and old book pages with an
-    // illustration.
+    // heading letters (A beside its upside-down V; pages 6 and 7 hold one heading
+    // letter each, an upside-down A told from a V by its hole; page 11's heading
+    // letters run together into words), and old book pages
+    // with an illustration (page 10: hatched hills that make rows of ink but no lines
+    // of print).
     struct Case {
         HardPageKind kind;
         int index;  // page of the benchmark's run from seed 2026; its turn is index % 4
     };
     const Case cases[] = {{HardPageKind::LowResolution, 2}, {HardPageKind::LowResolution, 5},
-                          {HardPageKind::LowResolution, 9}, {HardPageKind::OldBook, 1},
-                          {HardPageKind::OldBook, 3}};
+                          {HardPageKind::LowResolution, 6}, {HardPageKind::LowResolution, 7},
+                          {HardPageKind::LowResolution, 9}, {HardPageKind::LowResolution, 11},
+                          {HardPageKind::OldBook, 1},       {HardPageKind::OldBook, 3},
+                          {HardPageKind::OldBook, 10}};
     for (const Case& c : cases) {
         const HardPage page = GenerateHardPage(c.kind, 2026, c.index);
         EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << page.label << " turned " << page.expectedTurns;
@@ -92,16 +97,24 @@ TEST_F(RealEngine, TurnsOfHardPagesAreFound)
 
 TEST_F(RealEngine, TurnsOfRealPagesAreFound)
 {
-    // Real pages with few components of readable size: a paragraph of light type and
-    // a map with sparse names.
+    // Real pages with few components of readable size: a paragraph of light type, a
+    // map with sparse names, three short lines of serif type whose h and e lie beside
+    // shapes that read as "=" and "e" turned, and an article whose only large letters
+    // are its headings. Small: an article as a low-resolution camera sees it (seed
+    // 2026), whose only component is its block of text.
     const std::vector<NamedPicture> pictures = LoadPictures(RealPagesFolder());
     if (pictures.empty())
         GTEST_SKIP() << "real page pictures not found (PELL_REAL_PAGES)";
     struct Case {
         const char* file;
         std::vector<int> turns;
+        bool small = false;
     };
-    const Case cases[] = {{"accents-fr.png", {1, 2, 3}}, {"map-eu.png", {1, 3}}};
+    const Case cases[] = {{"accents-fr.png", {1, 2, 3}},
+                          {"map-eu.png", {1, 3}},
+                          {"sparse-en.png", {1, 3}},
+                          {"wikipedia-linux-de.png", {3}},
+                          {"wikipedia-ocr-en.png", {0, 1, 2}, true}};
     for (const Case& c : cases) {
         const auto picture = std::find_if(pictures.begin(), pictures.end(),
                                           [&](const NamedPicture& p) { return p.name == c.file; });
@@ -110,8 +123,10 @@ TEST_F(RealEngine, TurnsOfRealPagesAreFound)
             continue;
         }
         for (int turns : c.turns) {
-            const HardPage page = TurnedPage(picture->bgr, turns, c.file);
-            EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << c.file << " turned " << turns;
+            const HardPage page = c.small ? SmallCameraCopy(picture->bgr, 2026, turns, c.file)
+                                          : TurnedPage(picture->bgr, turns, c.file);
+            EXPECT_EQ(Orientation(page.bgr), page.expectedTurns)
+                << c.file << (c.small ? " small" : "") << " turned " << turns;
         }
     }
 }

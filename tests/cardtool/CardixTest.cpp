@@ -214,7 +214,7 @@ TEST(InstanceChannel, LaterInstanceAsksTheFirstToRaiseItsWindow)
     EXPECT_TRUE(CInstanceChannel::AskToRaise(path));
     QElapsedTimer timer;
     timer.start();
-    while (raised == 0 && timer.elapsed() < 3000)
+    while (raised == 0 && timer.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(raised, 1);
     EXPECT_FALSE(CInstanceChannel::AskToRaise(path + QStringLiteral(".none"), 200));

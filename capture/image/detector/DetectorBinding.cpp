@@ -1,5 +1,7 @@
 #include "capture/image/detector/DetectorBinding.h"
 
+#include "platform/fs/ModuleSymbol.h"
+
 #include <dlfcn.h>
 
 #include <cstring>
@@ -22,31 +24,19 @@ struct CDetectorBinding::EntryPoints {
     int (*GetPreviewSize)(int, int*, int*);
 };
 
-namespace {
-
-template <typename F>
-bool Bind(void* module, const char* name, F& target)
-{
-    void* symbol = dlsym(module, name);
-    target = reinterpret_cast<F>(symbol);
-    return symbol != nullptr;
-}
-
-}  // namespace
-
 CDetectorBinding::CDetectorBinding(const std::string& libraryPath)
 {
     module_ = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module_)
         return;
     auto e = std::make_unique<EntryPoints>();
-    const bool all = Bind(module_, "InitialCrop", e->InitialCrop) & Bind(module_, "UnInitialCrop", e->UnInitialCrop) &
-                     Bind(module_, "SetEffectRect", e->SetEffectRect) &
-                     Bind(module_, "CaculateBoxesFromImage", e->CaculateBoxesFromImage) &
-                     Bind(module_, "GetBoxesCount", e->GetBoxesCount) & Bind(module_, "GetBoxesAt", e->GetBoxesAt) &
-                     Bind(module_, "CropImageByBox", e->CropImageByBox) &
-                     Bind(module_, "GetDesImage", e->GetDesImage) & Bind(module_, "IsMultiCrop", e->IsMultiCrop) &
-                     Bind(module_, "GetPreviewSize", e->GetPreviewSize);
+    const bool all =
+        BindSymbol(module_, "InitialCrop", e->InitialCrop) & BindSymbol(module_, "UnInitialCrop", e->UnInitialCrop) &
+        BindSymbol(module_, "SetEffectRect", e->SetEffectRect) &
+        BindSymbol(module_, "CaculateBoxesFromImage", e->CaculateBoxesFromImage) &
+        BindSymbol(module_, "GetBoxesCount", e->GetBoxesCount) & BindSymbol(module_, "GetBoxesAt", e->GetBoxesAt) &
+        BindSymbol(module_, "CropImageByBox", e->CropImageByBox) & BindSymbol(module_, "GetDesImage", e->GetDesImage) &
+        BindSymbol(module_, "IsMultiCrop", e->IsMultiCrop) & BindSymbol(module_, "GetPreviewSize", e->GetPreviewSize);
     if (!all) {
         dlclose(module_);
         module_ = nullptr;

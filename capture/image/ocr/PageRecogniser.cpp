@@ -2,6 +2,7 @@
 
 #include "capture/image/ocr/WideScript.h"
 #include "platform/fs/ModulePath.h"
+#include "platform/fs/ModuleSymbol.h"
 
 #include <dlfcn.h>
 
@@ -11,13 +12,6 @@ namespace pell {
 namespace {
 
 constexpr const char* kModuleName = "libPellPageText.so";
-
-template <typename Function>
-bool Bind(void* library, const char* name, Function& to)
-{
-    to = reinterpret_cast<Function>(dlsym(library, name));
-    return to != nullptr;
-}
 
 }  // namespace
 
@@ -62,8 +56,9 @@ bool CPageRecogniser::LoadLocked()
     if (!library)
         return false;
     auto module = std::make_unique<Module>();
-    if (!Bind(library, "PellPageTextOpen", module->open) || !Bind(library, "PellPageTextLoad", module->load) ||
-        !Bind(library, "PellPageTextRead", module->read) || !Bind(library, "PellPageTextClose", module->close))
+    if (!BindSymbol(library, "PellPageTextOpen", module->open) || !BindSymbol(library, "PellPageTextLoad", module->load) ||
+        !BindSymbol(library, "PellPageTextRead", module->read) ||
+        !BindSymbol(library, "PellPageTextClose", module->close))
         return false;
     module->engine = module->open(languages_.c_str());
     if (!module->engine || module->load(module->engine) != 1)

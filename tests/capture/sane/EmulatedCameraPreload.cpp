@@ -4,6 +4,10 @@
 // /dev/video0 (open, ioctl, mmap, poll, close) reach the emulation instead of the
 // kernel. Every other call goes on to the C library.
 //
+// The emulation keeps its frame buffers on the heap; the program gets a real
+// anonymous mapping for each instead, and each frame it dequeues is copied there.
+// A sanitizer that watches mmap and munmap then sees only real mappings.
+//
 // PELL_EMULATED_SYSFS names a folder that stands for /sys/class/video4linux (the
 // test lays out an empty video0 folder in it); without it the library does nothing.
 // PELL_EMULATED_LOG, when set, names a file that gets a line for each format the
@@ -21,97 +25,36 @@
 #include <poll.h>
 #include <sys/mman.h>
 
-#include <array>
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <chrono>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
+#include <limits>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
-#include <type_traits>
 
 namespace {
 
 constexpr const char* kNode = "/dev/video0";
 constexpr const char* kNodeList = "/sys/class/video4linux";
 
-// The C library's function of that name, looked up on first use. Kept in an atomic:
-// under ThreadSanitizer the interposed calls also come from inside the sanitizer's
-// own reporting (its symbolizer maps and unmaps files). There it ignores locks and
-// static-initialisation guards, so it takes a plain read of shared memory for a
-// race, and the report of that race deadlocks the report in progress. The calls
-// on a descriptor that is not the camera's therefore touch only atomics.
 template <typename F>
-F Next(std::atomic<void*>& slot, const char* name)
+F Next(const char* name)
 {
-    void* f = slot.load(std::memory_order_acquire);
-    if (!f) {
-        f = dlsym(RTLD_NEXT, name);
-        slot.store(f, std::memory_order_release);
-    }
-    return reinterpret_cast<F>(f);
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
 const char* NodeListStandIn()
 {
-    const char* folder = std::getenv("PELL_EMULATED_SYSFS");
+    static const char* folder = std::getenv("PELL_EMULATED_SYSFS");
     return folder && *folder ? folder : nullptr;
 }
-
-// A few values held in atomics, for the checks that every interposed call makes
-// (see Next). Zero marks a free slot; a value is stored as itself plus one.
-template <typename T, size_t N>
-class AtomicSlots {
-public:
-    bool Insert(T value)
-    {
-        if (Code(value) == 0)
-            return false;
-        for (auto& slot : slots_) {
-            uintptr_t empty = 0;
-            if (slot.compare_exchange_strong(empty, Code(value)))
-                return true;
-        }
-        return false;
-    }
-    void Erase(T value)
-    {
-        for (auto& slot : slots_) {
-            uintptr_t held = Code(value);
-            if (slot.compare_exchange_strong(held, 0))
-                return;
-        }
-    }
-    bool Contains(T value) const
-    {
-        const uintptr_t code = Code(value);
-        if (code == 0)
-            return false;  // the one value that cannot be held
-        for (const auto& slot : slots_)
-            if (slot.load() == code)
-                return true;
-        return false;
-    }
-
-private:
-    static uintptr_t Code(T value)
-    {
-        if constexpr (std::is_pointer_v<T>)
-            return reinterpret_cast<uintptr_t>(value) + 1;
-        else
-            return uintptr_t(static_cast<unsigned>(value)) + 1;  // -1 (no descriptor) is never held
-    }
-    std::array<std::atomic<uintptr_t>, N> slots_{};
-};
-
-// The camera's open descriptors and its mapped buffers.
-AtomicSlots<int, 16> g_fds;
-AtomicSlots<void*, 64> g_maps;
 
 struct Emulation {
     // Never destroyed: the program's last calls may come while its statics go.
@@ -130,8 +73,39 @@ struct Emulation {
         return *e;
     }
 
-    static bool Owns(int fd) { return g_fds.Contains(fd); }
-    static bool Mapped(void* address) { return g_maps.Contains(address); }
+    // One buffer of the emulation as the program sees it.
+    struct Mapping {
+        int fd = -1;
+        off_t offset = 0;
+        size_t length = 0;
+        void* storage = nullptr;  // the emulation's own
+    };
+
+    // Owns and Mapped are asked on every call of the program, also from threads a
+    // sanitizer is taking down: a call that cannot be the emulation's touches no
+    // shared data.
+    bool Owns(int fd)
+    {
+        if (fd < lowestFd.load())
+            return false;
+        std::lock_guard lock(mutex);
+        return fds.count(fd) != 0;
+    }
+    bool Mapped(void* address)
+    {
+        if (mapped.load() == 0)
+            return false;
+        std::lock_guard lock(mutex);
+        return maps.count(address) != 0;
+    }
+    // A dequeued frame: from the emulation's buffer into the program's mapping.
+    void CopyOut(int fd, const v4l2_buffer& b)
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& [address, m] : maps)
+            if (m.fd == fd && m.offset == off_t(b.m.offset))
+                std::memcpy(address, m.storage, std::min<size_t>(b.bytesused, m.length));
+    }
     void Log(const std::string& line)
     {
         static const char* path = std::getenv("PELL_EMULATED_LOG");
@@ -145,7 +119,11 @@ struct Emulation {
     }
 
     pell::CEmulatedUvcCamera camera;
-    std::mutex mutex;  // the log file
+    std::mutex mutex;
+    std::set<int> fds;
+    std::map<void*, Mapping> maps;  // by the program's address
+    std::atomic<int> lowestFd{std::numeric_limits<int>::max()};
+    std::atomic<int> mapped{0};  // maps.size()
 };
 
 bool IsNode(const char* path)
@@ -157,10 +135,10 @@ int OpenNode(const char* path, int flags)
 {
     Emulation& e = Emulation::Get();
     const int fd = e.camera.Open(path, flags);
-    if (fd >= 0 && !g_fds.Insert(fd)) {
-        e.camera.Close(fd);
-        errno = EMFILE;
-        return -1;
+    if (fd >= 0) {
+        std::lock_guard lock(e.mutex);
+        e.fds.insert(fd);
+        e.lowestFd.store(std::min(e.lowestFd.load(), fd));
     }
     return fd;
 }
@@ -191,8 +169,7 @@ __attribute__((visibility("default"))) int open(const char* path, int flags, ...
     va_start(args, flags);
     const mode_t mode = ModeOf(flags, args);
     va_end(args);
-    static std::atomic<void*> resolved;
-    const auto real = Next<OpenFunction>(resolved, "open");
+    static auto real = Next<OpenFunction>("open");
     return IsNode(path) ? OpenNode(path, flags) : real(path, flags, mode);
 }
 
@@ -202,8 +179,7 @@ __attribute__((visibility("default"))) int open64(const char* path, int flags, .
     va_start(args, flags);
     const mode_t mode = ModeOf(flags, args);
     va_end(args);
-    static std::atomic<void*> resolved;
-    const auto real = Next<OpenFunction>(resolved, "open64");
+    static auto real = Next<OpenFunction>("open64");
     return IsNode(path) ? OpenNode(path, flags) : real(path, flags, mode);
 }
 
@@ -216,8 +192,7 @@ __attribute__((visibility("default"))) int openat(int dirfd, const char* path, i
     va_end(args);
     if (IsNode(path))
         return OpenNode(path, flags);
-    static std::atomic<void*> resolved;
-    const auto real = Next<int (*)(int, const char*, int, ...)>(resolved, "openat");
+    static auto real = Next<int (*)(int, const char*, int, ...)>("openat");
     if (NodeListStandIn() && path && std::strcmp(path, kNodeList) == 0)
         return real(dirfd, NodeListStandIn(), flags, mode);
     return real(dirfd, path, flags, mode);
@@ -225,12 +200,15 @@ __attribute__((visibility("default"))) int openat(int dirfd, const char* path, i
 
 __attribute__((visibility("default"))) int close(int fd)
 {
-    if (Emulation::Owns(fd)) {
-        g_fds.Erase(fd);
-        return Emulation::Get().camera.Close(fd);
+    if (NodeListStandIn() && Emulation::Get().Owns(fd)) {
+        Emulation& e = Emulation::Get();
+        {
+            std::lock_guard lock(e.mutex);
+            e.fds.erase(fd);
+        }
+        return e.camera.Close(fd);
     }
-    static std::atomic<void*> resolved;
-    const auto real = Next<int (*)(int)>(resolved, "close");
+    static auto real = Next<int (*)(int)>("close");
     return real(fd);
 }
 
@@ -240,10 +218,12 @@ __attribute__((visibility("default"))) int ioctl(int fd, unsigned long request, 
     va_start(args, request);
     void* arg = va_arg(args, void*);
     va_end(args);
-    if (Emulation::Owns(fd)) {
+    if (NodeListStandIn() && Emulation::Get().Owns(fd)) {
         Emulation& e = Emulation::Get();
         const int result = e.camera.Ioctl(fd, request, arg);
-        if (result == 0 && request == VIDIOC_S_FMT) {
+        if (result == 0 && request == VIDIOC_DQBUF) {
+            e.CopyOut(fd, *static_cast<v4l2_buffer*>(arg));
+        } else if (result == 0 && request == VIDIOC_S_FMT) {
             const v4l2_pix_format& f = static_cast<v4l2_format*>(arg)->fmt.pix;
             e.Log("S_FMT " + FourCc(f.pixelformat) + " " + std::to_string(f.width) + "x" + std::to_string(f.height));
         } else if (result == 0 && request == VIDIOC_STREAMON) {
@@ -260,49 +240,57 @@ __attribute__((visibility("default"))) int ioctl(int fd, unsigned long request, 
         }
         return result;
     }
-    static std::atomic<void*> resolved;
-    const auto real = Next<int (*)(int, unsigned long, void*)>(resolved, "ioctl");
+    static auto real = Next<int (*)(int, unsigned long, void*)>("ioctl");
     return real(fd, request, arg);
 }
 
 __attribute__((visibility("default"))) void* mmap(void* address, size_t length, int prot, int flags, int fd,
                                                   off_t offset)
 {
-    if (Emulation::Owns(fd)) {
+    static auto real = Next<void* (*)(void*, size_t, int, int, int, off_t)>("mmap");
+    if (NodeListStandIn() && Emulation::Get().Owns(fd)) {
         Emulation& e = Emulation::Get();
-        void* mapped = e.camera.Mmap(length, prot, flags, fd, offset);
-        if (mapped != MAP_FAILED && !g_maps.Insert(mapped)) {
-            e.camera.Munmap(mapped, length);
-            errno = ENOMEM;
+        void* storage = e.camera.Mmap(length, prot, flags, fd, offset);
+        if (storage == MAP_FAILED)
+            return MAP_FAILED;
+        void* mapped = real(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            e.camera.Munmap(storage, length);
             return MAP_FAILED;
         }
+        std::lock_guard lock(e.mutex);
+        e.maps[mapped] = {fd, offset, length, storage};
+        e.mapped.store(int(e.maps.size()));
         return mapped;
     }
-    static std::atomic<void*> resolved;
-    const auto real = Next<void* (*)(void*, size_t, int, int, int, off_t)>(resolved, "mmap");
     return real(address, length, prot, flags, fd, offset);
 }
 
 __attribute__((visibility("default"))) int munmap(void* address, size_t length)
 {
-    if (Emulation::Mapped(address)) {
-        g_maps.Erase(address);
-        return Emulation::Get().camera.Munmap(address, length);
+    static auto real = Next<int (*)(void*, size_t)>("munmap");
+    if (NodeListStandIn() && Emulation::Get().Mapped(address)) {
+        Emulation& e = Emulation::Get();
+        Emulation::Mapping m;
+        {
+            std::lock_guard lock(e.mutex);
+            m = e.maps[address];
+            e.maps.erase(address);
+            e.mapped.store(int(e.maps.size()));
+        }
+        e.camera.Munmap(m.storage, m.length);
     }
-    static std::atomic<void*> resolved;
-    const auto real = Next<int (*)(void*, size_t)>(resolved, "munmap");
     return real(address, length);
 }
 
 __attribute__((visibility("default"))) int poll(pollfd* fds, nfds_t count, int timeoutMs)
 {
-    bool emulated = count > 0;
+    bool emulated = NodeListStandIn() && count > 0;
     for (nfds_t i = 0; emulated && i < count; ++i)
-        emulated = Emulation::Owns(fds[i].fd);
+        emulated = Emulation::Get().Owns(fds[i].fd);
     if (emulated)
         return Emulation::Get().camera.Poll(fds, count, timeoutMs);
-    static std::atomic<void*> resolved;
-    const auto real = Next<int (*)(pollfd*, nfds_t, int)>(resolved, "poll");
+    static auto real = Next<int (*)(pollfd*, nfds_t, int)>("poll");
     return real(fds, count, timeoutMs);
 }
 

@@ -389,7 +389,13 @@ TEST_F(ScanimageOnUsbCamera, TheScanStreamsInTheChosenFormatAtOneOfItsSizes)
         EXPECT_EQ(Scan(args), c.status) << err;
         EXPECT_EQ(CameraLog(), c.log);
         CPicture page;
-        EXPECT_EQ(page.Load(io / "page.png"), c.status == 0);
+        ASSERT_EQ(page.Load(io / "page.png"), c.status == 0);
+        if (c.status == 0) {
+            // The camera's picture: blue rises from left to right, red from top to bottom.
+            const int right = page.GetWidth() - 1, bottom = page.GetHeight() - 1;
+            EXPECT_GT(page.GetPixelColor(right, 0).b - page.GetPixelColor(0, 0).b, 200);
+            EXPECT_GT(std::abs(page.GetPixelColor(0, bottom).r - page.GetPixelColor(0, 0).r), 200);
+        }
     }
 }
 

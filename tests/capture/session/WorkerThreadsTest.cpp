@@ -1,10 +1,13 @@
 #include "capture/session/WorkerThreads.h"
 
+#include "tests/support/ChildProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <stdexcept>
 
 namespace pell {
@@ -17,10 +20,13 @@ TEST(WorkerThreads, EndedWorkersAreJoinedAndRunningOnesAwaited)
     std::shared_future<void> gate = release.get_future().share();
     {
         CWorkerThreads workers;
-        workers.Start([&] { ++ran; });
-        while (ran.load() == 0)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // The worker's copy of its work goes only once the worker has ended: then
+        // the token it holds expires.
+        auto token = std::make_shared<int>(0);
+        const std::weak_ptr<int> held = token;
+        workers.Start([&, token] { ++ran; });
+        token.reset();
+        ASSERT_TRUE(test::WaitUntil([&] { return held.expired(); }));
         workers.Start([&, gate] {
             gate.wait();  // still running when the next one starts
             ++ran;

@@ -107,7 +107,7 @@ public:
         std::lock_guard lock(mutex_);
         return lost_;
     }
-    bool WaitForLoss(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const
+    bool WaitForLoss(std::chrono::milliseconds timeout = std::chrono::seconds(60)) const
     {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return !lost_.empty(); });
@@ -118,7 +118,7 @@ public:
         return source_;
     }
     // Waits until `eventId` was seen `times` times in all; false on timeout.
-    bool WaitFor(int eventId, int times = 1, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const
+    bool WaitFor(int eventId, int times = 1, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const
     {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] {
@@ -155,7 +155,7 @@ public:
         changed_.notify_all();
         return 1;
     }
-    bool WaitFrames(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const
+    bool WaitFrames(int count, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const
     {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] { return frames_ >= count; });

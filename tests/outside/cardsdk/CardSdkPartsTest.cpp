@@ -51,6 +51,35 @@ TEST(PlaceNames, MisreadDivisionsArePutRight)
         EXPECT_EQ(CorrectPlaceNames(read, readable), expected) << read;
 }
 
+// Two divisions equally near the text are told apart by what the character's picture
+// looks like; without that, or where the picture is like neither, the text stays.
+TEST(PlaceNames, PicturesDecideBetweenEquallyNearDivisions)
+{
+    // 鄱阳县 and 弋阳县, 黟县 and 歙县: each pair's differing characters are ones the
+    // recogniser cannot produce.
+    const auto readable = [](char32_t c) { return std::u32string_view(U"鄱弋黟歙").find(c) == std::u32string_view::npos; };
+    struct Case {
+        const char* read;
+        size_t position;       // the character whose picture was matched
+        const char32_t* alike; // its look-alikes
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"江西省上饶市鄙阳县泮池路19号", 6, U"鄙鄱", "江西省上饶市鄱阳县泮池路19号"},
+        {"江西省上饶市鄙阳县泮池路19号", 6, U"鄙", "江西省上饶市鄙阳县泮池路19号"},
+        {"江西省上饶市鄙阳县泮池路19号", 3, U"鄱", "江西省上饶市鄙阳县泮池路19号"},  // another position
+        {"安徽省黄山市网县学府路129号", 6, U"网黟", "安徽省黄山市黟县学府路129号"},
+        {"安徽省黄山市网县学府路129号", 6, U"网歙黟", "安徽省黄山市网县学府路129号"},  // like both
+    };
+    for (const Case& c : cases) {
+        const auto alike = [&](size_t i, char32_t ch) {
+            return i == c.position && std::u32string_view(c.alike).find(ch) != std::u32string_view::npos;
+        };
+        EXPECT_EQ(CorrectPlaceNames(c.read, readable, alike), c.expected) << c.read << " at " << c.position;
+        EXPECT_EQ(CorrectPlaceNames(c.read, readable), c.read) << c.read << " without pictures";
+    }
+}
+
 // A light card on a dark desk, turned and in perspective; the locator must find its
 // corners (long edge first) and warp the card's content upright.
 TEST(CardLocator, FindsATurnedCardOnADesk)

@@ -122,27 +122,36 @@ TEST_F(CutOutCard, DetectorCutOfAPhotographReads)
     }
 }
 
-// Fronts of the second generated kind, photographed by hand: a name with the middle
-// dot the recogniser cannot produce, division names with characters it cannot produce,
-// addresses of three lines.
+// Fronts of the second and third generated kinds, photographed by hand: a name with the
+// middle dot the recogniser cannot produce, names and division names with characters it
+// cannot produce (which the glyph matcher must put back), addresses of three lines.
 TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
 {
     struct Case {
         unsigned seed;
+        cardgen::IdentitySet set;
         const char* hard;
     };
+    using enum cardgen::IdentitySet;
     const Case cases[] = {
-        {34, "巴特尔·吐尔洪, three address lines"},
-        {39, "邕宁区, three address lines"},
-        {10, "乌鲁木齐市, three address lines"},
+        {34, Second, "巴特尔·吐尔洪, three address lines"},
+        {39, Second, "邕宁区, three address lines"},
+        {10, Second, "乌鲁木齐市, three address lines"},
+        {135, Second, "甯玥: both characters outside the recogniser's set"},
+        {134, Second, "乜博志"},
+        {132, Second, "隗远, 谯城区"},
+        {132, Third, "禚俊, 郫都区, condensed bold face"},
+        {117, Third, "郭玹, 阆中市圳头社区"},
     };
     CCardRecogniser recogniser(*reader_);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.hard);
-        cardgen::CVariedCard varied(c.seed);
+        cardgen::CVariedCard varied(c.seed, c.set);
         const cardgen::CardIdentity id = varied.Next();
-        const cardgen::HandHeldShot shot =
-            cardgen::HandHeldPhoto(cardgen::RenderVariedCard(id, true, varied.Rng()), varied.Rng());
+        const cardgen::HandHeldShot shot = cardgen::HandHeldPhoto(
+            cardgen::RenderVariedCard(id, true, varied.Rng(),
+                                      c.set == Third ? cardgen::CardFaces::Other : cardgen::CardFaces::Second),
+            varied.Rng());
         CardReading read;
         ASSERT_TRUE(recogniser.Recognise(shot.picture, read));
         EXPECT_TRUE(read.front);

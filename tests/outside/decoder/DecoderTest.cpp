@@ -8,6 +8,8 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
+#include <opencv2/core/utility.hpp>
+
 #include <gtest/gtest.h>
 
 namespace pell {
@@ -85,7 +87,8 @@ TEST(Decoder, ReportsEachDistinctCodeOnce)
 
 // Photographed codes that the plain search misses: small, blurred, noisy, turned by
 // about 30°, curved round a bottle. Each picture carries one code, so the decoder must
-// report exactly that text: no misreading beside it and no second report of it.
+// report exactly that text: no misreading beside it and no second report of it, with
+// its searches run at once or one after the other.
 TEST(Decoder, ReadsHardPhotographsOnce)
 {
     using barcodes::Family;
@@ -106,15 +109,23 @@ TEST(Decoder, ReadsHardPhotographsOnce)
         {barcodes::TracedPhoto, Family::TurnedSlanted, 500001},
         {barcodes::TracedPhoto, Family::PageWithQr, 600001},  // the page prints its code twice
     };
-    for (const Case& c : cases) {
-        const barcodes::Photo photo = c.make(c.family, c.seed);
-        SCOPED_TRACE(testing::Message() << barcodes::FamilyName(c.family) << ", seed " << c.seed << ", " << photo.text);
-        DecodedTexts texts;
-        int count = 0;
-        ASSERT_EQ(process_codes(photo.grey.data, photo.grey.cols, photo.grey.rows, &texts, &count, 1), 1);
-        EXPECT_EQ(texts, DecodedTexts{photo.text});
-        EXPECT_EQ(count, int(texts.size()));
+    // The searches run at once on OpenCV's workers, or one after the other on a thread
+    // that runs its OpenCV loops itself: the same reading either way.
+    const int defaultThreads = cv::getNumThreads();
+    for (const int threads : {defaultThreads, 0}) {
+        cv::setNumThreads(threads);
+        for (const Case& c : cases) {
+            const barcodes::Photo photo = c.make(c.family, c.seed);
+            SCOPED_TRACE(testing::Message() << barcodes::FamilyName(c.family) << ", seed " << c.seed << ", "
+                                            << photo.text << ", OpenCV threads " << threads);
+            DecodedTexts texts;
+            int count = 0;
+            ASSERT_EQ(process_codes(photo.grey.data, photo.grey.cols, photo.grey.rows, &texts, &count, 1), 1);
+            EXPECT_EQ(texts, DecodedTexts{photo.text});
+            EXPECT_EQ(count, int(texts.size()));
+        }
     }
+    cv::setNumThreads(defaultThreads);
 }
 
 TEST(Decoder, BlankPageGivesNothing)

@@ -84,6 +84,12 @@ TEST(DetectorScenes, FindsDocumentsAmongClutter)
     const ClutterCase cases[] = {
         {120, {640, 480}}, {111, {640, 480}}, {123, {640, 480}}, {140, {640, 480}},
         {109, {1600, 1200}}, {111, {1600, 1200}}, {122, {1600, 1200}}, {123, {1600, 1200}}, {140, {1600, 1200}},
+        // Receipts and cards on streaked laminate, whose streaks raise the desk's spread.
+        {168, {640, 480}}, {225, {640, 480}},
+        // Patchy faces that fill their outline badly but whose every side is an edge.
+        {190, {640, 480}}, {167, {1600, 1200}},
+        // One outline joining two documents, each of which is found.
+        {229, {1600, 1200}},
     };
     InitialCrop(0);
     for (const ClutterCase& c : cases) {

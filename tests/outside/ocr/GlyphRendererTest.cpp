@@ -11,13 +11,6 @@ namespace {
 TEST(InstalledTextFaces, PlainFacesOfChineseAndLatinFamilies)
 {
     const std::vector<FontFace> faces = InstalledTextFaces();
-    for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "DejaVu Serif", "Liberation Sans"}) {
-        const std::string file = FontFileOfFamily(family);
-        if (file.empty())
-            continue;  // not installed here
-        EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), [&](const FontFace& f) { return f.file == file; }))
-            << family;
-    }
     for (const FontFace& face : faces) {
         const std::string name = std::filesystem::path(face.file).filename().string();
         EXPECT_EQ(name.find("Bold"), std::string::npos) << name;
@@ -26,6 +19,17 @@ TEST(InstalledTextFaces, PlainFacesOfChineseAndLatinFamilies)
         EXPECT_EQ(std::count_if(faces.begin(), faces.end(), [&](const FontFace& f) { return f.file == face.file; }), 1)
             << name;
     }
+    int installed = 0;
+    for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "DejaVu Serif", "Liberation Sans"}) {
+        const std::string file = FontFileOfFamily(family);
+        if (file.empty())
+            continue;  // not installed here
+        ++installed;
+        EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), [&](const FontFace& f) { return f.file == file; }))
+            << family;
+    }
+    if (installed == 0)
+        GTEST_SKIP() << "none of the reference fonts is installed (scripts/setup installs them)";
 }
 
 TEST(GlyphRenderer, TextIsSetOnOneLine)

@@ -2,6 +2,7 @@
 #include "outside/ocr/TurnConfusables.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 namespace pell {
 namespace {
@@ -64,6 +65,49 @@ TEST(GlyphSimilarity, TurnedShapes)
     EXPECT_LT(ShapeSimilarity(l, TurnGlyph(l, 2)), 0.5);
     EXPECT_EQ(TurnGlyph(l, 1).size(), cv::Size(30, 20));
     EXPECT_EQ(cv::countNonZero(TurnGlyph(l, 4) != l), 0);
+}
+
+TEST(GlyphTopology, PiecesAndHoles)
+{
+    const auto paper = [] { return cv::Mat(24, 20, CV_8UC1, cv::Scalar(255)); };
+    // "h" on its side: a stem and a leg joined by an arch, one piece.
+    cv::Mat turnedH = paper();
+    turnedH(cv::Rect(2, 4, 16, 3)).setTo(0);
+    turnedH(cv::Rect(2, 15, 10, 3)).setTo(0);
+    turnedH(cv::Rect(9, 4, 3, 14)).setTo(0);
+    cv::Mat equals = paper();
+    equals(cv::Rect(2, 6, 16, 3)).setTo(0);
+    equals(cv::Rect(2, 14, 16, 3)).setTo(0);
+    // A bar with a speck beside it: the speck is no piece.
+    cv::Mat speck = equals.clone();
+    speck(cv::Rect(2, 14, 16, 3)).setTo(255);
+    speck.at<unsigned char>(20, 18) = 0;
+    cv::Mat ring = paper();
+    cv::rectangle(ring, cv::Rect(3, 3, 14, 18), cv::Scalar(0), 3);
+    cv::Mat eight = ring.clone();
+    eight(cv::Rect(3, 11, 14, 2)).setTo(0);
+    // Paper cut off from the outside only by the image's edge is no hole.
+    cv::Mat cup = paper();
+    cv::rectangle(cup, cv::Rect(0, 0, 20, 24), cv::Scalar(0), 3);
+    cup(cv::Rect(6, 0, 8, 3)).setTo(255);
+    cv::Mat pinhole = paper();
+    pinhole(cv::Rect(3, 3, 14, 18)).setTo(0);
+    pinhole.at<unsigned char>(12, 10) = 255;
+    struct Case {
+        const char* name;
+        cv::Mat ink;
+        int pieces, holes;
+    };
+    const Case cases[] = {
+        {"a turned h", turnedH, 1, 0}, {"an equals sign", equals, 2, 0}, {"a bar and a speck", speck, 1, 0},
+        {"a ring", ring, 1, 1},        {"an eight", eight, 1, 2},        {"a cup open at the top", cup, 1, 0},
+        {"a one-pixel hole", pinhole, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const GlyphTopology topology = TopologyOf(c.ink);
+        EXPECT_EQ(topology.pieces, c.pieces) << c.name;
+        EXPECT_EQ(topology.holes, c.holes) << c.name;
+    }
 }
 
 TEST(TurnConfusables, SymbolsThatReadAsSymbolsWhenTurned)

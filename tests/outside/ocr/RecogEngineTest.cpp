@@ -1,4 +1,5 @@
 #include "outside/ocr/RecogEngine.h"
+#include "tests/outside/ocr/SmallPrintFixture.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
@@ -290,7 +291,7 @@ TEST(RecogEngine, FragmentsAreAnsweredWithoutAReading)
     }
 }
 
-TEST(RecogEngine, ALooserFitVerifiesAChineseCharacter)
+TEST(RecogEngine, ALooserFitVerifiesAChineseCharacterOrAWord)
 {
     // The glyph fits the reference of what it reads as exactly, but the reading is
     // only 0.75 sure; its turns read as nothing verified.
@@ -298,7 +299,7 @@ TEST(RecogEngine, ALooserFitVerifiesAChineseCharacter)
         const char* utf8;
         bool confident;
     };
-    const Case cases[] = {{"国", true}, {"F", false}};
+    const Case cases[] = {{"国", true}, {"Fr", true}, {"F", false}};
     const cv::Mat ink = ExtractGlyph(CropOfF()).ink;
     const std::vector<cv::Mat> shape{ink};
     const std::vector<cv::Mat> none;
@@ -321,7 +322,7 @@ TEST(RecogEngine, GlyphsOfOneShapeShareTheirReadings)
     // mark in a detail (alike, not the same: read itself, but its turns, which the
     // check of an upright F needs, are not read again).
     cv::Mat marked = CropOfF();
-    marked(cv::Rect(20, 28, 5, 7)).setTo(20);
+    marked(cv::Rect(11, 28, 5, 7)).setTo(20);
     struct Case {
         const char* name;
         cv::Mat second;
@@ -408,6 +409,83 @@ TEST(RecogEngine, BelowTheConfidentLevelAVerifiedLeadOutranksAnUnverifiedReading
     EXPECT_LE(leading.confidence, 0.3f);
     EXPECT_GT(leading.confidence, plain.confidence);
     EXPECT_GT(plain.confidence, 0.0f);
+}
+
+// An e-like glyph: a ring with a bar across its middle, open at the lower right.
+// Turned by half it is much like itself, but fits its upright shape turned back better.
+cv::Mat CropOfE()
+{
+    cv::Mat crop(40, 36, CV_8UC1, cv::Scalar(235));
+    cv::ellipse(crop, {18, 20}, {12, 14}, 0, 0, 360, cv::Scalar(20), 4);
+    crop(cv::Rect(6, 18, 24, 4)).setTo(20);
+    crop(cv::Rect(20, 24, 14, 8)).setTo(235);
+    return crop;
+}
+
+TEST(RecogEngine, TurnedReadingsThatNameNoTurnOfTheirOwnDoNotCompete)
+{
+    const cv::Mat e = ExtractGlyph(CropOfE()).ink;
+    const std::vector<cv::Mat> eShapes{e};
+    // The F on its side drawn as two pieces: what "=" looks like.
+    cv::Mat cutF = TurnGlyph(ExtractGlyph(CropOfF()).ink, 1);
+    cutF(cv::Rect(8, 0, 4, cutF.rows)).setTo(255);
+    const std::vector<cv::Mat> fShapes{ExtractGlyph(CropOfF()).ink}, barShapes{cutF};
+    const std::vector<cv::Mat> none;
+    struct Case {
+        const char* name;
+        cv::Mat crop;
+        std::function<SymbolReading(const cv::Mat&)> reader;
+        std::function<const std::vector<cv::Mat>&(const std::string&)> shapes;
+    };
+    const Case cases[] = {
+        {"an e whose half turn also reads as e", CropOfE(),
+         [](const cv::Mat& ink) { return ink.cols > ink.rows ? SymbolReading{"x", 0.9f} : SymbolReading{"e", 0.95f}; },
+         [&](const std::string& t) -> const std::vector<cv::Mat>& { return t == "e" ? eShapes : none; }},
+        {"an F whose quarter turn reads as a symbol of two pieces", CropOfF(),
+         [&](const cv::Mat& ink) {
+             if (ink.size() == fShapes[0].size() && GlyphSimilarity(ink, fShapes[0]) > 0.9)
+                 return SymbolReading{"F", 0.95f};
+             return ink.size() == cutF.size() ? SymbolReading{"=", 0.95f} : SymbolReading{"x", 0.9f};
+         },
+         [&](const std::string& t) -> const std::vector<cv::Mat>& {
+             return t == "F" ? fShapes : t == "=" ? barShapes : none;
+         }},
+    };
+    for (const Case& c : cases) {
+        CRecogEngine engine(c.reader, c.shapes);
+        RecogResult r;
+        engine.Recognise(c.crop, r);
+        EXPECT_GT(r.confidence, 0.3f) << c.name;
+        EXPECT_EQ(r.turnSymmetric, 0) << c.name;
+        // Turned, the glyph is not confident.
+        for (int k = 1; k < 4; ++k) {
+            engine.Recognise(VoteTurn(c.crop, k), r);
+            EXPECT_LE(r.confidence, 0.3f) << c.name << " turned " << k;
+        }
+    }
+}
+
+TEST(RecogEngine, SmallPrintTellsItsTurnByItsLines)
+{
+    cv::Mat block(Print(6).rows + 4, Print(6).cols + 4, CV_8UC1, cv::Scalar(235));
+    cv::Mat print;
+    Print(6).convertTo(print, CV_8UC1, 215.0 / 255.0, 20);
+    print.copyTo(block(cv::Rect(2, 2, print.cols, print.rows)));
+    int reads = 0;
+    std::vector<cv::Mat> none;
+    CRecogEngine engine([&](const cv::Mat&) { ++reads; return SymbolReading{"-", 0.9f}; },
+                        [&](const std::string&) -> const std::vector<cv::Mat>& { return none; });
+    float confidence[4];
+    for (int k = 0; k < 4; ++k) {
+        RecogResult r;
+        EXPECT_FALSE(engine.Recognise(VoteTurn(block, k), r)) << k;
+        EXPECT_EQ(r.code, 0) << k;
+        confidence[k] = r.confidence;
+    }
+    EXPECT_EQ(reads, 0);
+    EXPECT_GT(confidence[0], 0.3f);
+    for (int k = 1; k < 4; ++k)
+        EXPECT_EQ(confidence[k], 0.0f) << k;
 }
 
 TEST(RecogEngine, CodesAreUtf16)

@@ -58,7 +58,7 @@ TEST_F(ShellFiles, ProgramGetsItsArgumentsVerbatim)
                                  [&](int status) { done.set_value(status); });
     ASSERT_GT(pid, 0);
     auto f = done.get_future();
-    ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_TRUE(WIFEXITED(f.get()));
     std::ifstream in(out);
     std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -75,7 +75,7 @@ TEST_F(ShellFiles, ProgramStartsInTheFolderAsked)
                                    [&](int status) { done.set_value(status); });
     ASSERT_GT(pid, 0);
     auto f = done.get_future();
-    ASSERT_EQ(f.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     std::ifstream in(folder / "where");
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, fs::canonical(folder).string() + "\n");

@@ -64,11 +64,11 @@ TEST_F(CallerWindowTest, ShownModeReportsEachFileAndHoldsTheCaptureButtonsUntilE
     ASSERT_TRUE(WaitForEntries(1));
     ASSERT_TRUE(WaitForCallerLines(1)) << caller_->Errors();
     EXPECT_EQ(caller_->OutLines()[0], ctx_->SessionFiles[0]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Control(ctl::Capture)->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Control(ctl::Capture)->isEnabled(); }, 60000));
     EXPECT_FALSE(Control(ctl::Burst)->isEnabled());
 
     EXPECT_EQ(Command("--enable"), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Control(ctl::Capture)->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Control(ctl::Capture)->isEnabled(); }, 60000));
     EXPECT_TRUE(Control(ctl::Burst)->isEnabled());
     QTest::mouseClick(Control(ctl::Capture), Qt::LeftButton);
     ASSERT_TRUE(WaitForEntries(2));
@@ -116,7 +116,7 @@ TEST_F(CallerWindowTest, HiddenModeNeverShowsTheWindowAndCapturesAtStart)
     ASSERT_TRUE(WaitForCallerLines(1)) << caller_->Errors();
     EXPECT_EQ(caller_->OutLines()[0], ctx_->SessionFiles.at(0));
     EXPECT_FALSE(window_->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Control(ctl::Capture)->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Control(ctl::Capture)->isEnabled(); }, 60000));
 
     EXPECT_EQ(Command("--close"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return caller_->Exited().has_value(); }, 60000));

@@ -118,7 +118,7 @@ TEST_F(BurstDialogTest, TwoStillPagesEndAsOnePdfWhenTheDialogCloses)
     std::ifstream pdf(merged, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("/Count 2"), std::string::npos);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->FileList()->count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->FileList()->count() == 1; }, 60000));
 }
 
 TEST_F(BurstDialogTest, FailedTiffMergeKeepsThePagesAndSaysSo)

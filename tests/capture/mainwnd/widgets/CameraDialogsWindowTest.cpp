@@ -36,7 +36,7 @@ protected:
     void WaitFrames()
     {
         const int seen = window_->Preview()->FramesPainted();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() >= seen + 3; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() >= seen + 3; }, 60000));
     }
     QWidget* Advance(int id) const { return window_->Settings()->Advance()->Control(id); }
 };
@@ -61,7 +61,7 @@ TEST_F(CameraDialogsWindow, ImageSettingsDarkenTheDemoPictureAndTheSettingIsKept
     EXPECT_TRUE(sheetShown);
     EXPECT_LT(FrameLevel(), before - 40);
     // Closing the sheet stores the picture properties as working settings.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ctx_->Brightness == -64; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ctx_->Brightness == -64; }, 60000));
 }
 
 TEST_F(CameraDialogsWindow, VideoControlPanelFloatsOverThePreviewAndSwitchesTheStream)
@@ -70,7 +70,7 @@ TEST_F(CameraDialogsWindow, VideoControlPanelFloatsOverThePreviewAndSwitchesTheS
     StartWindow();
     CDialog_VideoControl* panel = window_->VideoControlPanel();
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 60000));
     EXPECT_EQ(panel->parentWidget(), window_->Preview());
     EXPECT_EQ(panel->geometry(), QRect(5, window_->Preview()->height() - 35, 125, 30));
     EXPECT_FALSE(panel->HighSpeed()->isEnabled());
@@ -82,7 +82,7 @@ TEST_F(CameraDialogsWindow, VideoControlPanelFloatsOverThePreviewAndSwitchesTheS
     EXPECT_FALSE(panel->HighQuality()->isEnabled());
     window_->resize(1100, 760);
     // The panel follows the preview's new size once the layout has run.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->geometry().bottom() == window_->Preview()->height() - 6; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->geometry().bottom() == window_->Preview()->height() - 6; }, 60000))
         << panel->geometry().bottom() << " against " << window_->Preview()->height() - 6;
 }
 

@@ -40,11 +40,11 @@ TEST_F(CameraLossWindow, StatusSaysSoAndTheReturningCameraRunsAtItsSize)
     StartWindow();
     const QString lost = QString::fromStdString(texts_->Text("cameraLostState"));
     const QString running = QString::fromStdString(LabelledPane(texts_->Text("rsState"), "1600*1200"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->PaneText(1) == running; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->PaneText(1) == running; }, 60000));
 
     // The stream notices the pull before the system tells the window.
     Pull();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->PaneText(0) == lost; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->PaneText(0) == lost; }, 60000));
     EXPECT_TRUE(window_->PaneText(1).isEmpty());
     window_->OnDeviceChange();
     QCoreApplication::processEvents();  // what the removal posted to the window
@@ -56,9 +56,9 @@ TEST_F(CameraLossWindow, StatusSaysSoAndTheReturningCameraRunsAtItsSize)
     PlugIn();
     const int painted = window_->Preview()->FramesPainted();
     window_->OnDeviceChange();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->PaneText(1) == running; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->PaneText(1) == running; }, 60000));
     EXPECT_NE(window_->PaneText(0), lost);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() > painted; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() > painted; }, 60000));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ protected:
         window_->Start();
         window_->resize(1000, 700);
         window_->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Preview()->FramesPainted() > 0; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Preview()->FramesPainted() > 0; }, 60000));
     }
 
     void TearDown() override

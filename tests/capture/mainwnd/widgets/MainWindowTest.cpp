@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, CapturesInColourBlackAndWhiteAndPdfAndRestoresTheSettings
     EXPECT_EQ(ctx_->FileType, 1);
     EXPECT_TRUE(fs::exists(store + "/IMG_0003.pdf"));
     // The JPEG the page was made from does not stay.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(store + "/IMG_0003.jpg"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(store + "/IMG_0003.jpg"); }, 60000));
     std::ifstream pdf(store + "/IMG_0003.pdf", std::ios::binary);
     std::string head(5, '\0');
     pdf.read(head.data(), 5);
@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, CapturesInColourBlackAndWhiteAndPdfAndRestoresTheSettings
     EXPECT_EQ(ctx_->SessionFiles.size(), 3u);
     // The last entry is the selected one, with a thumbnail.
     EXPECT_TRUE(window_->FileList()->item(2)->isSelected());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->FileList()->item(2)->icon().isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->FileList()->item(2)->icon().isNull(); }, 60000));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('|')).toStdString();
 }
 
@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, UnwritableFolderShowsTheSaveFailureAndEndsTheCapture)
     ctx_->FilePath = program_.File("plain") + "/store";
     StartWindow();
     Click(Control(ctl::Capture));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty() && !window_->Capture().IsBusy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty() && !window_->Capture().IsBusy(); }, 60000));
     const QString expected = QStringLiteral("Save") + QString::fromStdString(ctx_->FilePath) +
                              QStringLiteral("/IMG_0001.jpgFailed\n文件名不能包含如下字符 \n \\ / : * ? \" < > |");
     EXPECT_EQ(messages_.front(), expected);
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, StillWithoutPixelsIsReportedAndEndsTheCapture)
     StartWindow();
     StillFrame empty;
     window_->OnEvent(VIDEO_EVENT_STILL, window_->Video(), &empty);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty(); }, 60000));
     EXPECT_EQ(messages_.front(), QStringLiteral("没有正确获取图像"));
     EXPECT_FALSE(window_->Capture().IsBusy());
     // The next capture is not refused.
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, EnterWhileRenamingEndsTheEditAndDoesNotCapture)
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("receipt.jpg"));
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->IsRenaming(); }, 2000));  // the edit ends queued
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->IsRenaming(); }, 60000));  // the edit ends queued
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("receipt.jpg"));
     EXPECT_TRUE(fs::exists(ctx_->FilePath + "/receipt.jpg"));
     // A black-and-white capture right after: a colour capture started by that

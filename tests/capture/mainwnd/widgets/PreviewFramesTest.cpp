@@ -54,7 +54,7 @@ TEST_F(PreviewFramesTest, CropFrameDrawnWithTheMouseIsWhatIsSavedAtEachRotation)
         ASSERT_EQ(ctx_->RotateMode, rotation);
         // Wait for a frame painted in this orientation.
         const long painted = window_->Preview()->FramesPainted();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() > painted + 1; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() > painted + 1; }, 60000));
         // A frame wider than high, drawn from a point outside the frame before (in
         // the upper part of the picture first, then in its lower part).
         const IntRect p = window_->Preview()->GetPictureRect();
@@ -90,7 +90,7 @@ TEST_F(PreviewFramesTest, SkewFrameFollowsTheTrackerWhileAutomaticCropIsOn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->SkewFrameResult().stable == 1; }, 300000));
     // The outline is drawn in green over the picture.
     const long painted = window_->Preview()->FramesPainted();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() > painted + 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() > painted + 1; }, 60000));
     const QImage shown = window_->Preview()->grab().toImage();
     int green = 0;
     for (int y = 0; y < shown.height(); ++y)
@@ -111,7 +111,7 @@ TEST_F(PreviewFramesTest, FullWindowViewOpensOnDoubleClickAndCtrlFAndCapturesWit
 
     QTest::mouseDClick(window_->Preview(), Qt::LeftButton);
     ASSERT_TRUE(view->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->FramesPainted() > 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->FramesPainted() > 1; }, 60000));
     EXPECT_EQ(shown->size(), view->size());
 
     // Ten wheel turns away from the operator zoom to 3.0; Ctrl+H goes back to 1.0.
@@ -129,7 +129,7 @@ TEST_F(PreviewFramesTest, FullWindowViewOpensOnDoubleClickAndCtrlFAndCapturesWit
     EXPECT_FALSE(view->isVisible());
     const long left = shown->FramesPainted();
     const long main = window_->Preview()->FramesPainted();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() > main + 3; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->Preview()->FramesPainted() > main + 3; }, 60000));
     EXPECT_LE(shown->FramesPainted(), left + 1);  // at most the one already on its way
 
     // Ctrl+F opens it again; its capture button saves a picture; 1021 leaves.

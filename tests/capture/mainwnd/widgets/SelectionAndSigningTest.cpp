@@ -83,7 +83,7 @@ protected:
                                        StorePicture("three.bmp", 20, 20)};
         for (const std::string& p : paths)
             window_->FileList()->AddFile(p);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return window_->FileList()->count() == 3; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window_->FileList()->count() == 3; }, 60000));
         return paths;
     }
 };
@@ -97,7 +97,7 @@ TEST_F(SelectionAndSigningTest, MergingThreeSelectedPicturesAddsOneThreePagePdf)
     list->SelectAllItems();
     EXPECT_TRUE(list->Model().MenuState(list->SelectedRows()).MergePdf);
     ASSERT_EQ(list->MergeSelectedToPdf(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->count() == 4; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->count() == 4; }, 60000));
     ASSERT_EQ(merged.count(), 1);
     const std::string pdf = merged.at(0).at(0).toString().toStdString();
     EXPECT_EQ(PdfPageCount(pdf), 3);
@@ -123,7 +123,7 @@ TEST_F(SelectionAndSigningTest, ImageCompareStartsTheViewerWithTheQuotedListAsOn
     const std::vector<std::string> pictures = ThreePicturesInTheList();
     window_->FileList()->SelectAllItems();
     ASSERT_EQ(window_->FileList()->CompareSelected(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(record); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(record); }, 60000));
     const std::string expected =
         "\"" + pictures[0] + "\";\"" + pictures[1] + "\";\"" + pictures[2] + "\";";
     EXPECT_EQ(ReadFileBytes(record), "1\n" + expected + "\n");

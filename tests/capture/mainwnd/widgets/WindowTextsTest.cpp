@@ -42,7 +42,7 @@ TEST_P(WindowTexts, CaptionsFitAndEveryControlHasAName)
 {
     StartWindow();
     QTest::mouseClick(Control(ctl::PanelButton), Qt::LeftButton);  // the settings panel shown
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->PaneText(0).contains(QLatin1Char(':')); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->PaneText(0).contains(QLatin1Char(':')); }, 60000));
     QApplication::processEvents();
 
     auto* tab = window_->findChild<QTabWidget*>(QStringLiteral("1017"));

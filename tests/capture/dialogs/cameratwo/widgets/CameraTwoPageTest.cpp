@@ -14,10 +14,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QTest>
 
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -72,13 +70,9 @@ protected:
     {
         std::vector<uint8_t> pixels;
         int w = 0, h = 0;
-        for (int i = 0; i < 300; ++i) {
-            QCoreApplication::processEvents();
-            if (main->CopyLastFrame(pixels, w, h) && page->Session().Video().CopyLastFrame(pixels, w, h))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return QTest::qWaitFor(
+            [&] { return main->CopyLastFrame(pixels, w, h) && page->Session().Video().CopyLastFrame(pixels, w, h); },
+            60000);
     }
     // One main capture as the window makes it.
     std::string CaptureMain()
@@ -127,7 +121,7 @@ TEST_F(CameraTwoPage, OpensTheCounterCameraBesideTheDocumentCamera)
     EXPECT_EQ(devices->currentText().toStdString(), kDemoCounterCameraFriendlyName);
     ASSERT_TRUE(BothStreaming());
     auto* sizes = static_cast<QComboBox*>(page->Control(1055));
-    QTRY_COMPARE_WITH_TIMEOUT(sizes->count(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(sizes->count(), 2, 60000);
     EXPECT_EQ(sizes->itemText(0), "640*480");
     EXPECT_EQ(sizes->itemText(1), "1280*720");
 

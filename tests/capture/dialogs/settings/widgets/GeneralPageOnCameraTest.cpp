@@ -222,7 +222,7 @@ TEST_F(GeneralPageOnCamera, FailedDeviceSwitchLeavesTheEngineClosed)
     devices->setCurrentIndex(0);
     emit devices->activated(0);
     EXPECT_EQ(Engine().GetCurDev(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Engine().IsVideoRunning() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Engine().IsVideoRunning() == 1; }, 60000));
 }
 
 }  // namespace

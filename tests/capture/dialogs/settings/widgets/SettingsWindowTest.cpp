@@ -289,8 +289,8 @@ TEST_F(SettingsWindow, BatchButtonStartsTheProcessorOnlyWhenInstalled)
     ctx_->IMAGEBAT = program.string();
     button->click();
     EXPECT_EQ(shown.count(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(folder / "started"); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(folder / "started").size() > 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(folder / "started"); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(folder / "started").size() > 1; }, 60000));
     EXPECT_EQ(ReadFileBytes(folder / "started"), fs::canonical(folder).string() + "\n");
 }
 

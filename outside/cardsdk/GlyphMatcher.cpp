@@ -1,0 +1,421 @@
+#include "outside/cardsdk/GlyphMatcher.h"
+
+#include "outside/cardsdk/HanziData.h"
+#include "platform/fonts/FontLookup.h"
+#include "platform/fonts/TextRenderer.h"
+#include "platform/fonts/Utf8.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <thread>
+
+namespace pell::cardsdk {
+namespace {
+
+constexpr int kSide = 32;        // the character is fitted into kSide × kSide
+constexpr int kGrid = 8;         // stroke directions are pooled on kGrid × kGrid
+constexpr int kDirections = 4;   // horizontal, rising, vertical, falling
+constexpr int kShapeLength = kGrid * kGrid * kDirections;
+constexpr int kRenderHeight = 64;
+constexpr double kMostStretch = 1.25;
+
+// How much nearer a character the recogniser cannot produce must be than the one it
+// read before it takes its place.
+constexpr float kMargin = 0.01f;
+// A picture less like any character than this is a stain or a cut character.
+constexpr float kLeast = 0.955f;
+// A picture less like the character read than this may hold a character cut wrongly;
+// a replacement must then be likelier still.
+constexpr float kCutDoubt = 0.9f;
+constexpr float kLeastAfterDoubt = 0.965f;
+// A character the recogniser can produce but did not takes the place of the one it
+// read only on stronger evidence.
+constexpr float kMarginReadable = 0.025f;
+constexpr float kLeastReadable = 0.975f;
+// A character's height, as a share of the line's tall characters, may differ this much
+// from its template's.
+constexpr float kHeightTolerance = 0.15f;
+// Characters at most this much less like a picture than the best are its look-alikes,
+// the likest few of them.
+constexpr float kAlike = 0.03f;
+constexpr size_t kMostAlike = 12;
+// Templates narrower than this share of their face's wide characters are components.
+constexpr float kNarrowest = 0.6f;
+
+bool IsHanzi(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
+}
+
+// Chinese characters are of one width; digits and Latin letters about half of it.
+double RelativeWidth(char32_t c)
+{
+    return IsHanzi(c) ? 1.0 : 0.55;
+}
+
+// The column range each glyph of one line covers. The recogniser's own boxes mark a
+// character's place but often only a part of it (the right half of "梓"), so the
+// line's ink is cut at its empty columns into pieces, and the pieces are grouped into
+// exactly as many cells as glyphs were read: each cell about as wide as its character
+// should be, and holding the glyph's box. Empty when the pieces cannot be grouped so.
+std::vector<cv::Range> CharacterCells(const cv::Mat& ink, int top, int bottom, const std::vector<const ReadGlyph*>& line)
+{
+    std::vector<cv::Range> pieces;
+    const cv::Mat rows = ink.rowRange(top, bottom);
+    int start = -1;
+    for (int x = 0; x <= rows.cols; ++x) {
+        const bool inked = x < rows.cols && cv::countNonZero(rows.col(x)) > 0;
+        if (inked && start < 0)
+            start = x;
+        if (!inked && start >= 0) {
+            pieces.push_back({start, x});
+            start = -1;
+        }
+    }
+    const size_t glyphCount = line.size(), pieceCount = pieces.size();
+    if (pieceCount < glyphCount || glyphCount == 0)
+        return {};
+    double relative = 0;
+    for (const ReadGlyph* g : line)
+        relative += RelativeWidth(g->c);
+    const double unit = (pieces.back().end - pieces.front().start) / relative;
+    const double height = bottom - top;
+    const auto cost = [&](size_t first, size_t end, size_t glyph) {
+        const int left = pieces[first].start, right = pieces[end - 1].end;
+        const double off = (right - left - RelativeWidth(line[glyph]->c) * unit) / height;
+        const cv::Rect& box = line[glyph]->box;
+        const double centre = box.x + box.width / 2.0;
+        const bool holds = centre >= left - height * 0.3 && centre <= right + height * 0.3;
+        return off * off + (holds ? 0.0 : 1.0);
+    };
+    constexpr double kNone = 1e18;
+    constexpr size_t kMostPieces = 10;
+    // best[p][g]: least cost of the first p pieces in the first g cells.
+    std::vector<std::vector<double>> best(pieceCount + 1, std::vector<double>(glyphCount + 1, kNone));
+    std::vector<std::vector<size_t>> from(pieceCount + 1, std::vector<size_t>(glyphCount + 1, 0));
+    best[0][0] = 0;
+    for (size_t p = 1; p <= pieceCount; ++p)
+        for (size_t g = 1; g <= std::min(p, glyphCount); ++g)
+            for (size_t first = p - 1; first + 1 >= g && p - first <= kMostPieces; --first) {
+                if (best[first][g - 1] < kNone) {
+                    const double c = best[first][g - 1] + cost(first, p, g - 1);
+                    if (c < best[p][g]) {
+                        best[p][g] = c;
+                        from[p][g] = first;
+                    }
+                }
+                if (first == 0)
+                    break;
+            }
+    if (best[pieceCount][glyphCount] >= kNone)
+        return {};
+    std::vector<cv::Range> cells(glyphCount);
+    for (size_t p = pieceCount, g = glyphCount; g > 0; --g) {
+        const size_t first = from[p][g];
+        cells[g - 1] = {pieces[first].start, pieces[p - 1].end};
+        p = first;
+    }
+    return cells;
+}
+
+cv::Rect InkBox(const cv::Mat& ink)
+{
+    std::vector<cv::Point> points;
+    if (!ink.empty())
+        cv::findNonZero(ink, points);
+    return points.empty() ? cv::Rect() : cv::boundingRect(points);
+}
+
+}  // namespace
+
+cv::Mat GlyphShape(const cv::Mat& ink)
+{
+    const cv::Rect box = InkBox(ink);
+    if (box.empty())
+        return {};
+    // Fitted to the square keeping its proportions, except that the narrower side is
+    // stretched by up to a quarter: condensed and wide faces then look alike.
+    const double scale = double(kSide - 4) / std::max(box.width, box.height);
+    const auto side = [&](int length) {
+        return std::max(1, std::min(kSide - 4, int(std::lround(length * scale * kMostStretch))));
+    };
+    const cv::Size fitted(box.width >= box.height ? kSide - 4 : side(box.width),
+                          box.height >= box.width ? kSide - 4 : side(box.height));
+    cv::Mat glyph, canvas = cv::Mat::zeros(kSide, kSide, CV_32F);
+    ink(box).convertTo(glyph, CV_32F, 1.0 / 255);
+    cv::threshold(glyph, glyph, 0, 1, cv::THRESH_BINARY);
+    cv::resize(glyph, glyph, fitted, 0, 0, cv::INTER_AREA);
+    glyph.copyTo(canvas(cv::Rect((kSide - fitted.width) / 2, (kSide - fitted.height) / 2, fitted.width, fitted.height)));
+    cv::GaussianBlur(canvas, canvas, cv::Size(0, 0), 1.0);
+    cv::Mat dx, dy;
+    cv::Sobel(canvas, dx, CV_32F, 1, 0);
+    cv::Sobel(canvas, dy, CV_32F, 0, 1);
+    // Each pixel's gradient split between the two nearest of four directions (modulo
+    // a half turn, so both edges of a stroke count alike).
+    std::vector<cv::Mat> planes(kDirections);
+    for (cv::Mat& p : planes)
+        p = cv::Mat::zeros(kSide, kSide, CV_32F);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float gx = dx.at<float>(y, x), gy = dy.at<float>(y, x);
+            const float magnitude = std::sqrt(gx * gx + gy * gy);
+            if (magnitude < 1e-4f)
+                continue;
+            double angle = std::atan2(gy, gx);
+            if (angle < 0)
+                angle += CV_PI;
+            const double position = angle / (CV_PI / kDirections);
+            const int first = int(position) % kDirections;
+            const float share = float(position - std::floor(position));
+            planes[size_t(first)].at<float>(y, x) += magnitude * (1 - share);
+            planes[size_t((first + 1) % kDirections)].at<float>(y, x) += magnitude * share;
+        }
+    cv::Mat shape(1, kShapeLength, CV_32F);
+    float* out = shape.ptr<float>();
+    for (cv::Mat& p : planes) {
+        cv::GaussianBlur(p, p, cv::Size(0, 0), 2.0);
+        cv::Mat pooled;
+        cv::resize(p, pooled, cv::Size(kGrid, kGrid), 0, 0, cv::INTER_AREA);
+        for (int i = 0; i < kGrid * kGrid; ++i)
+            *out++ = std::sqrt(std::max(0.0f, pooled.at<float>(i / kGrid, i % kGrid)));
+    }
+    const double norm = cv::norm(shape);
+    if (norm < 1e-6)
+        return {};
+    return shape / norm;
+}
+
+const CGlyphTemplates& CGlyphTemplates::Shared()
+{
+    static const CGlyphTemplates templates;
+    return templates;
+}
+
+namespace {
+
+// The templates of one face.
+struct FaceTemplates {
+    std::vector<char32_t> chars;
+    std::vector<cv::Mat> shapes;
+    std::vector<float> heights;
+    std::vector<char> whole;
+};
+
+FaceTemplates RenderFace(CTextRenderer& renderer, const std::u32string& characters)
+{
+    FaceTemplates face;
+    std::vector<float> widths;
+    for (char32_t c : characters) {
+        cv::Mat coverage = renderer.RenderText(EncodeUtf8(c));
+        if (coverage.empty())
+            continue;
+        cv::threshold(coverage, coverage, 127, 255, cv::THRESH_BINARY);
+        cv::Mat shape = GlyphShape(coverage);
+        if (shape.empty())
+            continue;
+        const cv::Rect ink = InkBox(coverage);
+        face.chars.push_back(c);
+        face.shapes.push_back(shape);
+        face.heights.push_back(float(ink.height));
+        widths.push_back(float(ink.width));
+    }
+    if (face.chars.empty())
+        return face;
+    // Heights and widths as shares of the face's tall and wide characters (the 95th
+    // percentile of each).
+    const auto high = [](std::vector<float> values) {
+        std::sort(values.begin(), values.end());
+        return std::max(1.0f, values[values.size() * 95 / 100]);
+    };
+    const float tall = high(face.heights), wide = high(widths);
+    for (float& h : face.heights)
+        h /= tall;
+    for (float w : widths)
+        face.whole.push_back(w >= kNarrowest * wide ? 1 : 0);
+    return face;
+}
+
+// The cell of every glyph, line by line (each line's rows spanned by its Chinese
+// characters), and the height of its ink as a share of the line's tall characters. The
+// glyphs of a line that cannot be cut keep empty cells.
+void PlaceCells(const cv::Mat& ink, const std::vector<ReadGlyph>& glyphs, std::vector<cv::Rect>& cells,
+                std::vector<float>& shares)
+{
+    for (size_t first = 0; first < glyphs.size();) {
+        size_t end = first + 1;
+        while (end < glyphs.size() && !glyphs[end].startsLine)
+            ++end;
+        int top = ink.rows, bottom = 0;
+        std::vector<const ReadGlyph*> line;
+        for (size_t i = first; i < end; ++i) {
+            line.push_back(&glyphs[i]);
+            if (IsHanzi(glyphs[i].c)) {
+                top = std::min(top, std::max(0, glyphs[i].box.y));
+                bottom = std::max(bottom, std::min(ink.rows, glyphs[i].box.br().y));
+            }
+        }
+        if (bottom - top >= 6) {
+            const std::vector<cv::Range> columns = CharacterCells(ink, top, bottom, line);
+            int tall = 0;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                cells[first + i] = cv::Rect(columns[i].start, top, columns[i].size(), bottom - top);
+                if (IsHanzi(glyphs[first + i].c))
+                    tall = std::max(tall, InkBox(ink(cells[first + i])).height);
+            }
+            for (size_t i = 0; i < columns.size(); ++i)
+                shares[first + i] = float(InkBox(ink(cells[first + i])).height) / float(std::max(1, tall));
+        }
+        first = end;
+    }
+}
+
+}  // namespace
+
+CGlyphTemplates::CGlyphTemplates()
+{
+    std::u32string characters;
+    for (char32_t c : DecodeUtf8(kHanzi))
+        if (IsHanzi(c))
+            characters += c;
+    // One face per font file (the families of one collection share their outlines),
+    // each face rendered on a thread of its own, at most three at a time.
+    std::set<std::string> files;
+    std::vector<std::unique_ptr<CTextRenderer>> renderers;
+    for (const std::string& family : ChineseFontFamilies()) {
+        const FontFile file = MatchFontFamily(family);
+        if (file.path.empty() || !files.insert(file.path).second)
+            continue;
+        auto renderer = std::make_unique<CTextRenderer>();
+        if (renderer->SetFace(family) && renderer->SetCellSize(0, kRenderHeight))
+            renderers.push_back(std::move(renderer));
+    }
+    std::vector<FaceTemplates> faces(renderers.size());
+    constexpr size_t kThreads = 3;
+    for (size_t first = 0; first < renderers.size(); first += kThreads) {
+        std::vector<std::thread> threads;
+        for (size_t i = first; i < std::min(renderers.size(), first + kThreads); ++i)
+            threads.emplace_back([&, i] { faces[i] = RenderFace(*renderers[i], characters); });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    std::vector<cv::Mat> rows;
+    for (FaceTemplates& face : faces)
+        for (size_t i = 0; i < face.chars.size(); ++i) {
+            rows_[face.chars[i]].push_back(int(chars_.size()));
+            chars_.push_back(face.chars[i]);
+            heights_.push_back(face.heights[i]);
+            whole_.push_back(face.whole[i]);
+            rows.push_back(face.shapes[i]);
+        }
+    if (!rows.empty())
+        cv::vconcat(rows, shapes_);
+}
+
+cv::Mat CGlyphTemplates::Similarities(const cv::Mat& shape) const
+{
+    cv::Mat scores;
+    if (!Empty() && !shape.empty())
+        cv::gemm(shape, shapes_, 1.0, cv::noArray(), 0.0, scores, cv::GEMM_2_T);
+    return scores;
+}
+
+const std::vector<int>& CGlyphTemplates::Rows(char32_t c) const
+{
+    static const std::vector<int> none;
+    const auto it = rows_.find(c);
+    return it == rows_.end() ? none : it->second;
+}
+
+std::u32string CGlyphMatcher::Correct(const cv::Mat& grey, const std::vector<ReadGlyph>& glyphs)
+{
+    std::u32string text;
+    for (const MatchedGlyph& g : Match(grey, glyphs))
+        text += g.c;
+    return text;
+}
+
+std::vector<MatchedGlyph> CGlyphMatcher::Match(const cv::Mat& grey, const std::vector<ReadGlyph>& glyphs)
+{
+    std::vector<MatchedGlyph> matched;
+    for (const ReadGlyph& g : glyphs)
+        matched.push_back({g.c, {}});
+    const CGlyphTemplates& templates = CGlyphTemplates::Shared();
+    if (templates.Empty() || grey.empty())
+        return matched;
+    if (unreadable_.empty()) {
+        unreadable_.resize(templates.Size());
+        for (size_t row = 0; row < templates.Size(); ++row)
+            unreadable_[row] = !readable_(templates.Character(row));
+    }
+    cv::Mat ink;
+    cv::threshold(grey, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
+    std::vector<cv::Rect> cells(glyphs.size());
+    std::vector<float> shares(glyphs.size(), 1.0f);
+    PlaceCells(ink, glyphs, cells, shares);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const ReadGlyph& g = glyphs[i];
+        if (!IsHanzi(g.c))
+            continue;
+        const cv::Rect box = cells[i];
+        if (box.width < 4 || box.height < 4)
+            continue;
+        const cv::Mat scores = templates.Similarities(GlyphShape(ink(box)));
+        if (scores.empty())
+            continue;
+        const float* s = scores.ptr<float>();
+        float read = -1;
+        for (int row : templates.Rows(g.c))
+            read = std::max(read, s[row]);
+        float best = -1, bestAny = -1;
+        char32_t bestChar = 0, bestAnyChar = 0;
+        for (size_t row = 0; row < templates.Size(); ++row) {
+            if (std::abs(templates.HeightShare(row) - shares[i]) > kHeightTolerance)
+                continue;
+            if (!templates.Whole(row))
+                continue;
+            if (s[row] > bestAny) {
+                bestAny = s[row];
+                bestAnyChar = templates.Character(row);
+            }
+            if (unreadable_[row] && s[row] > best) {
+                best = s[row];
+                bestChar = templates.Character(row);
+            }
+        }
+        // The surer the recogniser was, the clearer the matcher's lead must be.
+        // A picture unlike the character read may be a character cut wrongly: it must
+        // then be very like its replacement.
+        const float margin = kMargin + std::max(0.0f, g.confidence - 85) * 0.002f;
+        const float least = read < kCutDoubt ? kLeastAfterDoubt : kLeast;
+        // A cell cut a character too far holds its neighbour: the neighbour's character
+        // is no replacement.
+        const auto neighbour = [&](char32_t c) {
+            return (i > 0 && glyphs[i - 1].c == c) || (i + 1 < glyphs.size() && glyphs[i + 1].c == c);
+        };
+        MatchedGlyph& m = matched[i];
+        if (bestChar && best >= bestAny && best >= least && best >= read + margin && !neighbour(bestChar))
+            m.c = bestChar;
+        else if (bestAnyChar != g.c && read >= kCutDoubt && bestAny >= kLeastReadable &&
+                 bestAny >= read + kMarginReadable && !neighbour(bestAnyChar))
+            m.c = bestAnyChar;
+        const float alike = std::max(read, bestAny) - kAlike;
+        std::vector<std::pair<float, char32_t>> near;
+        for (size_t row = 0; row < templates.Size(); ++row)
+            if (s[row] >= alike && templates.Whole(row) &&
+                std::abs(templates.HeightShare(row) - shares[i]) <= kHeightTolerance)
+                near.emplace_back(s[row], templates.Character(row));
+        std::sort(near.begin(), near.end(), std::greater<>());
+        m.alike = m.c;
+        for (const auto& [score, c] : near)
+            if (m.alike.size() < kMostAlike && m.alike.find(c) == std::u32string::npos)
+                m.alike += c;
+    }
+    return matched;
+}
+
+}  // namespace pell::cardsdk
