@@ -43,6 +43,14 @@ convert "$dir/pictures/page.jpg" -resize 640x480 "$dir/codes.jpg"
 if command -v zbarimg >/dev/null; then
   echo "barcodes 640x480, ours / zbarimg (goal: ratio <= 1.0):"
   paired "$dir/off/pellcapdesk" barcodes "$dir/codes.jpg" -- zbarimg -q "$dir/codes.jpg"
+  # The reader runs its searches at once on the free cores; with none free it runs them
+  # one after the other.
+  if command -v taskset >/dev/null; then
+    core=$(taskset -pc $$ | sed 's/.*: *//; s/.*[-,]//')
+    echo "barcodes 640x480 on one core ($core), ours / zbarimg:"
+    taskset -c "$core" "$build/bench/pell_paired_runs" "$runs" "$dir/off/pellcapdesk" barcodes "$dir/codes.jpg" -- \
+      zbarimg -q "$dir/codes.jpg"
+  fi
 fi
 printf 'shared objects linked to pellcapdesk: %s (ldd)\n' "$(ldd "$build/bin/pellcapdesk" | wc -l)"
 # Every object the dynamic loader starts during one barcodes run, the ones opened on

@@ -29,6 +29,8 @@ constexpr double kMostStretch = 1.25;
 constexpr float kMargin = 0.01f;
 // A picture less like any character than this is a stain or a cut character.
 constexpr float kLeast = 0.955f;
+// A picture less like the character read than this may hold a character cut wrongly;
+// a replacement must then be likelier still.
 constexpr float kCutDoubt = 0.9f;
 constexpr float kLeastAfterDoubt = 0.965f;
 // A character the recogniser can produce but did not takes the place of the one it
@@ -49,7 +51,6 @@ bool IsHanzi(char32_t c)
 {
     return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
 }
-
 
 // Chinese characters are of one width; digits and Latin letters about half of it.
 double RelativeWidth(char32_t c)
@@ -134,12 +135,9 @@ cv::Rect InkBox(const cv::Mat& ink)
 
 cv::Mat GlyphShape(const cv::Mat& ink)
 {
-    std::vector<cv::Point> points;
-    if (!ink.empty())
-        cv::findNonZero(ink, points);
-    if (points.empty())
+    const cv::Rect box = InkBox(ink);
+    if (box.empty())
         return {};
-    const cv::Rect box = cv::boundingRect(points);
     // Fitted to the square keeping its proportions, except that the narrower side is
     // stretched by up to a quarter: condensed and wide faces then look alike.
     const double scale = double(kSide - 4) / std::max(box.width, box.height);

@@ -103,13 +103,15 @@ std::array<float, 4> LinesUprightConfidences(const cv::Mat& ink, const SmallPrin
     return confidences;
 }
 
-// The score from which a reading is checked against its turns. Chinese characters
-// have many strokes; turned, they hardly ever fit another character's shape, so a
-// looser fit of the reference (thin strokes of small print, another face) suffices.
-float VerifiedLevel(const std::string& utf8)
+// The score from which a reading of `symbols` symbols is checked against its turns.
+// Chinese characters have many strokes, and words several letters; turned, they
+// hardly ever fit another character's or word's shape, so a looser fit of the
+// reference (thin strokes of small print, another face, letters run together) suffices.
+float VerifiedLevel(const std::string& utf8, size_t symbols)
 {
     constexpr uint32_t kFirstCjk = 0x2E80;
-    return FirstCodePoint(utf8) >= kFirstCjk ? CRecogEngine::kVerifiedCharacter : CRecogEngine::kVerifiedReading;
+    return FirstCodePoint(utf8) >= kFirstCjk || symbols >= 2 ? CRecogEngine::kVerifiedCharacter
+                                                             : CRecogEngine::kVerifiedReading;
 }
 
 // True when the glyph looks like itself after a half turn, or (when roughly square)
@@ -276,7 +278,7 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     float confidence = piece ? 0.0f : kUnverifiedRank * verified.score;
     const double aspect = double(glyph.ink.cols) / glyph.ink.rows;
     const double symbols = double(std::max<size_t>(1, verified.symbols));
-    if (verified.score >= VerifiedLevel(upright.utf8) && !piece && aspect >= kNarrowestGlyph &&
+    if (verified.score >= VerifiedLevel(upright.utf8, verified.symbols) && !piece && aspect >= kNarrowestGlyph &&
         aspect <= symbols / kNarrowestGlyph) {
         // Half turn first: it is the commonest confusion and ends most checks early.
         float bestTurned = 0.0f;

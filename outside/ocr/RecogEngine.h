@@ -44,7 +44,7 @@ public:
 
     static constexpr float kUprightMargin = 0.3f;      // the orientation vote's confident level
     static constexpr float kVerifiedReading = 0.8f;    // score of a reading worth a turn check
-    static constexpr float kVerifiedCharacter = 0.7f;  // the same for a Chinese character
+    static constexpr float kVerifiedCharacter = 0.7f;  // the same for a Chinese character or a word
     static constexpr double kNarrowestGlyph = 0.5;     // width / height limits of one character
     static constexpr float kMarginSlack = 0.15f;       // lead over the turned readings that counts for nothing
     static constexpr double kSelfSimilarTurn = 0.85;   // glyph similarity that marks a symmetric glyph

@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstring>
 #include <limits>
@@ -259,17 +260,14 @@ bool DecodeTiffPage(const uint8_t* data, size_t size, int page, CPicture& pictur
         uint16_t* extraTypes = nullptr;
         const bool hasAlpha = TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0;
         std::vector<uint8_t> alpha(hasAlpha ? size_t(w) * h : 0);
-        for (uint32_t y = 0; y < h; ++y) {
-            uint8_t* dst = made.Row(int(y));
-            const uint32_t* src = raster.data() + size_t(y) * w;
-            for (uint32_t x = 0; x < w; ++x) {
-                dst[3 * x] = uint8_t(TIFFGetB(src[x]));
-                dst[3 * x + 1] = uint8_t(TIFFGetG(src[x]));
-                dst[3 * x + 2] = uint8_t(TIFFGetR(src[x]));
-                if (hasAlpha)
-                    alpha[size_t(y) * w + x] = uint8_t(TIFFGetA(src[x]));
-            }
-        }
+        // Each raster value holds red in its lowest byte and alpha in its highest
+        // (TIFFGetR … TIFFGetA); the byte of each in memory depends on the machine.
+        constexpr bool little = std::endian::native == std::endian::little;
+        constexpr int r = little ? 0 : 3, g = little ? 1 : 2, b = little ? 2 : 1, a = little ? 3 : 0;
+        const cv::Mat rgba(int(h), int(w), CV_8UC4, raster.data());
+        cv::Mat planes[2] = {made.AsMat(), hasAlpha ? cv::Mat(int(h), int(w), CV_8UC1, alpha.data()) : cv::Mat()};
+        const int fromTo[] = {b, 0, g, 1, r, 2, a, 3};
+        cv::mixChannels(&rgba, 1, planes, hasAlpha ? 2 : 1, fromTo, hasAlpha ? 4 : 3);
         if (hasAlpha)
             made.SetAlpha(std::move(alpha));
     }

@@ -76,7 +76,8 @@ TEST_F(RealEngine, TurnsOfHardPagesAreFound)
 {
     // Low-resolution office pages whose only components of readable size are a few
     // heading letters (A beside its upside-down V; pages 6 and 7 hold one heading
-    // letter each, an upside-down A told from a V by its hole), and old book pages
+    // letter each, an upside-down A told from a V by its hole; page 11's heading
+    // letters run together into words), and old book pages
     // with an illustration (page 10: hatched hills that make rows of ink but no lines
     // of print).
     struct Case {
@@ -85,8 +86,9 @@ TEST_F(RealEngine, TurnsOfHardPagesAreFound)
     };
     const Case cases[] = {{HardPageKind::LowResolution, 2}, {HardPageKind::LowResolution, 5},
                           {HardPageKind::LowResolution, 6}, {HardPageKind::LowResolution, 7},
-                          {HardPageKind::LowResolution, 9}, {HardPageKind::OldBook, 1},
-                          {HardPageKind::OldBook, 3},       {HardPageKind::OldBook, 10}};
+                          {HardPageKind::LowResolution, 9}, {HardPageKind::LowResolution, 11},
+                          {HardPageKind::OldBook, 1},       {HardPageKind::OldBook, 3},
+                          {HardPageKind::OldBook, 10}};
     for (const Case& c : cases) {
         const HardPage page = GenerateHardPage(c.kind, 2026, c.index);
         EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << page.label << " turned " << page.expectedTurns;

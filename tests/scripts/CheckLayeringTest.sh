@@ -75,6 +75,34 @@ if [[ $output == *'capture/files/A.cpp:2:'* ]]; then
   failures=$((failures + 1))
 fi
 
+# The build files: a target a front end defines is named only by that front end
+# (and the window's by gui/); a quoted text or a longer name is no mention.
+while IFS='|' read -r verdict file line; do
+  [[ -z $verdict || $verdict == \#* ]] && continue
+  rm -rf "$tree"
+  mkdir -p "$tree/capture/mainwnd/widgets" "$tree/capture/headless" "$tree/$(dirname "$file")"
+  printf 'pell_library(pell_capture_mainwnd_widgets\n  SOURCES A.cpp)\n' >"$tree/capture/mainwnd/widgets/CMakeLists.txt"
+  printf 'add_executable(pellcapdesk main.cpp)\n' >"$tree/capture/headless/CMakeLists.txt"
+  printf '%s\n' "$line" >>"$tree/$file"
+  output=$(bash "$checker" "$tree" 2>&1)
+  rc=$?
+  if [[ $verdict == ok && $rc -ne 0 ]]; then
+    echo "FAIL: $file with '$line' was refused: $output"
+    failures=$((failures + 1))
+  elif [[ $verdict == bad && ( $rc -ne 1 || $output != *"$file:"* ) ]]; then
+    echo "FAIL: $file with '$line' was not reported (rc $rc): $output"
+    failures=$((failures + 1))
+  fi
+done <<'CASES'
+ok|gui/CMakeLists.txt|target_link_libraries(PellCapdesk PRIVATE pell_capture_mainwnd_widgets)
+ok|capture/mainwnd/CMakeLists.txt|pell_library(pell_capture_mainwnd LIBS pell_capture_mainwnd_widgets)
+ok|capture/sane/CMakeLists.txt|file(WRITE ${DIR}/dll.conf "pellcapdesk\n")
+ok|capture/sane/CMakeLists.txt|add_library(sane-pellcapdesk SHARED Backend.cpp)
+bad|capture/files/CMakeLists.txt|pell_library(pell_capture_files LIBS pell_capture_mainwnd_widgets)
+bad|capture/sane/CMakeLists.txt|add_dependencies(sane-pellcapdesk pellcapdesk)
+bad|gui/CMakeLists.txt|add_dependencies(PellCapdesk pellcapdesk)
+CASES
+
 if ((failures)); then
   exit 1
 fi

@@ -73,15 +73,6 @@ struct Emulation {
         return *e;
     }
 
-    // Both are asked on every call of the program, also from threads a sanitizer is
-    // taking down: a call that cannot be the emulation's touches no shared data.
-    bool Owns(int fd)
-    {
-        if (fd < lowestFd.load())
-            return false;
-        std::lock_guard lock(mutex);
-        return fds.count(fd) != 0;
-    }
     // One buffer of the emulation as the program sees it.
     struct Mapping {
         int fd = -1;
@@ -90,6 +81,16 @@ struct Emulation {
         void* storage = nullptr;  // the emulation's own
     };
 
+    // Owns and Mapped are asked on every call of the program, also from threads a
+    // sanitizer is taking down: a call that cannot be the emulation's touches no
+    // shared data.
+    bool Owns(int fd)
+    {
+        if (fd < lowestFd.load())
+            return false;
+        std::lock_guard lock(mutex);
+        return fds.count(fd) != 0;
+    }
     bool Mapped(void* address)
     {
         if (mapped.load() == 0)

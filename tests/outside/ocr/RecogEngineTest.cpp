@@ -291,7 +291,7 @@ TEST(RecogEngine, FragmentsAreAnsweredWithoutAReading)
     }
 }
 
-TEST(RecogEngine, ALooserFitVerifiesAChineseCharacter)
+TEST(RecogEngine, ALooserFitVerifiesAChineseCharacterOrAWord)
 {
     // The glyph fits the reference of what it reads as exactly, but the reading is
     // only 0.75 sure; its turns read as nothing verified.
@@ -299,7 +299,7 @@ TEST(RecogEngine, ALooserFitVerifiesAChineseCharacter)
         const char* utf8;
         bool confident;
     };
-    const Case cases[] = {{"国", true}, {"F", false}};
+    const Case cases[] = {{"国", true}, {"Fr", true}, {"F", false}};
     const cv::Mat ink = ExtractGlyph(CropOfF()).ink;
     const std::vector<cv::Mat> shape{ink};
     const std::vector<cv::Mat> none;

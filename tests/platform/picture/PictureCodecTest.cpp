@@ -11,6 +11,8 @@
 #include <tiffio.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace pell {
 namespace {
@@ -352,6 +354,90 @@ TEST(PictureCodec, InterlacedGifRowsComeBackInTheirPlaces)
     ASSERT_EQ(p.GetHeight(), kHeight);
     for (int y = 0; y < kHeight; ++y)
         EXPECT_EQ(PixelAt(p, 1, y).g, y * 17) << "row " << y;
+}
+
+// Colour TIFFs in the layouts libtiff writes: strips of RGB are read directly, the
+// others through libtiff's RGBA reader; each gives the same colours, and an alpha
+// sample becomes the alpha plane.
+TEST(PictureCodec, ColourTiffLayoutsReadTheSame)
+{
+    constexpr int kW = 5, kH = 3;
+    const auto red = [](int x, int) { return 10 + 40 * x; };
+    const auto green = [](int, int y) { return 20 + 60 * y; };
+    const auto blue = [](int x, int y) { return 5 + 20 * (x + y); };
+    const auto alpha = [](int x, int y) { return x == 4 && y == 2 ? 128 : 255; };
+    struct Case {
+        const char* name;
+        int samples;  // 3 RGB, 4 with alpha
+        int bits;
+        bool planes;  // one plane a sample
+    };
+    const Case cases[] = {
+        {"RGB strips", 3, 8, false},
+        {"RGB planes", 3, 8, true},
+        {"RGB with alpha", 4, 8, false},
+        {"16-bit RGB", 3, 16, false},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.File("colour.tif");
+        TIFF* tiff = TIFFOpen(file.c_str(), "w");
+        ASSERT_NE(tiff, nullptr);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(kW));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(kH));
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, c.bits);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, c.planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(kH));
+        if (c.samples == 4) {
+            const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+            TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+        }
+        const auto value = [&](int sample, int x, int y) {
+            const int v = sample == 0 ? red(x, y) : sample == 1 ? green(x, y) : sample == 2 ? blue(x, y) : alpha(x, y);
+            return c.bits == 16 ? v * 257 : v;
+        };
+        const int bytes = c.bits / 8;
+        for (int plane = 0; plane < (c.planes ? c.samples : 1); ++plane)
+            for (int y = 0; y < kH; ++y) {
+                std::vector<uint8_t> row(size_t(kW * c.samples * bytes));
+                size_t at = 0;
+                for (int x = 0; x < kW; ++x)
+                    for (int sample = 0; sample < c.samples; ++sample) {
+                        if (c.planes && sample != plane)
+                            continue;
+                        const int v = value(sample, x, y);
+                        if (bytes == 2) {
+                            const uint16_t wide = uint16_t(v);
+                            std::memcpy(&row[at], &wide, 2);
+                        } else {
+                            row[at] = uint8_t(v);
+                        }
+                        at += size_t(bytes);
+                    }
+                ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), uint32_t(y), uint16_t(plane)), 1);
+            }
+        TIFFClose(tiff);
+
+        CPicture p;
+        ASSERT_TRUE(p.Load(file)) << LastPictureProblem();
+        ASSERT_EQ(p.GetBpp(), 24);
+        ASSERT_EQ(p.HasAlpha(), c.samples == 4);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (c.samples == 4) {
+                    EXPECT_EQ(p.Alpha()[size_t(kH - 1 - y) * kW + size_t(x)], alpha(x, y)) << x << "," << y;
+                    if (alpha(x, y) != 255)
+                        continue;  // libtiff multiplies the colour by its alpha
+                }
+                const Bgr got = PixelAt(p, x, y);
+                EXPECT_EQ(got.r, red(x, y)) << x << "," << y;
+                EXPECT_EQ(got.g, green(x, y)) << x << "," << y;
+                EXPECT_EQ(got.b, blue(x, y)) << x << "," << y;
+            }
+    }
 }
 
 TEST(PictureCodec, TiffResolutionOutsideTheIntegerRangeCountsAsNone)
