@@ -8,6 +8,8 @@
 // A program that links libtiff itself (the tests read what we write) gets these
 // definitions too: they find the already loaded library's functions by its handle.
 
+#include "platform/fs/ModuleSymbol.h"
+
 #include <tiffio.h>
 
 #include <dlfcn.h>
@@ -24,18 +26,21 @@ void* Library()
     return library;
 }
 
-// The library's function `name`. Without it no picture work can go on: the program
-// stops with a message that names the library, as the loader would have at start.
+// The library's function `name`. Without it no TIFF work can go on: the program stops
+// with a message that names the library, as the loader would have at its start.
 template <typename Function>
 Function Real(const char* name)
 {
     void* const library = Library();
-    void* const function = library ? dlsym(library, name) : nullptr;
-    if (!function) {
-        std::fprintf(stderr, "%s: %s\n", PELL_TIFF_LIBRARY, library ? dlerror() : "cannot be loaded");
+    Function function = nullptr;
+    if (!library || !pell::BindSymbol(library, name, function)) {
+        if (library)
+            std::fprintf(stderr, "%s lacks %s\n", PELL_TIFF_LIBRARY, name);
+        else
+            std::fprintf(stderr, "%s cannot be loaded\n", PELL_TIFF_LIBRARY);
         std::abort();
     }
-    return reinterpret_cast<Function>(function);
+    return function;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/sound/SoundPlayer.h"
 
+#include "platform/fs/ModuleSymbol.h"
+
 #include <canberra.h>
 #include <dlfcn.h>
 
@@ -31,10 +33,8 @@ struct CCanberraSoundPlayer::Context {
         void* const library = dlopen(PELL_CANBERRA_LIBRARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!library)
             return false;
-        create = reinterpret_cast<Create>(dlsym(library, "ca_context_create"));
-        play = reinterpret_cast<Play>(dlsym(library, "ca_context_play"));
-        destroy = reinterpret_cast<Destroy>(dlsym(library, "ca_context_destroy"));
-        if (!create || !play || !destroy || create(&ca) != CA_SUCCESS)
+        if (!BindSymbol(library, "ca_context_create", create) || !BindSymbol(library, "ca_context_play", play) ||
+            !BindSymbol(library, "ca_context_destroy", destroy) || create(&ca) != CA_SUCCESS)
             ca = nullptr;
         return ca != nullptr;
     }
