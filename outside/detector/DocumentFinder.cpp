@@ -350,6 +350,17 @@ cv::Point2f Centre(const Quad& q)
     return (q.corners[0] + q.corners[1] + q.corners[2] + q.corners[3]) * 0.25f;
 }
 
+// Whether two candidates overlap or nest, so that at most one of them is a document.
+bool Clash(const Candidate& a, const Candidate& b)
+{
+    return QuadOverlap(a.quad, b.quad) > 0.3 || Contains(a.quad, Centre(b.quad)) || Contains(b.quad, Centre(a.quad));
+}
+
+bool ClashesWithAny(const Candidate& c, const std::vector<Candidate>& others)
+{
+    return std::any_of(others.begin(), others.end(), [&](const Candidate& o) { return Clash(c, o); });
+}
+
 // The documents among the candidates, largest first. Of candidates that overlap or
 // nest (the two cues finding the same document, a photo and the picture printed on
 // it) the best supported one stays.
@@ -357,13 +368,9 @@ std::vector<Candidate> KeepDistinct(std::vector<Candidate> all)
 {
     std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
     std::vector<Candidate> kept;
-    for (const Candidate& c : all) {
-        const bool clash = std::any_of(kept.begin(), kept.end(), [&](const Candidate& k) {
-            return QuadOverlap(k.quad, c.quad) > 0.3 || Contains(k.quad, Centre(c.quad)) || Contains(c.quad, Centre(k.quad));
-        });
-        if (!clash)
+    for (const Candidate& c : all)
+        if (!ClashesWithAny(c, kept))
             kept.push_back(c);
-    }
     std::sort(kept.begin(), kept.end(), [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
     return kept;
 }
@@ -412,6 +419,16 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     const int broadThreshold = DeskThreshold(cues.broad, band);
     if (broadThreshold + 10 < cues.deskThreshold)
         CollectCandidates(ColourMask(cues.broad, broadThreshold), cues, candidates);
+    // A document whose colour lies close to the desk's (a grey receipt on grey stone, a
+    // pale card on a pale desk) stays below the desk's spread; a fifth lower still
+    // finds it, and the checks on its sides keep the desk's own patches out. It only
+    // fills in where the other masks found nothing: near their candidates it would
+    // also join documents lying close together into one.
+    std::vector<Candidate> faint;
+    CollectCandidates(ColourMask(cues.broad, broadThreshold * 4 / 5), cues, faint);
+    for (const Candidate& c : faint)
+        if (!ClashesWithAny(c, candidates))
+            candidates.push_back(c);
     CollectCandidates(cues.edges, cues, candidates);
 
     std::vector<FoundDocument> found;

@@ -90,6 +90,8 @@ TEST(DetectorScenes, FindsDocumentsAmongClutter)
         {190, {640, 480}}, {167, {1600, 1200}},
         // One outline joining two documents, each of which is found.
         {229, {1600, 1200}},
+        // Documents whose colour lies close to the desk's.
+        {192, {640, 480}}, {205, {1600, 1200}},
     };
     InitialCrop(0);
     for (const ClutterCase& c : cases) {
