@@ -6,9 +6,9 @@
 // measured twice: on the seeds the detector was tuned on, and on as many further seeds
 // (the tuning seeds plus an offset) that no tuning looked at.
 // Usage: pell_detector_accuracy [scenes per size] [empty desks] [-f plain|cluttered: that
-//        family only] [-v: list the scenes with
-//        misses] [-d folder: also write those scenes there as PNG, true corners green,
-//        detections red] [-u offset: of the unseen seeds, default 1000000; 0: none]
+//        family only] [-v: list the scenes with misses] [-d folder: also write those
+//        scenes there as PNG, true corners green, detections red] [-u offset: of the
+//        unseen seeds, default 1000000; 0: none]
 
 #include "bench/clutter/ClutterScene.h"
 #include "bench/scenes/DeskScene.h"

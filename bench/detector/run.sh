@@ -4,7 +4,9 @@
 # mean corner error in % of the frame diagonal, false documents in the scenes and on
 # empty desks, and the median time of one detection on one core at 2592 x 1944 and
 # 640 x 480.
+# Each family is measured on its tuning seeds and, beside them, on unseen seeds.
 # Usage: bench/detector/run.sh [build folder] [scenes per size] [empty desks] [-v] [-d folder]
+#        [-f plain|cluttered] [-u unseen seed offset, 0: none]
 set -euo pipefail
 build=${1:-build}
 for program in pell_detector_accuracy pell_detector_speed; do
