@@ -1,6 +1,7 @@
 #include "outside/detector/DocumentFinder.h"
 
 #include "outside/detector/DeskCues.h"
+#include "outside/detector/SegmentQuads.h"
 #include "outside/detector/SideLines.h"
 #include "outside/detector/SideRefinement.h"
 
@@ -361,6 +362,31 @@ bool ClashesWithAny(const Candidate& c, const std::vector<Candidate>& others)
     return std::any_of(others.begin(), others.end(), [&](const Candidate& o) { return Clash(c, o); });
 }
 
+// Documents that no outline shows (a card on a streaked laminate whose edges join the
+// streaks', a receipt whose side lies along a dark object) from the straight segments
+// of the edge map, searched only where no candidate lies yet.
+void AddSegmentCandidates(const Cues& cues, std::vector<Candidate>& candidates)
+{
+    std::vector<Quad> covered;
+    for (const Candidate& c : candidates)
+        covered.push_back(c.quad);
+    SegmentQuadLimits limits;
+    limits.minSide = kMinSide;
+    limits.minArea = cues.minArea;
+    limits.deskDistance = kUnlikeDeskDistance;
+    limits.minUnlikeDesk = kMinCarriedUnlikeDesk;
+    std::vector<Candidate> found;
+    for (const Quad& rough : QuadsFromEdgeSegments({cues.planes, cues.distance, cues.broad, cues.edges}, covered, limits)) {
+        std::vector<cv::Point> outline;
+        for (const cv::Point2f& c : rough.corners)
+            outline.emplace_back(cvRound(c.x), cvRound(c.y));
+        if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, cues))
+            if (!ClashesWithAny(*c, candidates) && !ClashesWithAny(*c, found))
+                found.push_back(*c);
+    }
+    candidates.insert(candidates.end(), found.begin(), found.end());
+}
+
 // The documents among the candidates, largest first. Of candidates that overlap or
 // nest (the two cues finding the same document, a photo and the picture printed on
 // it) the best supported one stays.
@@ -430,6 +456,10 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
         if (!ClashesWithAny(c, candidates))
             candidates.push_back(c);
     CollectCandidates(cues.edges, cues, candidates);
+    // Where streaks raise the desk's spread, a document's edges join the streaks'
+    // edges, and its colour may not stand out from them either.
+    if (!getenv("PELL_NO_SEG"))
+        AddSegmentCandidates(cues, candidates);
 
     std::vector<FoundDocument> found;
     const float offset = (factor - 1) / 2.0f;
