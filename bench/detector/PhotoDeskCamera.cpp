@@ -64,7 +64,9 @@ void Noise(cv::Mat& frame32, double scale, Dice& dice)
     cv::Mat grain(frame32.size(), CV_32FC3);
     rng.fill(grain, cv::RNG::NORMAL, 0, 1);
     cv::Mat sigma;
-    cv::sqrt(cv::max(frame32, 0.0) * shot + floor * floor, sigma);
+    cv::Mat variance = cv::max(frame32, 0.0) * shot;
+    variance += cv::Scalar::all(floor * floor);
+    cv::sqrt(variance, sigma);
     frame32 += grain.mul(sigma);
     // Colour noise that survives the phone's denoiser as blotches.
     const cv::Size coarse(std::max(2, int(frame32.cols / (3 * scale))), std::max(2, int(frame32.rows / (3 * scale))));
