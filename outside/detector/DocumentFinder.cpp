@@ -456,10 +456,7 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
         if (!ClashesWithAny(c, candidates))
             candidates.push_back(c);
     CollectCandidates(cues.edges, cues, candidates);
-    // Where streaks raise the desk's spread, a document's edges join the streaks'
-    // edges, and its colour may not stand out from them either.
-    if (!getenv("PELL_NO_SEG"))
-        AddSegmentCandidates(cues, candidates);
+    AddSegmentCandidates(cues, candidates);
 
     std::vector<FoundDocument> found;
     const float offset = (factor - 1) / 2.0f;
