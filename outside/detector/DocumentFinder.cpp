@@ -375,15 +375,23 @@ void AddSegmentCandidates(const Cues& cues, std::vector<Candidate>& candidates)
     limits.minArea = cues.minArea;
     limits.deskDistance = kUnlikeDeskDistance;
     limits.minUnlikeDesk = kMinCarriedUnlikeDesk;
-    std::vector<Candidate> found;
-    for (const Quad& rough : QuadsFromEdgeSegments({cues.planes, cues.distance, cues.broad, cues.edges}, covered, limits)) {
+    const SegmentCues segmentCues{cues.planes, cues.distance, cues.broad, cues.edges};
+    std::vector<Candidate> judged;
+    for (const Quad& rough : QuadsFromEdgeSegments(segmentCues, covered, limits)) {
         std::vector<cv::Point> outline;
         for (const cv::Point2f& c : rough.corners)
             outline.emplace_back(cvRound(c.x), cvRound(c.y));
         if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, cues))
-            if (!ClashesWithAny(*c, candidates) && !ClashesWithAny(*c, found))
-                found.push_back(*c);
+            if (StandsApart(c->quad, segmentCues))
+                judged.push_back(*c);
     }
+    // Of nested ones the larger stays: a text line or a pen across a receipt closes a
+    // part of it as well as the whole.
+    std::sort(judged.begin(), judged.end(), [](const Candidate& a, const Candidate& b) { return a.area > b.area; });
+    std::vector<Candidate> found;
+    for (const Candidate& c : judged)
+        if (!ClashesWithAny(c, candidates) && !ClashesWithAny(c, found))
+            found.push_back(c);
     candidates.insert(candidates.end(), found.begin(), found.end());
 }
 

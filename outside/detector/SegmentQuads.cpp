@@ -1,5 +1,7 @@
 #include "outside/detector/SegmentQuads.h"
 
+#include "outside/detector/EdgeSegments.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -14,20 +16,6 @@ namespace {
 
 // The search runs on a copy reduced by this factor.
 constexpr int kReduction = 2;
-// Gradient (|dx| + |dy| of a 3 × 3 Sobel on the reduced copy) from which lightness and
-// distance from the desk take part, and the steps a full turn of its direction is
-// measured in.
-constexpr int kLightnessStep = 80;
-constexpr int kDistanceStep = 100;
-constexpr int kDirections = 64;
-// Pixels of one segment have their direction in the same of this many sectors.
-constexpr int kSectors = 16;
-constexpr int kPerSector = kDirections / kSectors;
-// A segment: at least this many pixels, this long and at most this wide, in reduced
-// pixels.
-constexpr int kMinSegmentPixels = 10;
-constexpr double kMinSegment = 7;
-constexpr double kMaxSegmentWidth = 4.5;
 // How closely two segments must agree to lie on one side line.
 constexpr double kSameLineDegrees = 3;
 constexpr double kSameLineDistance = 1.5;
@@ -38,12 +26,29 @@ constexpr size_t kMostLines = 160;
 constexpr double kMaxOppositeDegrees = 15;
 constexpr double kMinNeighbourDegrees = 60;
 // A crossing within this of a line's segments counts as a corner on that line.
-constexpr double kCornerReach = 3;
+constexpr double kCornerReach = 6;
 // Share of every side that the line's segments cover.
 constexpr double kMinSideCover = 0.6;
 // Longer over shorter side: cards (1.59), photos and pages (1.3–1.5) and receipts
-// (narrow and long); a square is a sticky note or a grid cell more often than paper.
-constexpr double kMinAspect = 1.25, kMaxAspect = 7;
+// (57–80 mm wide, seldom more than five times as long in one view); a square is a
+// sticky note or a grid cell more often than paper, a longer strip a ruler.
+constexpr double kMinAspect = 1.25, kMaxAspect = 5.5;
+// A face more elongated than this is a receipt only when it is white paper (its
+// median lightness and opponent colours): a ruler or a pen case is not.
+constexpr double kMinReceiptAspect = 2.5;
+constexpr int kMinReceiptLightness = 150;
+constexpr int kMaxReceiptChroma = 20;
+// How much farther from the desk's colour a document's face lies than its surround
+// (medians of the distance with the desk's streaks taken away).
+constexpr int kMinSurroundStep = 12;
+// A face darker than this (its median lightness) with less of its inner part on an
+// edge is a phone's or a tablet's screen, even with a glossy highlight across it; a
+// dark photo shows the edges of what it pictures.
+constexpr int kMaxBlankDarkLightness = 70;
+constexpr double kMinDarkPrintShare = 0.03;
+// Colour step (lightness plus twice each opponent colour) below which a point beyond
+// a side still shows the face.
+constexpr int kSameFaceStep = 12;
 // Quadrilaterals overlapping a better one by more than this are the same document.
 constexpr double kSameQuadOverlap = 0.5;
 // Geometric hypotheses examined at most, so that a dense grid (a cutting mat) cannot
@@ -120,170 +125,15 @@ cv::Mat SearchArea(cv::Size reducedSize, const std::vector<Quad>& covered)
     return area;
 }
 
-struct Segment {
-    cv::Point2f a, b;
-};
-
-int Root(std::vector<int>& parent, int i)
-{
-    while (parent[size_t(i)] != i) {
-        parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-        i = parent[size_t(i)];
-    }
-    return i;
-}
-
-// Sums of the pixel positions of one connected run.
-struct Moments {
-    double n = 0, x = 0, y = 0, xx = 0, yy = 0, xy = 0;
-};
-
-constexpr uint8_t kNoDirection = 255;
-
-// The direction of the vector (x, y) in kDirections steps of a full turn, from an
-// arctangent approximation good to a quarter of a degree.
-uint8_t DirectionStep(int x, int y)
-{
-    const int ax = std::abs(x), ay = std::abs(y);
-    const int big = std::max(ax, ay);
-    if (big == 0)
-        return 0;
-    const float t = float(std::min(ax, ay)) / float(big);
-    float turn = t * (0.125f + 0.0435f * (1 - t));  // atan(t) / 2π, within the first octant
-    if (ay > ax)
-        turn = 0.25f - turn;
-    if (x < 0)
-        turn = 0.5f - turn;
-    if (y < 0)
-        turn = 1 - turn;
-    return static_cast<uint8_t>(int(turn * kDirections) % kDirections);
-}
-
-// The gradient direction of every pixel of the search area where lightness or
-// distance from the desk changes steeply, in kDirections steps of a full turn;
-// kNoDirection elsewhere. `steep` lists those pixels in raster order. The pixels of
-// the frame's border have none.
-void Directions(const cv::Mat& lightness, const cv::Mat& distance, const cv::Mat& area, std::vector<uint8_t>& direction,
-                std::vector<int>& steep)
-{
-    const int w = lightness.cols, h = lightness.rows;
-    cv::Mat lx, ly, dx, dy;
-    cv::spatialGradient(lightness, lx, ly, 3);
-    cv::spatialGradient(distance, dx, dy, 3);
-    direction.assign(size_t(w) * size_t(h), kNoDirection);
-    steep.clear();
-    for (int y = 1; y + 1 < h; ++y) {
-        const int16_t* gx = lx.ptr<int16_t>(y);
-        const int16_t* gy = ly.ptr<int16_t>(y);
-        const int16_t* hx = dx.ptr<int16_t>(y);
-        const int16_t* hy = dy.ptr<int16_t>(y);
-        const uint8_t* inside = area.ptr<uint8_t>(y);
-        uint8_t* out = direction.data() + size_t(y) * size_t(w);
-        for (int x = 1; x + 1 < w; ++x) {
-            const int light = std::abs(int(gx[x])) + std::abs(int(gy[x])) - kLightnessStep;
-            const int far = std::abs(int(hx[x])) + std::abs(int(hy[x])) - kDistanceStep;
-            if ((light < 0 && far < 0) || !inside[x])
-                continue;
-            out[x] = light >= far ? DirectionStep(gx[x], gy[x]) : DirectionStep(hx[x], hy[x]);
-            steep.push_back(y * w + x);
-        }
-    }
-}
-
-// Buffers of the size of the reduced copy, shared by the two sets of sectors.
-struct RunBuffers {
-    std::vector<uint8_t> sector;
-    std::vector<int> parent;  // union-find forest over pixel indices
-    std::vector<int> run;     // index of a root's run
-};
-
-// Runs of 8-connected pixels whose direction falls into the same sector (the
-// sectors turned by `offset` directions), as long and thin as a side, added to
-// `segments`. Within one sector a run cannot bend round a blurred corner.
-void AddSegments(const std::vector<uint8_t>& direction, const std::vector<int>& steep, int w, int offset,
-                 RunBuffers& buffers, std::vector<Segment>& segments)
-{
-    std::vector<uint8_t>& sector = buffers.sector;
-    std::vector<int>& parent = buffers.parent;
-    std::vector<int>& run = buffers.run;
-    sector.assign(direction.size(), kNoDirection);
-    parent.resize(direction.size());
-    run.resize(direction.size());
-    for (const int i : steep)
-        sector[size_t(i)] = static_cast<uint8_t>(((direction[size_t(i)] + offset) / kPerSector) % kSectors);
-    for (const int i : steep) {
-        const uint8_t own = sector[size_t(i)];
-        parent[size_t(i)] = i;
-        run[size_t(i)] = -1;
-        for (const int j : {i - 1, i - w - 1, i - w, i - w + 1}) {
-            if (sector[size_t(j)] != own)
-                continue;
-            const int a = Root(parent, i), b = Root(parent, j);
-            if (a != b)
-                parent[size_t(std::max(a, b))] = std::min(a, b);
-        }
-    }
-    std::vector<Moments> runs;
-    for (const int i : steep) {
-        const int r = Root(parent, i);
-        if (run[size_t(r)] < 0) {
-            run[size_t(r)] = static_cast<int>(runs.size());
-            runs.emplace_back();
-        }
-        const double x = i % w, y = i / w;
-        Moments& m = runs[size_t(run[size_t(r)])];
-        m.n += 1;
-        m.x += x;
-        m.y += y;
-        m.xx += x * x;
-        m.yy += y * y;
-        m.xy += x * y;
-    }
-    for (const Moments& m : runs) {
-        if (m.n < kMinSegmentPixels)
-            continue;
-        const double cx = m.x / m.n, cy = m.y / m.n;
-        const double vxx = m.xx / m.n - cx * cx, vyy = m.yy / m.n - cy * cy, vxy = m.xy / m.n - cx * cy;
-        // Eigenvalues of the 2 × 2 covariance; a uniform stretch of length L has
-        // variance L² / 12 along it.
-        const double mean = (vxx + vyy) / 2, spread = std::sqrt(((vxx - vyy) / 2) * ((vxx - vyy) / 2) + vxy * vxy);
-        const double along = mean + spread, across = std::max(0.0, mean - spread);
-        const double length = std::sqrt(12 * along), width = std::sqrt(12 * across);
-        if (length < kMinSegment || width > kMaxSegmentWidth)
-            continue;
-        const double angle = 0.5 * std::atan2(2 * vxy, vxx - vyy);
-        const cv::Point2f half(static_cast<float>(std::cos(angle) * length / 2),
-                               static_cast<float>(std::sin(angle) * length / 2));
-        const cv::Point2f centre(static_cast<float>(cx), static_cast<float>(cy));
-        segments.push_back({centre - half, centre + half});
-    }
-}
-
-// Straight segments of the reduced lightness and distance: connected runs of pixels
-// with a steep gradient pointing the same way. Two sets of sectors, the second turned
-// by half a sector, so that a side whose direction lies on a sector's boundary is
-// whole in the other.
-std::vector<Segment> SegmentsOf(const cv::Mat& lightness, const cv::Mat& distance, const cv::Mat& area)
-{
-    std::vector<uint8_t> direction;
-    std::vector<int> steep;
-    Directions(lightness, distance, area, direction, steep);
-    RunBuffers buffers;
-    std::vector<Segment> segments;
-    AddSegments(direction, steep, lightness.cols, 0, buffers, segments);
-    AddSegments(direction, steep, lightness.cols, kPerSector / 2, buffers, segments);
-    return segments;
-}
-
 // Segments merged into side lines, best supported first.
-std::vector<SideLine> SideLinesOf(std::vector<Segment> segments)
+std::vector<SideLine> SideLinesOf(std::vector<EdgeSegment> segments)
 {
-    std::sort(segments.begin(), segments.end(), [](const Segment& x, const Segment& y) {
+    std::sort(segments.begin(), segments.end(), [](const EdgeSegment& x, const EdgeSegment& y) {
         return cv::norm(x.b - x.a) > cv::norm(y.b - y.a);
     });
     const double sameDirection = CosDegrees(kSameLineDegrees);
     std::vector<SideLine> lines;
-    for (const Segment& s : segments) {
+    for (const EdgeSegment& s : segments) {
         const cv::Point2f a = s.a, b = s.b;
         const float length = std::hypot(b.x - a.x, b.y - a.y);
         if (length <= 0)
@@ -361,6 +211,73 @@ double UnlikeDesk(const Quad& q, const cv::Mat& distance, int deskDistance)
     return total ? double(unlike) / total : 0;
 }
 
+// Median of each plane (of one or three) at the points inside the picture.
+cv::Vec3i MedianColour(const cv::Mat& planes, std::vector<cv::Point2f> points)
+{
+    std::array<std::vector<int>, 3> values;
+    for (const cv::Point2f& p : points) {
+        const cv::Point q(cvRound(p.x), cvRound(p.y));
+        if (q.x < 0 || q.y < 0 || q.x >= planes.cols || q.y >= planes.rows)
+            continue;
+        if (planes.channels() == 1) {
+            values[0].push_back(planes.at<uint8_t>(q));
+            continue;
+        }
+        const cv::Vec3b v = planes.at<cv::Vec3b>(q);
+        for (size_t c = 0; c < 3; ++c)
+            values[c].push_back(v[int(c)]);
+    }
+    cv::Vec3i median(0, 0, 0);
+    for (size_t c = 0; c < 3; ++c) {
+        if (values[c].empty())
+            continue;
+        std::nth_element(values[c].begin(), values[c].begin() + values[c].size() / 2, values[c].end());
+        median[int(c)] = values[c][values[c].size() / 2];
+    }
+    return median;
+}
+
+// Share of the quadrilateral's inner part (a sixth of its size away from every side)
+// that lies on an edge.
+double PrintShare(const Quad& q, const cv::Mat& edges)
+{
+    cv::Point2f centre(0, 0);
+    for (const cv::Point2f& c : q.corners)
+        centre += c * 0.25f;
+    std::vector<cv::Point> inner;
+    for (const cv::Point2f& c : q.corners) {
+        const cv::Point2f p = centre + (c - centre) * (2.0f / 3.0f);
+        inner.emplace_back(cvRound(p.x), cvRound(p.y));
+    }
+    const cv::Rect box = cv::boundingRect(inner) & cv::Rect(0, 0, edges.cols, edges.rows);
+    if (box.empty())
+        return 0;
+    cv::Mat mask(box.size(), CV_8UC1, cv::Scalar(0));
+    for (cv::Point& p : inner)
+        p -= box.tl();
+    cv::fillConvexPoly(mask, inner, cv::Scalar(255));
+    const int area = cv::countNonZero(mask);
+    if (area == 0)
+        return 0;
+    cv::Mat printed;
+    cv::bitwise_and(edges(box), mask, printed);
+    return double(cv::countNonZero(printed)) / area;
+}
+
+int ColourStep(cv::Vec3i a, cv::Vec3i b)
+{
+    // Weighted as the distance from the desk weighs them.
+    return std::abs(a[0] - b[0]) + 2 * std::abs(a[1] - b[1]) + 2 * std::abs(a[2] - b[2]);
+}
+
+// Longer over shorter side, from the means of opposite sides.
+double Aspect(const Quad& q)
+{
+    const auto side = [&](int i) { return cv::norm(q.corners[size_t((i + 1) % 4)] - q.corners[size_t(i)]); };
+    const double first = side(0) + side(2), second = side(1) + side(3);
+    return std::max(first, second) / std::max(1e-6, std::min(first, second));
+}
+
 bool Plausible(const Quad& q, const SegmentQuadLimits& limits)
 {
     if (!IsConvexQuad(q))
@@ -373,9 +290,7 @@ bool Plausible(const Quad& q, const SegmentQuadLimits& limits)
     SideLengthRange(q, shortest, longest);
     if (shortest < limits.minSide || QuadArea(q) < limits.minArea)
         return false;
-    const auto side = [&](int i) { return cv::norm(q.corners[size_t((i + 1) % 4)] - q.corners[size_t(i)]); };
-    const double first = side(0) + side(2), second = side(1) + side(3);
-    const double aspect = std::max(first, second) / std::min(first, second);
+    const double aspect = Aspect(q);
     return aspect >= kMinAspect && aspect <= kMaxAspect;
 }
 
@@ -436,6 +351,74 @@ Quad RefineOnEdges(const Quad& rough, const cv::Mat& edges)
 
 }  // namespace
 
+bool StandsApart(const Quad& q, const SegmentCues& cues)
+{
+    constexpr int kSteps = 8, kSideSamples = 12;
+    const cv::Mat& planes = cues.planes;
+    std::vector<cv::Point2f> inside;
+    for (int i = 0; i <= kSteps; ++i)
+        for (int j = 0; j <= kSteps; ++j) {
+            const float u = 0.15f + 0.7f * i / kSteps, v = 0.15f + 0.7f * j / kSteps;
+            const cv::Point2f top = q.corners[0] + (q.corners[1] - q.corners[0]) * u;
+            const cv::Point2f bottom = q.corners[3] + (q.corners[2] - q.corners[3]) * u;
+            inside.push_back(top + (bottom - top) * v);
+        }
+    const cv::Vec3i face = MedianColour(planes, inside);
+    if (face[0] < kMaxBlankDarkLightness && PrintShare(q, cues.edges) < kMinDarkPrintShare)
+        return false;
+    if (Aspect(q) > kMinReceiptAspect &&
+        (face[0] < kMinReceiptLightness || std::abs(face[1] - 128) + std::abs(face[2] - 128) > kMaxReceiptChroma))
+        return false;
+    double shortest = 0, longest = 0;
+    SideLengthRange(q, shortest, longest);
+    const float reach = std::max(3.0f, 0.1f * float(shortest));
+    cv::Point2f centre(0, 0);
+    for (const cv::Point2f& c : q.corners)
+        centre += c * 0.25f;
+    std::vector<cv::Point2f> around;
+    for (int k = 0; k < 4; ++k) {
+        const cv::Point2f a = q.corners[size_t(k)], b = q.corners[size_t((k + 1) % 4)];
+        const cv::Point2f d = b - a;
+        cv::Point2f normal(-d.y, d.x);
+        normal *= 1 / std::hypot(normal.x, normal.y);
+        if (normal.dot((a + b) * 0.5f - centre) < 0)
+            normal = -normal;
+        // Bands at three distances from the side, so that one lying along a printed
+        // line does not hide what lies beyond; their spacing matches no regular line
+        // pitch.
+        const std::array<float, 3> bands{reach, 1.6f * reach, 2.3f * reach};
+        // The side parts two colours: a side drawn along a line of the desk (a
+        // cutting mat's grid), or through the print of a page, has the same on both
+        // of its sides.
+        std::vector<cv::Point2f> within, beyond;
+        for (const float band : bands)
+            for (int s = 1; s < kSideSamples; ++s) {
+                const cv::Point2f p = a + d * (float(s) / kSideSamples);
+                within.push_back(p - normal * band);
+                beyond.push_back(p + normal * band);
+            }
+        if (ColourStep(MedianColour(planes, within), MedianColour(planes, beyond)) < kSameFaceStep)
+            return false;
+        for (const float band : bands) {
+            int continued = 0, seen = 0;
+            for (int s = 1; s < kSideSamples; ++s) {
+                const cv::Point2f p = a + d * (float(s) / kSideSamples) + normal * band;
+                const cv::Point r(cvRound(p.x), cvRound(p.y));
+                if (r.x < 0 || r.y < 0 || r.x >= planes.cols || r.y >= planes.rows)
+                    continue;
+                if (band == reach)
+                    around.push_back(p);
+                ++seen;
+                const cv::Vec3b v = planes.at<cv::Vec3b>(r);
+                continued += ColourStep(face, cv::Vec3i(v[0], v[1], v[2])) < kSameFaceStep;
+            }
+            if (seen && 2 * continued > seen)
+                return false;
+        }
+    }
+    return MedianColour(cues.solid, inside)[0] - MedianColour(cues.solid, around)[0] >= kMinSurroundStep;
+}
+
 std::vector<Quad> QuadsFromEdgeSegments(const SegmentCues& cues, const std::vector<Quad>& covered,
                                         const SegmentQuadLimits& limits)
 {
@@ -447,7 +430,7 @@ std::vector<Quad> QuadsFromEdgeSegments(const SegmentCues& cues, const std::vect
     cv::resize(cues.planes, planes, reducedSize, 0, 0, cv::INTER_AREA);
     cv::extractChannel(planes, lightness, 0);
     cv::resize(cues.distance, distance, reducedSize, 0, 0, cv::INTER_AREA);
-    const std::vector<SideLine> lines = SideLinesOf(SegmentsOf(lightness, distance, SearchArea(reducedSize, covered)));
+    const std::vector<SideLine> lines = SideLinesOf(StraightSegments(lightness, distance, SearchArea(reducedSize, covered)));
     const size_t n = lines.size();
     if (n < 4)
         return {};

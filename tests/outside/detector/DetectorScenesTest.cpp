@@ -93,6 +93,11 @@ TEST(DetectorScenes, FindsDocumentsAmongClutter)
         {229, {1600, 1200}},
         // Documents whose colour lies close to the desk's.
         {192, {640, 480}}, {205, {1600, 1200}},
+        // Documents that no outline shows, found from the straight segments of their
+        // sides: a receipt on a streaked laminate with a phone at its end, a receipt
+        // whose end touches a sticky note on a dark desk, a receipt on a streaked
+        // laminate beside a photo.
+        {461, {640, 480}}, {333, {1600, 1200}}, {549, {1600, 1200}},
     };
     InitialCrop(0);
     for (const ClutterCase& c : cases) {
