@@ -200,7 +200,11 @@ ShapeField ShapeFieldOf(const cv::Mat& ink, cv::Size field)
         return shape;
     shape.values = SoftenedField(ink, field);
     shape.values -= cv::mean(shape.values)[0];
+    // Paper alone leaves rounding residue, not a shape.
+    constexpr double kFlat = 1e-3;
     shape.norm = cv::norm(shape.values);
+    if (shape.norm < kFlat)
+        shape.norm = 0.0;
     return shape;
 }
 
