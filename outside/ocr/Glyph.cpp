@@ -132,7 +132,7 @@ GlyphTopology TopologyOf(const cv::Mat& ink)
     int largest = 0;
     for (int i = 1; i < count; ++i) {
         topology.pieces += stats.at<int>(i, cv::CC_STAT_AREA) * 20 >= total;
-        if (stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(largest, cv::CC_STAT_AREA) || largest == 0)
+        if (largest == 0 || stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(largest, cv::CC_STAT_AREA))
             largest = i;
     }
     topology.largestShare = largest > 0 ? double(stats.at<int>(largest, cv::CC_STAT_AREA)) / total : 0.0;

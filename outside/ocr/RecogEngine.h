@@ -12,8 +12,10 @@
 // drawn, are held below the confident level. A turned reading competes only as far as
 // it names a turn of its own: one that fits its reference turned back better than as
 // drawn does not, nor does a Latin symbol drawn in another number of pieces, or with
-// fewer holes, than the glyph has. Letters that touch each other (small print) are
-// read as a word and verified against the word drawn in the same fonts. Fragments
+// fewer holes, than the glyph has (but one that lacks only its marks, such as the dot
+// of an "i", does). Letters that touch each other (small print) are read as a word and
+// verified against the word drawn in the same fonts; a glyph as wide as high, which
+// may as well be a Chinese character, is first looked at by a quicker reading. Fragments
 // that are no symbol at any turn (rules and frame sides) are answered at once, without
 // a reading, and the vote's turns of a piece of a larger shape are not read. Blocks of
 // small print (in a frame, or lines run together at a low resolution) are answered by
