@@ -173,12 +173,17 @@ cv::Mat WithoutThinLines(const cv::Mat& distance, int width)
     return opened;
 }
 
-cv::Mat ColourMask(const cv::Mat& distance, int threshold)
+cv::Mat ClosedForMasks(const cv::Mat& opened)
+{
+    cv::Mat closed;
+    cv::morphologyEx(opened, closed, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
+    return closed;
+}
+
+cv::Mat ColourMask(const cv::Mat& closed, int threshold)
 {
     cv::Mat mask;
-    cv::threshold(distance, mask, threshold, 255, cv::THRESH_BINARY);
-    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
-    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
+    cv::threshold(closed, mask, threshold, 255, cv::THRESH_BINARY);
     return mask;
 }
 
