@@ -18,6 +18,9 @@ cv::Mat ReduceByBlocks(const cv::Mat& region, int factor);
 // yellow), each centred on 128.
 cv::Mat OpponentColour(const cv::Mat& bgr);
 
+// The same planes of the picture smoothed by a 3 × 3 Gaussian first.
+cv::Mat BlurredOpponentColour(const cv::Mat& bgr);
+
 // Colour distance of every pixel from the desk, whose colour is the median of a
 // border band `band` pixels wide.
 cv::Mat DeskDistance(const cv::Mat& planes, int band);

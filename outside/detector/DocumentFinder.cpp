@@ -385,12 +385,8 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     const int factor = std::max(1, static_cast<int>(std::lround(double(region.width) / kWorkWidth)));
     // Block averaging already suppresses noise; a frame used at full size is smoothed
     // into a copy (the caller's frame is never written).
-    cv::Mat small;
-    if (factor == 1)
-        cv::GaussianBlur(ToBgr(frame(region)), small, {3, 3}, 0);
-    else
-        small = ReduceByBlocks(frame(region), factor);
-    const cv::Mat planes = OpponentColour(small);
+    const cv::Mat planes =
+        factor == 1 ? BlurredOpponentColour(ToBgr(frame(region))) : OpponentColour(ReduceByBlocks(frame(region), factor));
 
     const int band = std::max(3, std::min(planes.cols, planes.rows) / 40);
     Cues cues;
