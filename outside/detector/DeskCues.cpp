@@ -103,17 +103,17 @@ cv::Mat ReduceByBlocks(const cv::Mat& region, int factor)
 // Lightness and two opponent colour channels (red against green, blue against
 // yellow), each centred on 128: cheap to compute and enough to tell paper, cards and
 // photos from a desk.
-cv::Mat OpponentColour(const cv::Mat& bgr)
+cv::Mat OpponentColour(const cv::Mat& bgr, cv::Mat& lightness)
 {
     cv::Mat planes;
-    OpponentColourRows(bgr, planes);
+    OpponentColourRows(bgr, planes, lightness);
     return planes;
 }
 
-cv::Mat BlurredOpponentColour(const cv::Mat& bgr)
+cv::Mat BlurredOpponentColour(const cv::Mat& bgr, cv::Mat& lightness)
 {
     cv::Mat planes;
-    BlurredOpponentColourRows(bgr, planes);
+    BlurredOpponentColourRows(bgr, planes, lightness);
     return planes;
 }
 
@@ -174,11 +174,9 @@ cv::Mat ColourMask(const cv::Mat& closed, int threshold)
 
 // Edges of the lightness and of the colour distance from the desk, which also shows
 // a coloured card on a desk of the same lightness.
-cv::Mat EdgeMask(const cv::Mat& planes, const cv::Mat& distance)
+cv::Mat EdgeMask(const cv::Mat& lightness, const cv::Mat& distance)
 {
-    cv::Mat lightness;
-    cv::extractChannel(planes, lightness, 0);
-    cv::Mat edges(planes.size(), CV_8UC1, cv::Scalar(0));
+    cv::Mat edges(lightness.size(), CV_8UC1, cv::Scalar(0));
     OrThinGradientEdges(lightness, kLightnessEdge, edges);
     OrThinGradientEdges(distance, kDistanceEdge, edges);
     cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));

@@ -385,14 +385,15 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     const int factor = std::max(1, static_cast<int>(std::lround(double(region.width) / kWorkWidth)));
     // Block averaging already suppresses noise; a frame used at full size is smoothed
     // into a copy (the caller's frame is never written).
-    const cv::Mat planes =
-        factor == 1 ? BlurredOpponentColour(ToBgr(frame(region))) : OpponentColour(ReduceByBlocks(frame(region), factor));
+    cv::Mat lightness;
+    const cv::Mat planes = factor == 1 ? BlurredOpponentColour(ToBgr(frame(region)), lightness)
+                                       : OpponentColour(ReduceByBlocks(frame(region), factor), lightness);
 
     const int band = std::max(3, std::min(planes.cols, planes.rows) / 40);
     Cues cues;
     cues.planes = planes;
     cues.distance = DeskDistance(planes, band);
-    cues.edges = EdgeMask(planes, cues.distance);
+    cues.edges = EdgeMask(lightness, cues.distance);
     cues.minArea = std::max(200.0, kMinAreaShare * planes.cols * planes.rows);
     // Thin lines of the desk (a cutting mat's grid) raise its spread and join the
     // documents into one net; without them the threshold comes down to what sets a
