@@ -225,28 +225,51 @@ struct Candidate {
     double score = 0;
 };
 
-// Share of the quadrilateral that the region inside the outline covers.
-double CoveredShare(const Quad& q, const std::vector<cv::Point>& outline)
-{
-    std::vector<cv::Point> corners;
-    for (const cv::Point2f& c : q.corners)
-        corners.emplace_back(cvRound(c.x), cvRound(c.y));
-    const cv::Rect box = cv::boundingRect(corners);
-    cv::Mat quadMask(box.size(), CV_8U, cv::Scalar(0)), outlineMask(box.size(), CV_8U, cv::Scalar(0));
-    for (cv::Point& c : corners)
-        c -= box.tl();
-    cv::fillConvexPoly(quadMask, corners, cv::Scalar(255));
-    cv::drawContours(outlineMask, std::vector<std::vector<cv::Point>>{outline}, 0, cv::Scalar(255), cv::FILLED, cv::LINE_8,
-                     cv::noArray(), INT_MAX, -box.tl());
-    const int inside = cv::countNonZero(quadMask);
-    return inside ? double(cv::countNonZero(quadMask & outlineMask)) / inside : 0;
-}
+// The region inside an outline, filled once over the outline's bounding box for all
+// the quadrilaterals judged against it.
+class COutlineRegion {
+public:
+    explicit COutlineRegion(const std::vector<cv::Point>& outline) : outline_(outline) {}
+
+    // Share of the quadrilateral that the region covers.
+    double CoveredShare(const Quad& q)
+    {
+        if (filled_.empty()) {
+            box_ = cv::boundingRect(outline_);
+            filled_ = cv::Mat(box_.size(), CV_8U, cv::Scalar(0));
+            cv::drawContours(filled_, std::vector<std::vector<cv::Point>>{outline_}, 0, cv::Scalar(255), cv::FILLED,
+                             cv::LINE_8, cv::noArray(), INT_MAX, -box_.tl());
+        }
+        std::vector<cv::Point> corners;
+        for (const cv::Point2f& c : q.corners)
+            corners.emplace_back(cvRound(c.x), cvRound(c.y));
+        const cv::Rect box = cv::boundingRect(corners);
+        cv::Mat quadMask(box.size(), CV_8U, cv::Scalar(0));
+        for (cv::Point& c : corners)
+            c -= box.tl();
+        cv::fillConvexPoly(quadMask, corners, cv::Scalar(255));
+        const int inside = cv::countNonZero(quadMask);
+        if (inside == 0)
+            return 0;
+        const cv::Rect common = box & box_;
+        if (common.empty())
+            return 0;
+        cv::Mat both;
+        cv::bitwise_and(quadMask(common - box.tl()), filled_(common - box_.tl()), both);
+        return double(cv::countNonZero(both)) / inside;
+    }
+
+private:
+    const std::vector<cv::Point>& outline_;
+    cv::Rect box_;
+    cv::Mat filled_;
+};
 
 // The rough outline of a document made exact and judged. `ownOutline`: the outline is
 // the document's alone, so its area must match the quadrilateral's; otherwise other
 // objects join it and the outline need only cover the quadrilateral.
 std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Point>& outline, bool ownOutline,
-                                   const Cues& cues)
+                                   const Cues& cues, COutlineRegion* region = nullptr)
 {
     const cv::Mat& planes = cues.planes;
     const cv::Mat& distance = cues.distance;
@@ -261,7 +284,10 @@ std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Poin
     const double area = QuadArea(quad);
     if (area < minArea || SpansTheRegion(quad, planes.size()))
         return std::nullopt;
-    const double fill = ownOutline ? cv::contourArea(outline) / area : CoveredShare(quad, outline);
+    std::optional<COutlineRegion> ownRegion;
+    if (!ownOutline && !region)
+        region = &ownRegion.emplace(outline);
+    const double fill = ownOutline ? cv::contourArea(outline) / area : region->CoveredShare(quad);
     double shortest = 0, longest = 0, smallestAngle = 0, largestAngle = 0;
     SideLengthRange(quad, shortest, longest);
     InteriorAngleRange(quad, smallestAngle, largestAngle);
@@ -325,8 +351,9 @@ void FitCandidates(const std::vector<cv::Point>& outline, const Cues& cues, std:
     // document's, but the straight runs of its sides still are. Where it joins two
     // documents, each of them is a candidate of its own; of overlapping ones the best
     // supported stays later.
+    COutlineRegion region(outline);
     for (const Quad& rough : QuadsFromStraightRuns(outline, kMinSide, kRunHypotheses))
-        if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, cues))
+        if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, cues, &region))
             out.push_back(*c);
 }
 
