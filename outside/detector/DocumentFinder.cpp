@@ -1,6 +1,7 @@
 #include "outside/detector/DocumentFinder.h"
 
 #include "outside/detector/DeskCues.h"
+#include "outside/detector/OutlineHull.h"
 #include "outside/detector/SideLines.h"
 #include "outside/detector/SideRefinement.h"
 
@@ -321,8 +322,7 @@ std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Poin
 // The quadrilateral of the outline's convex hull.
 std::optional<Quad> HullQuad(const std::vector<cv::Point>& outline)
 {
-    std::vector<cv::Point> hull;
-    cv::convexHull(outline, hull);
+    const std::vector<cv::Point> hull = ConvexHullOf(outline);
     const double perimeter = cv::arcLength(hull, true);
     std::vector<cv::Point> poly;
     for (double eps = 0.01; eps <= 0.06; eps += 0.005) {
