@@ -518,10 +518,8 @@ TEST(RecogEngine, PrintInATableOrOnADarkBarTellsItsTurnByItsLines)
             }
             const int upright = (4 - presented) % 4;
             EXPECT_GT(confidence[upright], 0.3f) << c.name << " presented " << presented;
-            for (int k = 0; k < 4; ++k) {
-                if (k != upright)
-                    EXPECT_LE(confidence[k], 0.3f) << c.name << " presented " << presented << " turn " << k;
-            }
+            for (int k = 1; k < 4; ++k)
+                EXPECT_LE(confidence[(upright + k) % 4], 0.3f) << c.name << " presented " << presented << " turn " << k;
         }
     }
     EXPECT_EQ(reads, 0);
