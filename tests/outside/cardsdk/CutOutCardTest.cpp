@@ -124,7 +124,8 @@ TEST_F(CutOutCard, DetectorCutOfAPhotographReads)
 
 // Fronts of the second and third generated kinds, photographed by hand: a name with the
 // middle dot the recogniser cannot produce, names and division names with characters it
-// cannot produce (which the glyph matcher must put back), addresses of three lines.
+// cannot produce (which the glyph matcher must put back), addresses of three lines,
+// misread words of streets and house numbers.
 TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
 {
     struct Case {
@@ -142,6 +143,10 @@ TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
         {132, Second, "隗远, 谯城区"},
         {132, Third, "禚俊, 郫都区, condensed bold face"},
         {117, Third, "郭玹, 阆中市圳头社区"},
+        {206, Second, "胜利西巷, 巷 read as 埠"},
+        {246, Second, "13幢3单元950室, 幢 read as 由"},
+        {232, Third, "上饶市鄱阳县 read as 上饮市郡阳县: the ID number's county decides"},
+        {239, Third, "黟县 read as 网县, as near 歙县"},
     };
     CCardRecogniser recogniser(*reader_);
     for (const Case& c : cases) {
