@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -237,6 +238,20 @@ std::string WithMiddleDot(const std::string& name, double share)
     return ToUtf8(chars.substr(0, before) + U"·" + chars.substr(before));
 }
 
+std::string Text(const std::vector<MatchedGlyph>& glyphs)
+{
+    std::u32string text;
+    for (const MatchedGlyph& g : glyphs)
+        text += g.c;
+    return ToUtf8(text);
+}
+
+// Whether the picture of the glyph at a position looks like a character.
+std::function<bool(size_t, char32_t)> Alike(const std::vector<MatchedGlyph>& glyphs)
+{
+    return [&glyphs](size_t i, char32_t c) { return i < glyphs.size() && glyphs[i].alike.find(c) != std::u32string::npos; };
+}
+
 }  // namespace
 
 int CCardRecogniser::DecideSide(const cv::Mat& cardGrey)
@@ -359,15 +374,9 @@ std::string CCardRecogniser::ReadAddress(const cv::Mat& grey)
     std::string best;
     int bestLevels = -1;
     for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.5, Look::Sharpened}, {1.25, Look::Binary}}) {
-        const cv::Mat crop = Crop(grey, kAddressRegion, scale, look);
-        std::vector<MatchedGlyph> glyphs = matcher_.Match(crop, reader_.ReadGlyphs(crop, Script::Chinese, Layout::Block));
-        std::erase_if(glyphs, [](const MatchedGlyph& g) { return !IsAddressCharacter(g.c); });
-        std::u32string text;
-        for (const MatchedGlyph& g : glyphs)
-            text += g.c;
-        const std::string address = CorrectPlaceNames(
-            ToUtf8(text), [this](char32_t c) { return reader_.CanRead(Script::Chinese, c); },
-            [&glyphs](size_t i, char32_t c) { return i < glyphs.size() && glyphs[i].alike.find(c) != std::u32string::npos; });
+        const std::vector<MatchedGlyph> glyphs =
+            ReadMatched(Crop(grey, kAddressRegion, scale, look), Layout::Block, IsAddressCharacter);
+        const std::string address = CorrectPlaceNames(Text(glyphs), Readable(), Alike(glyphs));
         const int levels = DivisionLevels(address);
         if (levels > bestLevels) {
             best = address;
@@ -379,6 +388,18 @@ std::string CCardRecogniser::ReadAddress(const cv::Mat& grey)
     return best;
 }
 
+std::vector<MatchedGlyph> CCardRecogniser::ReadMatched(const cv::Mat& crop, Layout layout, bool (*keep)(char32_t))
+{
+    std::vector<MatchedGlyph> glyphs = matcher_.Match(crop, reader_.ReadGlyphs(crop, Script::Chinese, layout));
+    std::erase_if(glyphs, [keep](const MatchedGlyph& g) { return !keep(g.c); });
+    return glyphs;
+}
+
+std::function<bool(char32_t)> CCardRecogniser::Readable() const
+{
+    return [this](char32_t c) { return reader_.CanRead(Script::Chinese, c); };
+}
+
 std::string CCardRecogniser::ReadChinese(const cv::Mat& crop, Layout layout)
 {
     return ToUtf8(matcher_.Correct(crop, reader_.ReadGlyphs(crop, Script::Chinese, layout)));
@@ -386,7 +407,8 @@ std::string CCardRecogniser::ReadChinese(const cv::Mat& crop, Layout layout)
 
 void CCardRecogniser::ReadBack(const cv::Mat& grey, CardReading& out)
 {
-    out.authority = KeepHanzi(ReadChinese(Crop(grey, kAuthorityRegion), Layout::Line));
+    const std::vector<MatchedGlyph> glyphs = ReadMatched(Crop(grey, kAuthorityRegion), Layout::Line, IsHanzi);
+    out.authority = CorrectAuthority(Text(glyphs), Readable(), Alike(glyphs));
     const std::string validity =
         reader_.Read(Crop(grey, kValidityRegion), Script::Chinese, Layout::Line, "0123456789.-长期");
     std::string digits;

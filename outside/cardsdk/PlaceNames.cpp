@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace pell::cardsdk {
@@ -25,6 +26,9 @@ struct Divisions {
     // Every name of the second level (prefectures, counties directly under a province)
     // and of the third (counties), wherever they lie.
     std::vector<std::u32string> second, third;
+    // The public-security bureaus' places: every prefecture, and every province-level
+    // city or province for the counties directly under it.
+    std::vector<std::pair<std::u32string, const std::vector<std::u32string>*>> offices;
 };
 
 // One line of the data a prefecture: province, prefecture ("-" for none) and its
@@ -58,7 +62,7 @@ std::vector<Province> Parse(std::string_view data)
 const Divisions& AllDivisions()
 {
     static const Divisions divisions = [] {
-        Divisions d{Parse(kPlaceNames), {}, {}};
+        Divisions d{Parse(kPlaceNames), {}, {}, {}};
         for (const Province& p : d.provinces)
             for (const Prefecture& prefecture : p.prefectures) {
                 if (prefecture.name.empty())
@@ -67,6 +71,9 @@ const Divisions& AllDivisions()
                     d.second.push_back(prefecture.name);
                 d.third.insert(d.third.end(), prefecture.counties.begin(), prefecture.counties.end());
             }
+        for (const Province& p : d.provinces)
+            for (const Prefecture& prefecture : p.prefectures)
+                d.offices.emplace_back(prefecture.name.empty() ? p.name : prefecture.name, &prefecture.counties);
         return d;
     }();
     return divisions;
@@ -140,16 +147,154 @@ void Take(std::u32string& text, size_t& at, const std::u32string& name)
     at += name.size();
 }
 
+// A difference costs half where the division's character is one the recogniser cannot
+// produce, and half again where the picture at that position looks like it.
+Difference Weighed(const std::function<bool(char32_t)>& readable, const std::function<bool(size_t, char32_t)>& alike)
+{
+    return [&readable, &alike](size_t position, char32_t c) {
+        const double cost = readable(c) ? 1.0 : 0.5;
+        return alike && alike(position, c) ? cost / 2 : cost;
+    };
+}
+
+// The cost of reading `name` as all of `text` from `at` on (of `length` characters),
+// one difference a character as Cost counts; infinite for another length.
+double WholeCost(const std::u32string& name, std::u32string_view text, size_t at, size_t length,
+                 const Difference& difference)
+{
+    if (name.size() != length)
+        return std::numeric_limits<double>::infinity();
+    double cost = 0;
+    for (size_t i = 0; i < length; ++i)
+        if (text[at + i] != name[i])
+            cost += difference(at + i, name[i]);
+    return cost;
+}
+
+// Where `word` may stand in `text`, as (start, length as read): spelt as it is, with
+// one character misread, or with one lost.
+std::vector<std::pair<size_t, size_t>> WordSpans(std::u32string_view text, std::u32string_view word)
+{
+    std::vector<std::pair<size_t, size_t>> spans;
+    for (size_t at = 0; at + word.size() <= text.size(); ++at) {
+        size_t same = 0;
+        for (size_t i = 0; i < word.size(); ++i)
+            same += text[at + i] == word[i] ? 1 : 0;
+        if (same + 1 >= word.size())
+            spans.emplace_back(at, word.size());
+    }
+    for (size_t lost = 0; lost < word.size(); ++lost) {
+        const std::u32string shorter = std::u32string(word.substr(0, lost)) + std::u32string(word.substr(lost + 1));
+        for (size_t at = 0; at + shorter.size() <= text.size(); ++at)
+            if (text.substr(at, shorter.size()) == shorter)
+                spans.emplace_back(at, shorter.size());
+    }
+    return spans;
+}
+
+struct Candidate {
+    std::u32string text;
+    double cost = 0;
+};
+
+// The unique nearest of several parses; none where two different texts are as near.
+std::optional<Candidate> Nearest(const std::vector<Candidate>& parses)
+{
+    const auto best = std::min_element(parses.begin(), parses.end(),
+                                       [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    if (best == parses.end() || std::any_of(parses.begin(), parses.end(), [&](const Candidate& p) {
+            return p.cost == best->cost && p.text != best->text;
+        }))
+        return std::nullopt;
+    return *best;
+}
+
+constexpr std::u32string_view kBureau = U"公安局";
+constexpr std::u32string_view kBranch = U"分局";
+
+// The authority read with "公安局" at `bureauAt` (`bureauLength` characters as read).
+std::optional<Candidate> ParseAuthority(const std::u32string& text, size_t bureauAt, size_t bureauLength,
+                                    const Difference& difference)
+{
+    const Divisions& d = AllDivisions();
+    const double bureauCost = text.substr(bureauAt, bureauLength) == kBureau ? 0 : 1;
+    // A province spelt as it is may stand before the prefecture.
+    size_t placeAt = 0;
+    for (const Province& p : d.provinces)
+        if (p.name.size() < bureauAt && text.compare(0, p.name.size(), p.name) == 0)
+            placeAt = p.name.size();
+    const size_t placeLength = bureauAt - placeAt;
+    const std::u32string place = text.substr(placeAt, placeLength);
+    const size_t after = bureauAt + bureauLength;
+    if (placeLength == 0)
+        return std::nullopt;
+    const auto compose = [&](const std::u32string& office, const std::u32string& county, bool branch) {
+        std::u32string out = text.substr(0, placeAt) + office + std::u32string(kBureau) + county;
+        return branch ? out + std::u32string(kBranch) : out;
+    };
+    std::vector<Candidate> parses;
+    if (after == text.size()) {
+        // "<county>公安局" (or a prefecture's own bureau).
+        if (std::find(d.third.begin(), d.third.end(), place) != d.third.end() ||
+            std::any_of(d.offices.begin(), d.offices.end(), [&](const auto& o) { return o.first == place; }))
+            return Candidate{compose(place, U"", false), bureauCost};
+        for (const auto* names : {&d.third, &d.second})
+            for (const std::u32string& name : *names) {
+                const double cost = WholeCost(name, text, placeAt, placeLength, difference);
+                if (cost <= AllowedCost(placeLength))
+                    parses.push_back({compose(name, U"", false), bureauCost + cost});
+            }
+        return Nearest(parses);
+    }
+    // "<prefecture>公安局<county>分局", "分局" with one character misread or lost.
+    size_t branchLength = 0;
+    double branchCost = 1;
+    if (text.size() >= after + 2 && text.compare(text.size() - 2, 2, kBranch) == 0) {
+        branchLength = 2;
+        branchCost = 0;
+    } else if (text.size() >= after + 2 && (text.back() == kBranch[1] || text[text.size() - 2] == kBranch[0])) {
+        branchLength = 2;
+    } else if (text.back() == kBranch[1]) {
+        branchLength = 1;
+    } else {
+        return std::nullopt;
+    }
+    const size_t countyLength = text.size() - branchLength - after;
+    if (countyLength == 0)
+        return std::nullopt;
+    const std::u32string county = text.substr(after, countyLength);
+    const double tokens = bureauCost + branchCost;
+    const bool placeExact =
+        std::any_of(d.offices.begin(), d.offices.end(), [&](const auto& o) { return o.first == place; });
+    const bool countyExact = std::find(d.third.begin(), d.third.end(), county) != d.third.end();
+    if (placeExact && countyExact)  // kept even where the county lies elsewhere
+        return Candidate{compose(place, county, true), tokens};
+    // Misread names: the prefecture and one of its counties, nearest together; a name
+    // spelt as it is stays and lets its partner differ in one character more.
+    for (const auto& [office, counties] : d.offices) {
+        if (placeExact && office != place)
+            continue;
+        const double officeCost = office == place ? 0 : WholeCost(office, text, placeAt, placeLength, difference);
+        if (officeCost > AllowedCost(placeLength) + (countyExact ? 1 : 0))
+            continue;
+        for (const std::u32string& c : *counties) {
+            if (countyExact && c != county)
+                continue;
+            const double countyCost = c == county ? 0 : WholeCost(c, text, after, countyLength, difference);
+            if (countyCost <= AllowedCost(countyLength) + (placeExact ? 1 : 0))
+                parses.push_back({compose(office, c, true), tokens + officeCost + countyCost});
+        }
+    }
+    return Nearest(parses);
+}
+
 }  // namespace
 
 std::string CorrectPlaceNames(std::string_view address, const std::function<bool(char32_t)>& readable,
                               const std::function<bool(size_t, char32_t)>& alike)
 {
     std::u32string text = DecodeUtf8(address);
-    const Difference difference = [&](size_t position, char32_t c) {
-        const double cost = readable(c) ? 1.0 : 0.5;
-        return alike && alike(position, c) ? cost / 2 : cost;
-    };
+    const Difference difference = Weighed(readable, alike);
     const Divisions& divisions = AllDivisions();
     std::vector<const std::u32string*> names;
     for (const Province& p : divisions.provinces)
@@ -213,6 +358,24 @@ std::string CorrectPlaceNames(std::string_view address, const std::function<bool
     }
     std::string out;
     for (char32_t c : text)
+        out += EncodeUtf8(c);
+    return out;
+}
+
+std::string CorrectAuthority(std::string_view authority, const std::function<bool(char32_t)>& readable,
+                             const std::function<bool(size_t, char32_t)>& alike)
+{
+    const std::u32string text = DecodeUtf8(authority);
+    const Difference difference = Weighed(readable, alike);
+    std::vector<Candidate> parses;
+    for (const auto& [at, length] : WordSpans(text, kBureau))
+        if (const std::optional<Candidate> candidate = ParseAuthority(text, at, length, difference))
+            parses.push_back(*candidate);
+    const std::optional<Candidate> chosen = Nearest(parses);
+    if (!chosen)
+        return std::string(authority);
+    std::string out;
+    for (char32_t c : chosen->text)
         out += EncodeUtf8(c);
     return out;
 }

@@ -29,4 +29,16 @@ std::string CorrectPlaceNames(std::string_view address, const std::function<bool
 // prefecture, or one directly under the province).
 int DivisionLevels(std::string_view address);
 
+// `authority` (UTF-8, Chinese characters only) put right as the issuing authority of
+// a card is printed: "<prefecture>公安局<county>分局" (a province-level city stands for
+// the prefecture) or "<county>公安局". The county must lie in the prefecture, which
+// decides between names equally near either alone; a name spelt as a division is kept,
+// and a misread one is replaced by the one division that is nearest within the bounds
+// CorrectPlaceNames keeps (one more where its partner is spelt as it is). One misread or
+// lost character of "公安局" and of "分局" is put back with them. Anything that does not
+// parse so stays as read. `readable` and `alike` (positions in `authority`) weigh the
+// differences as in CorrectPlaceNames.
+std::string CorrectAuthority(std::string_view authority, const std::function<bool(char32_t)>& readable,
+                             const std::function<bool(size_t, char32_t)>& alike = {});
+
 }  // namespace pell::cardsdk
