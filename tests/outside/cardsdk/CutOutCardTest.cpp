@@ -166,6 +166,39 @@ TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
     }
 }
 
+// Hand-held photographs whose desk hides the card from a grey picture: a beige desk
+// about as bright as the card, and checked cloths whose squares join up into an outline
+// around most of the picture.
+TEST_F(CutOutCard, HandHeldCardsOnDesksThatHideThemAreFound)
+{
+    struct Case {
+        unsigned seed;
+        bool front;
+        const char* desk;
+    };
+    const Case cases[] = {
+        {14, true, "light desk of the card's brightness"},
+        {30, true, "light desk of the card's brightness"},
+        {9, false, "checked cloth"},
+        {25, false, "checked cloth"},
+    };
+    CCardRecogniser recogniser(*reader_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.desk);
+        cardgen::CVariedCard varied(c.seed);
+        const cardgen::CardIdentity id = varied.Next();
+        const cardgen::HandHeldShot shot =
+            cardgen::HandHeldPhoto(cardgen::RenderVariedCard(id, c.front, varied.Rng()), varied.Rng());
+        CardReading read;
+        EXPECT_TRUE(recogniser.Recognise(shot.picture, read));
+        EXPECT_EQ(read.front, c.front);
+        if (c.front)
+            EXPECT_EQ(read.idNumber, id.idNumber);
+        else
+            EXPECT_EQ(read.validFrom, id.validFrom);
+    }
+}
+
 TEST_F(CutOutCard, PictureWithoutACardIsNotRead)
 {
     CCardRecogniser recogniser(*reader_);
