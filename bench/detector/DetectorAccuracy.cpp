@@ -1,16 +1,18 @@
-// Accuracy and speed of libCropMutiRect.so on two independently generated families of
-// desk scenes (plain desks, and cluttered desks photographed by hand): share of
+// Accuracy and speed of libCropMutiRect.so on three independently generated families
+// of desk scenes (plain desks, cluttered desks photographed by hand, and desks as a
+// phone photographs them, written apart from the other two): share of
 // documents found, mean corner error in % of the frame diagonal, false documents in
 // the scenes and on empty desks, and the median time of one detection on one core at
-// 2592 × 1944 and 640 × 480; the two families side by side at the end. Each family is
+// 2592 × 1944 and 640 × 480; the families side by side at the end. Each family is
 // measured twice: on the seeds the detector was tuned on, and on as many further seeds
 // (the tuning seeds plus an offset) that no tuning looked at.
-// Usage: pell_detector_accuracy [scenes per size] [empty desks] [-f plain|cluttered: that
+// Usage: pell_detector_accuracy [scenes per size] [empty desks] [-f plain|cluttered|photo: that
 //        family only] [-v: list the scenes with misses] [-d folder: also write those
 //        scenes there as PNG, true corners green, detections red] [-u offset: of the
 //        unseen seeds, default 1000000; 0: none]
 
 #include "bench/clutter/ClutterScene.h"
+#include "bench/detector/PhotoDeskScene.h"
 #include "bench/scenes/DeskScene.h"
 #include "bench/scenes/SceneScore.h"
 #include "bench/support/MedianTiming.h"
@@ -272,8 +274,25 @@ int main(int argc, char** argv)
     cluttered.emptySizes[0] = {1600, 1200};
     cluttered.emptySizes[1] = {640, 480};
 
+    Family photo;
+    photo.name = "photo";
+    photo.generate = [](uint32_t seed, cv::Size size, int documents) {
+        photodesk::PhotoDeskOptions options;
+        options.size = size;
+        if (documents >= 0)
+            options.minDocuments = options.maxDocuments = documents;
+        return photodesk::GeneratePhotoDeskScene(seed, options);
+    };
+    photo.sizes = {{1600, 1200}, {640, 480}};
+    photo.seed = [](cv::Size size, int i) {
+        return 9000000u + 1000u * static_cast<uint32_t>(size.width) + static_cast<uint32_t>(i);
+    };
+    photo.emptySeed = 9900000u;
+    photo.emptySizes[0] = {1600, 1200};
+    photo.emptySizes[1] = {640, 480};
+
     std::vector<std::pair<std::string, Figures>> columns;
-    for (const Family* family : {&plain, &cluttered}) {
+    for (const Family* family : {&plain, &cluttered, &photo}) {
         if (!run.onlyFamily.empty() && run.onlyFamily != family->name)
             continue;
         columns.emplace_back(family->name, Measure(*family, run, 0));

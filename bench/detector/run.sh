@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Prints the document detector's figures on the two generated scene families (plain
-# desks, cluttered desks photographed by hand), side by side: share of documents found,
+# Prints the document detector's figures on the three generated scene families (plain
+# desks, cluttered desks photographed by hand, desks as a phone photographs them), side
+# by side: share of documents found,
 # mean corner error in % of the frame diagonal, false documents in the scenes and on
 # empty desks, and the median time of one detection on one core at 2592 x 1944 and
 # 640 x 480.
 # Each family is measured on its tuning seeds and, beside them, on unseen seeds.
 # Usage: bench/detector/run.sh [build folder] [scenes per size] [empty desks] [-v] [-d folder]
-#        [-f plain|cluttered] [-u unseen seed offset, 0: none]
+#        [-f plain|cluttered|photo] [-u unseen seed offset, 0: none]
 set -euo pipefail
 build=${1:-build}
 for program in pell_detector_accuracy pell_detector_speed; do

@@ -1,6 +1,7 @@
 // The detector as a black box on a small set of generated desk scenes.
 
 #include "bench/clutter/ClutterScene.h"
+#include "bench/detector/PhotoDeskScene.h"
 #include "bench/scenes/DeskScene.h"
 #include "bench/scenes/SceneScore.h"
 #include "outside/detector/CropMutiRect.h"
@@ -140,6 +141,16 @@ TEST(DetectorScenes, GeneratorIsReproducible)
     const scenes::DeskScene d = clutter::GenerateClutterScene(42, clutterOptions),
                             e = clutter::GenerateClutterScene(42, clutterOptions);
     EXPECT_EQ(cv::norm(d.image, e.image, cv::NORM_INF), 0);
+
+    photodesk::PhotoDeskOptions photoOptions;
+    photoOptions.size = {320, 240};
+    photoOptions.realPages = false;
+    const scenes::DeskScene f = photodesk::GeneratePhotoDeskScene(42, photoOptions),
+                            g = photodesk::GeneratePhotoDeskScene(42, photoOptions),
+                            h = photodesk::GeneratePhotoDeskScene(43, photoOptions);
+    EXPECT_EQ(cv::norm(f.image, g.image, cv::NORM_INF), 0);
+    EXPECT_GT(cv::norm(f.image, h.image, cv::NORM_INF), 0);
+    ASSERT_EQ(f.documents.size(), g.documents.size());
 }
 
 }  // namespace
