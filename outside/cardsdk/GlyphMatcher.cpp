@@ -37,10 +37,12 @@ constexpr float kLeast = 0.955f;
 // a replacement must then be likelier still.
 constexpr float kCutDoubt = 0.9f;
 constexpr float kLeastAfterDoubt = 0.965f;
+// Neighbouring cells at least this like their characters show the line cut well.
+constexpr float kNeighboursCutWell = 0.92f;
 // A character the recogniser can produce but did not takes the place of the one it
 // read only on stronger evidence.
-constexpr float kMarginReadable = 0.025f;
-constexpr float kLeastReadable = 0.975f;
+constexpr float kMarginReadable = 0.02f;
+constexpr float kLeastReadable = 0.97f;
 // A character's height, as a share of the line's tall characters, may differ this much
 // from its template's.
 constexpr float kHeightTolerance = 0.15f;
@@ -392,6 +394,20 @@ const std::vector<int>& CGlyphTemplates::Rows(char32_t c) const
     return it == rows_.end() ? none : it->second;
 }
 
+namespace {
+
+// How like one cell is to the character read there and to the likest templates.
+struct CellMatch {
+    bool valid = false;
+    float read = -1;        // the likest template of the character read
+    float best = -1;        // the likest template the recogniser cannot produce
+    float bestAny = -1;     // the likest template of all
+    char32_t bestChar = 0, bestAnyChar = 0;
+    std::u32string alike;   // the characters near the likest, likest first
+};
+
+}  // namespace
+
 std::u32string CGlyphMatcher::Correct(const cv::Mat& grey, const std::vector<ReadGlyph>& glyphs)
 {
     std::u32string text;
@@ -418,6 +434,9 @@ std::vector<MatchedGlyph> CGlyphMatcher::Match(const cv::Mat& grey, const std::v
     std::vector<cv::Rect> cells(glyphs.size());
     std::vector<float> shares(glyphs.size(), 1.0f);
     PlaceCells(ink, glyphs, cells, shares);
+    // First every cell's likeness to the character read and to the likest templates,
+    // then the decisions, which weigh how well the neighbouring cells were cut.
+    std::vector<CellMatch> found(glyphs.size());
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const ReadGlyph& g = glyphs[i];
         if (!IsHanzi(g.c))
@@ -428,51 +447,67 @@ std::vector<MatchedGlyph> CGlyphMatcher::Match(const cv::Mat& grey, const std::v
         const cv::Mat scores = templates.Similarities(GlyphShape(ink(box)));
         if (scores.empty())
             continue;
+        CellMatch& f = found[i];
+        f.valid = true;
         const float* s = scores.ptr<float>();
-        float read = -1;
         for (int row : templates.Rows(g.c))
-            read = std::max(read, s[row]);
-        float best = -1, bestAny = -1;
-        char32_t bestChar = 0, bestAnyChar = 0;
+            f.read = std::max(f.read, s[row]);
+        std::vector<std::pair<float, char32_t>> near;
         for (size_t row = 0; row < templates.Size(); ++row) {
-            if (std::abs(templates.HeightShare(row) - shares[i]) > kHeightTolerance)
+            if (std::abs(templates.HeightShare(row) - shares[i]) > kHeightTolerance || !templates.Whole(row))
                 continue;
-            if (!templates.Whole(row))
-                continue;
-            if (s[row] > bestAny) {
-                bestAny = s[row];
-                bestAnyChar = templates.Character(row);
+            if (s[row] > f.bestAny) {
+                f.bestAny = s[row];
+                f.bestAnyChar = templates.Character(row);
             }
-            if (unreadable_[row] && s[row] > best) {
-                best = s[row];
-                bestChar = templates.Character(row);
+            if (unreadable_[row] && s[row] > f.best) {
+                f.best = s[row];
+                f.bestChar = templates.Character(row);
             }
         }
-        // The surer the recogniser was, the clearer the matcher's lead must be.
-        // A picture unlike the character read may be a character cut wrongly: it must
-        // then be very like its replacement.
+        const float alike = std::max(f.read, f.bestAny) - kAlike;
+        for (size_t row = 0; row < templates.Size(); ++row)
+            if (s[row] >= alike && templates.Whole(row) &&
+                std::abs(templates.HeightShare(row) - shares[i]) <= kHeightTolerance)
+                near.emplace_back(s[row], templates.Character(row));
+        std::sort(near.begin(), near.end(), std::greater<>());
+        for (const auto& [score, c] : near)
+            if (f.alike.size() < kMostAlike && f.alike.find(c) == std::u32string::npos)
+                f.alike += c;
+    }
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const CellMatch& f = found[i];
+        if (!f.valid)
+            continue;
+        const ReadGlyph& g = glyphs[i];
+        // A cell unlike the character read may hold a character cut wrongly, unless its
+        // neighbours' cells are like the characters read there: the line's cuts then
+        // fall between characters, this one's as well.
+        float neighbours = 1;
+        bool anyNeighbour = false;
+        for (size_t n : {i - 1, i + 1})
+            if (n < glyphs.size() && found[n].valid) {
+                neighbours = std::min(neighbours, found[n].read);
+                anyNeighbour = true;
+            }
+        const bool cutWell = f.read >= kCutDoubt || (anyNeighbour && neighbours >= kNeighboursCutWell);
+        // The surer the recogniser was, the clearer the matcher's lead must be. A
+        // character cut wrongly must be very like its replacement.
         const float margin = kMargin + std::max(0.0f, g.confidence - 85) * 0.002f;
-        const float least = read < kCutDoubt ? kLeastAfterDoubt : kLeast;
+        const float least = cutWell ? kLeast : kLeastAfterDoubt;
         // A cell cut a character too far holds its neighbour: the neighbour's character
         // is no replacement.
         const auto neighbour = [&](char32_t c) {
             return (i > 0 && glyphs[i - 1].c == c) || (i + 1 < glyphs.size() && glyphs[i + 1].c == c);
         };
         MatchedGlyph& m = matched[i];
-        if (bestChar && best >= bestAny && best >= least && best >= read + margin && !neighbour(bestChar))
-            m.c = bestChar;
-        else if (bestAnyChar != g.c && read >= kCutDoubt && bestAny >= kLeastReadable &&
-                 bestAny >= read + kMarginReadable && !neighbour(bestAnyChar))
-            m.c = bestAnyChar;
-        const float alike = std::max(read, bestAny) - kAlike;
-        std::vector<std::pair<float, char32_t>> near;
-        for (size_t row = 0; row < templates.Size(); ++row)
-            if (s[row] >= alike && templates.Whole(row) &&
-                std::abs(templates.HeightShare(row) - shares[i]) <= kHeightTolerance)
-                near.emplace_back(s[row], templates.Character(row));
-        std::sort(near.begin(), near.end(), std::greater<>());
+        if (f.bestChar && f.best >= f.bestAny && f.best >= least && f.best >= f.read + margin && !neighbour(f.bestChar))
+            m.c = f.bestChar;
+        else if (f.bestAnyChar != g.c && cutWell && f.bestAny >= kLeastReadable &&
+                 f.bestAny >= f.read + kMarginReadable && !neighbour(f.bestAnyChar))
+            m.c = f.bestAnyChar;
         m.alike = m.c;
-        for (const auto& [score, c] : near)
+        for (char32_t c : f.alike)
             if (m.alike.size() < kMostAlike && m.alike.find(c) == std::u32string::npos)
                 m.alike += c;
     }

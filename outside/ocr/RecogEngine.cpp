@@ -172,9 +172,10 @@ CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolRea
     const cv::Size field = verified.symbols >= 2 ? WordShapeField(ink) : cv::Size(kShapeSide, kShapeSide);
     double likeness = 0.0;
     const cv::Mat* closest = nullptr;
+    const ShapeField glyphShape = ShapeFieldOf(ink, field);
     if (!verified.reading.utf8.empty()) {
         for (const cv::Mat& shape : shapes_(verified.reading.utf8)) {
-            const double l = ShapeSimilarity(ink, shape, field);
+            const double l = ShapeSimilarity(glyphShape, ShapeFieldOf(shape, field));
             if (l > likeness) {
                 likeness = l;
                 closest = &shape;
@@ -197,7 +198,8 @@ CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolRea
     if (closest) {
         double turnedLikeness = -1.0;
         for (int k = 1; k < 4; ++k)
-            turnedLikeness = std::max(turnedLikeness, ShapeSimilarity(ink, TurnGlyph(*closest, k), field));
+            turnedLikeness =
+                std::max(turnedLikeness, ShapeSimilarity(glyphShape, ShapeFieldOf(TurnGlyph(*closest, k), field)));
         verified.specificity = float(likeness - turnedLikeness);
     }
     return verified;

@@ -72,6 +72,22 @@ TEST_F(RealEngine, TurnsOfAPrintedPageAreFound)
     }
 }
 
+TEST_F(RealEngine, TurnsOfBenchmarkPagesAreFound)
+{
+    // Pages of the benchmark's rendered run (1000 x 1400): seed 99 page 19 is small
+    // Ming print whose characters read as other characters or as Latin letters at
+    // every turn, so that the first sure component lies far down the vote's order.
+    struct Case {
+        uint32_t seed;
+        int index;
+    };
+    const Case cases[] = {{99, 19}};
+    for (const Case& c : cases) {
+        const GeneratedPage page = GeneratePage(OrientationRunPage(c.seed, c.index));
+        EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << "seed " << c.seed << " page " << c.index;
+    }
+}
+
 TEST_F(RealEngine, TurnsOfHardPagesAreFound)
 {
     // Low-resolution office pages whose only components of readable size are a few

@@ -80,6 +80,60 @@ TEST(PlaceNames, PicturesDecideBetweenEquallyNearDivisions)
     }
 }
 
+// The ID number's county decides between equally near divisions and may differ from
+// the text in one character more; an address spelt as divisions stays whatever the ID
+// number says.
+TEST(PlaceNames, TheIdNumbersCountyDecidesBetweenEquallyNear)
+{
+    const auto readable = [](char32_t c) { return std::u32string_view(U"鄱弋郫").find(c) == std::u32string_view::npos; };
+    struct Case {
+        const char* read;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"江西省上饥市好阳县秀水街34-20号", "361128", "江西省上饶市鄱阳县秀水街34-20号"},
+        {"江西省上饥市好阳县秀水街34-20号", "361126", "江西省上饶市弋阳县秀水街34-20号"},
+        {"江西省上饥市好阳县秀水街34-20号", "", "江西省上饥市好阳县秀水街34-20号"},
+        {"江西省上饥市好阳县秀水街34-20号", "110101", "江西省上饥市好阳县秀水街34-20号"},  // home elsewhere
+        {"四川省成都市误酅区秀水街130号", "510117", "四川省成都市郫都区秀水街130号"},     // one more
+        {"四川省成都市误酅区秀水街130号", "", "四川省成都市误酅区秀水街130号"},
+        {"江苏省南京市江汉区长安街151号", "361128", "江苏省南京市江汉区长安街151号"},
+        {"北京市武侯区东风路10号", "110105", "北京市武侯区东风路10号"},  // not 朝阳区, two away
+        {"江西省上饶市弋阳县秀水街34-20号", "361128", "江西省上饶市弋阳县秀水街34-20号"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CorrectPlaceNames(c.read, readable, {}, c.home), c.expected) << c.read << " from " << c.home;
+}
+
+// The issuing authority's prefecture and county are put right together: each must fit
+// the other. Names spelt as divisions stay, even where the county lies elsewhere; what
+// does not parse as a bureau, or is equally near two, stays as read. The recogniser of
+// the cases cannot produce 谯, 邕, 郏, 鄱 and 弋.
+TEST(PlaceNames, MisreadAuthoritiesArePutRight)
+{
+    const auto readable = [](char32_t c) { return std::u32string_view(U"谯邕郏鄱弋").find(c) == std::u32string_view::npos; };
+    const std::pair<const char*, const char*> cases[] = {
+        {"费冈市公安局蕲大县分局", "黄冈市公安局蕲春县分局"},  // both misread: only 黄冈市 has a 蕲?县
+        {"毫州市公安局谯城区分局", "亳州市公安局谯城区分局"},  // 毫州市 is as near 宿州市 and 滁州市
+        {"字娄市公安局鄞州区分局", "宁波市公安局鄞州区分局"},  // two misread beside a county spelt right
+        {"重庆市公安局洲陵区分局", "重庆市公安局涪陵区分局"},  // a county under a province-level city
+        {"平顶山市公安局郑县分局", "平顶山市公安局郏县分局"},  // 叶县 is as near, but 郏 cannot be read
+        {"徐州击公朗局邳州市东局", "徐州市公安局邳州市分局"},  // the bureau's words misread
+        {"保定市公安涞水县分局", "保定市公安局涞水县分局"},    // 局 lost
+        {"南宁市公安局邕宁区从局", "南宁市公安局邕宁区分局"},
+        {"蕲大县公安局", "蕲春县公安局"},                      // a county's own bureau
+        {"广东省广州市公安局海淀区分局", "广东省广州市公安局海淀区分局"},  // a county of another prefecture
+        {"北京市公安局西湖区分局", "北京市公安局西湖区分局"},
+        {"上饥市公安局好阳县分局", "上饥市公安局好阳县分局"},  // 鄱阳县 and 弋阳县 equally near
+        {"往玫市公安局乡娥区分局", "往玫市公安局乡娥区分局"},  // too far from any division
+        {"签发机关", "签发机关"},
+        {"", ""},
+    };
+    for (const auto& [read, expected] : cases)
+        EXPECT_EQ(CorrectAuthority(read, readable), expected) << read;
+}
+
 // A light card on a dark desk, turned and in perspective; the locator must find its
 // corners (long edge first) and warp the card's content upright.
 TEST(CardLocator, FindsATurnedCardOnADesk)

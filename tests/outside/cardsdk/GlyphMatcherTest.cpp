@@ -52,7 +52,7 @@ TEST(GlyphMatcher, PutsBackCharactersTheRecogniserCannotProduce)
         GTEST_SKIP() << "no Chinese face installed";
     // The recogniser of these cases knows only the characters listed: every other
     // character of the tables is a candidate the matcher might wrongly choose.
-    const std::u32string known = U"谁丽何梓丹库煜王媛秦龚涵徐州市省阳县组号";
+    const std::u32string known = U"谁丽何梓丹库煜王媛秦龚涵徐州市省阳县组号文昌巷埠";
     CGlyphMatcher matcher([&](char32_t c) { return known.find(c) != std::u32string::npos; });
     struct Case {
         const char* face;
@@ -68,6 +68,10 @@ TEST(GlyphMatcher, PutsBackCharactersTheRecogniserCannotProduce)
         {"WenQuanYi Micro Hei", 0, "王丽嫚", "王丽媛", 82, "王丽嫚"},
         {"WenQuanYi Zen Hei", 13, "谯丽", "谁丽", 85, "谯丽"},      // condensed to four fifths
         {"WenQuanYi Zen Hei", 0, "龚涵", "秦涵", 80, "龚涵"},       // a character it can produce but misread
+        // Misread as a character quite unlike it, as in a harsh photograph: the picture
+        // is far from the character read, but its neighbours' cells hold theirs, so the
+        // cell was cut well and the likest template is trusted.
+        {"WenQuanYi Zen Hei", 0, "文昌巷", "文昌埠", 80, "文昌巷"},
         {"WenQuanYi Zen Hei", 0, "何梓丹", "何梓丹", 98, "何梓丹"},  // read right: 诃, 滓 … must not win
         {"AR PL UMing CN", 0, "徐州市", "徐州市", 99, "徐州市"},
         {"WenQuanYi Micro Hei", 13, "徐州市", "徐州市", 99, "徐州市"},
