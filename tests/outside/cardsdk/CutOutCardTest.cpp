@@ -142,6 +142,13 @@ TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
         {132, Second, "隗远, 谯城区"},
         {132, Third, "禚俊, 郫都区, condensed bold face"},
         {117, Third, "郭玹, 阆中市圳头社区"},
+        // Common characters the recogniser misreads in these photographs as characters
+        // quite unlike them; the glyph matcher puts them back.
+        {256, Second, "胜利西巷: 巷 read as 埠"},
+        {221, Second, "郜萱: 萱 read as 营"},
+        {252, Second, "艾尔肯·卡德尔: 肯 read as 背"},
+        {259, Second, "李文明: 李 read as 地"},
+        {250, Third, "郭德: 郭 read as 部"},
     };
     CCardRecogniser recogniser(*reader_);
     for (const Case& c : cases) {
