@@ -385,12 +385,8 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     const int factor = std::max(1, static_cast<int>(std::lround(double(region.width) / kWorkWidth)));
     // Block averaging already suppresses noise; a frame used at full size is smoothed
     // into a copy (the caller's frame is never written).
-    cv::Mat small;
-    if (factor == 1)
-        cv::GaussianBlur(ToBgr(frame(region)), small, {3, 3}, 0);
-    else
-        small = ReduceByBlocks(frame(region), factor);
-    const cv::Mat planes = OpponentColour(small);
+    const cv::Mat planes =
+        factor == 1 ? BlurredOpponentColour(ToBgr(frame(region))) : OpponentColour(ReduceByBlocks(frame(region), factor));
 
     const int band = std::max(3, std::min(planes.cols, planes.rows) / 40);
     Cues cues;
@@ -404,28 +400,29 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     cues.solid = WithoutThinLines(cues.distance, 3);
     cues.broad = WithoutThinLines(cues.distance, 5);
     cues.deskThreshold = DeskThreshold(cues.solid, band);
+    const cv::Mat closedSolid = ClosedForMasks(cues.solid), closedBroad = ClosedForMasks(cues.broad);
     std::vector<Candidate> candidates;
-    CollectCandidates(ColourMask(cues.solid, cues.deskThreshold), cues, candidates);
+    CollectCandidates(ColourMask(closedSolid, cues.deskThreshold), cues, candidates);
     // On a strongly grained desk the desk's lighter streaks pass the spread-based
     // threshold and join the document; the threshold that best splits the distances
     // into two classes keeps bright paper apart from them.
     cv::Mat unused;
     const int split = static_cast<int>(cv::threshold(cues.solid, unused, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU));
     if (split > cues.deskThreshold + 10)
-        CollectCandidates(ColourMask(cues.solid, split), cues, candidates);
+        CollectCandidates(ColourMask(closedSolid, split), cues, candidates);
     // On a streaked desk the streaks raise the desk's spread, and with it the
     // threshold, above a receipt or a card; with streaks up to four pixels wide taken
     // away the desk's own spread is small again.
     const int broadThreshold = DeskThreshold(cues.broad, band);
     if (broadThreshold + 10 < cues.deskThreshold)
-        CollectCandidates(ColourMask(cues.broad, broadThreshold), cues, candidates);
+        CollectCandidates(ColourMask(closedBroad, broadThreshold), cues, candidates);
     // A document whose colour lies close to the desk's (a grey receipt on grey stone, a
     // pale card on a pale desk) stays below the desk's spread; a fifth lower still
     // finds it, and the checks on its sides keep the desk's own patches out. It only
     // fills in where the other masks found nothing: near their candidates it would
     // also join documents lying close together into one.
     std::vector<Candidate> faint;
-    CollectCandidates(ColourMask(cues.broad, broadThreshold * 4 / 5), cues, faint);
+    CollectCandidates(ColourMask(closedBroad, broadThreshold * 4 / 5), cues, faint);
     for (const Candidate& c : faint)
         if (!ClashesWithAny(c, candidates))
             candidates.push_back(c);

@@ -176,7 +176,7 @@ double GlyphSimilarity(const cv::Mat& a, const cv::Mat& b)
 
 namespace {
 
-cv::Mat ShapeField(const cv::Mat& ink, cv::Size side)
+cv::Mat SoftenedField(const cv::Mat& ink, cv::Size side)
 {
     cv::Mat field(side, CV_32FC1, cv::Scalar(0));
     const double scale = std::min(double(side.width - 4) / ink.cols, double(side.height - 4) / ink.rows);
@@ -193,17 +193,31 @@ cv::Mat ShapeField(const cv::Mat& ink, cv::Size side)
 
 }  // namespace
 
+ShapeField ShapeFieldOf(const cv::Mat& ink, cv::Size field)
+{
+    ShapeField shape;
+    if (ink.empty() || field.width < 8 || field.height < 8)
+        return shape;
+    shape.values = SoftenedField(ink, field);
+    shape.values -= cv::mean(shape.values)[0];
+    // Paper alone leaves rounding residue, not a shape.
+    constexpr double kFlat = 1e-3;
+    shape.norm = cv::norm(shape.values);
+    if (shape.norm < kFlat)
+        shape.norm = 0.0;
+    return shape;
+}
+
+double ShapeSimilarity(const ShapeField& a, const ShapeField& b)
+{
+    if (a.norm <= 0 || b.norm <= 0 || a.values.size() != b.values.size())
+        return 0.0;
+    return a.values.dot(b.values) / (a.norm * b.norm);
+}
+
 double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b, cv::Size field)
 {
-    if (a.empty() || b.empty() || field.width < 8 || field.height < 8)
-        return 0.0;
-    cv::Mat fa = ShapeField(a, field), fb = ShapeField(b, field);
-    fa -= cv::mean(fa)[0];
-    fb -= cv::mean(fb)[0];
-    const double na = cv::norm(fa), nb = cv::norm(fb);
-    if (na <= 0 || nb <= 0)
-        return 0.0;
-    return fa.dot(fb) / (na * nb);
+    return ShapeSimilarity(ShapeFieldOf(a, field), ShapeFieldOf(b, field));
 }
 
 cv::Size WordShapeField(const cv::Mat& ink)

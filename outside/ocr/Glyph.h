@@ -41,6 +41,15 @@ double GlyphSimilarity(const cv::Mat& a, const cv::Mat& b);
 constexpr int kShapeSide = 32;
 double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b, cv::Size field = {kShapeSide, kShapeSide});
 
+// A glyph shape prepared once for many comparisons in one field: softened, its mean
+// taken out. Comparing two prepared shapes gives the same likeness as above.
+struct ShapeField {
+    cv::Mat values;     // CV_32FC1 of the field's size; empty when the glyph has none
+    double norm = 0.0;  // 0 when the shape is flat
+};
+ShapeField ShapeFieldOf(const cv::Mat& ink, cv::Size field = {kShapeSide, kShapeSide});
+double ShapeSimilarity(const ShapeField& a, const ShapeField& b);
+
 // The field in which to compare a glyph of several letters side by side: as high as
 // the square, as wide as the glyph's proportions ask (up to eight squares).
 cv::Size WordShapeField(const cv::Mat& ink);

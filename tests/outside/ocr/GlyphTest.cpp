@@ -65,6 +65,13 @@ TEST(GlyphSimilarity, TurnedShapes)
     EXPECT_LT(ShapeSimilarity(l, TurnGlyph(l, 2)), 0.5);
     EXPECT_EQ(TurnGlyph(l, 1).size(), cv::Size(30, 20));
     EXPECT_EQ(cv::countNonZero(TurnGlyph(l, 4) != l), 0);
+    // A shape prepared once compares as the shape itself, in its own field only; a
+    // flat shape (all paper) is like nothing.
+    const ShapeField prepared = ShapeFieldOf(l);
+    EXPECT_NEAR(ShapeSimilarity(prepared, ShapeFieldOf(TurnGlyph(l, 2))), ShapeSimilarity(l, TurnGlyph(l, 2)), 1e-9);
+    EXPECT_EQ(ShapeSimilarity(prepared, ShapeFieldOf(l, cv::Size(64, 32))), 0.0);
+    EXPECT_EQ(ShapeSimilarity(prepared, ShapeFieldOf(cv::Mat(20, 20, CV_8UC1, cv::Scalar(255)))), 0.0);
+    EXPECT_EQ(ShapeSimilarity(prepared, ShapeFieldOf(cv::Mat())), 0.0);
 }
 
 TEST(GlyphTopology, PiecesAndHoles)
