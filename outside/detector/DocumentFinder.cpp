@@ -1,5 +1,6 @@
 #include "outside/detector/DocumentFinder.h"
 
+#include "outside/detector/ClutterFaces.h"
 #include "outside/detector/DeskCues.h"
 #include "outside/detector/SideLines.h"
 #include "outside/detector/SideRefinement.h"
@@ -286,7 +287,7 @@ std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Poin
         return std::nullopt;
     const double fillScore = sidesCarry ? weakestSide : 1 - std::min(1.0, std::abs(1 - fill) / (1 - kMinFill));
     const double score = 0.5 * fillScore + 0.5 * support;
-    if (score < kMinScore || contrast < kMinSideContrast || IsPlainDarkFace(quad, planes) ||
+    if (score < kMinScore || contrast < kMinSideContrast || IsPlainDarkFace(quad, planes) || IsClutterFace(quad, planes) ||
         UnlikeDeskShare(quad, cues) < (sidesCarry ? kMinCarriedUnlikeDesk : kMinUnlikeDesk))
         return std::nullopt;
     return Candidate{quad, area, score};
