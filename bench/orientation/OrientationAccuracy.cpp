@@ -1,17 +1,17 @@
 // Orientation accuracy and speed of KESTRA_GetImageOrientation against Tesseract's own
 // orientation detection (`tesseract page.png - --psm 0`, timed as a whole process), on
-// five sets side by side: rendered pages, real page pictures turned four ways (as they
-// are and as a low-resolution camera sees them), and our own low-resolution and
-// old-book pages.
+// six sets side by side: rendered pages, real page pictures turned four ways (as they
+// are and as a low-resolution camera sees them), and our own low-resolution, old-book
+// and phone-photographed pages.
 //
 // Usage: orientation_accuracy [pages=48] [seed=2026] [first page=0] [page width=1000]
 //                             [page height=1400] [noise level=1] [largest skew in degrees=0.75]
 //                             [own pages per kind=16]
 // The real pages come from PELL_REAL_PAGES or shared/testdata/real-pages beside the
 // checkout; without them that set is skipped. PELL_ORIENTATION_SETS=<names,...> runs
-// some sets only (rendered, real, real-small, low-res, old-book); PELL_ORIENTATION_NO_TESSERACT=1 leaves
-// out the comparison. PELL_ORIENTATION_SEEDS=<seed,...> runs the sets once per seed (in place of
-// the seed argument) and ends with each set's slowest page over all seeds.
+// some sets only (rendered, real, real-small, low-res, old-book, phone); PELL_ORIENTATION_NO_TESSERACT=1
+// leaves out the comparison. PELL_ORIENTATION_SEEDS=<seed,...> runs the sets once per seed (in place
+// of the seed argument) and ends with each set's slowest page over all seeds.
 
 #include "analysis/PellOCR_Win32.h"
 #include "bench/orientation/HardPages.h"
@@ -263,7 +263,8 @@ int main(int argc, char** argv)
                 }
         }
         const std::pair<const char*, pell::HardPageKind> own[] = {{"low-res", pell::HardPageKind::LowResolution},
-                                                                  {"old-book", pell::HardPageKind::OldBook}};
+                                                                  {"old-book", pell::HardPageKind::OldBook},
+                                                                  {"phone", pell::HardPageKind::Phone}};
         for (const auto& [name, kind] : own) {
             if (!SetWanted(name))
                 continue;

@@ -46,7 +46,8 @@ private:
     void ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out);
     void ReadBack(const cv::Mat& grey, CardReading& out);
     std::string ReadName(const cv::Mat& grey);
-    std::string ReadAddress(const cv::Mat& grey);
+    // `home`: the first six digits of a valid ID number, else empty.
+    std::string ReadAddress(const cv::Mat& grey, const std::string& home);
     // The characters read from `crop` that `keep` accepts, checked by the glyph matcher.
     std::vector<MatchedGlyph> ReadMatched(const cv::Mat& crop, Layout layout, bool (*keep)(char32_t));
     // Which characters the recogniser can produce.

@@ -1,5 +1,6 @@
 #include "outside/ocr/RecogEngine.h"
 
+#include "outside/ocr/FramedText.h"
 #include "outside/ocr/SmallPrint.h"
 #include "outside/ocr/TextLines.h"
 #include "outside/ocr/TurnConfusables.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+
 
 namespace pell {
 namespace {
@@ -88,17 +90,25 @@ bool IsBar(const cv::Mat& ink)
 // Confidences that the lines of a block of small print stand upright after 0…3
 // quarter turns clockwise: confident when the lines run across and clearly more of
 // their ink rises above their middle band than falls below it; else a rank by that
-// lead, below any verified reading's.
-std::array<float, 4> LinesUprightConfidences(const cv::Mat& ink, const SmallPrintBlock& block)
+// lead, below any verified reading's. The print of a frame is a few short lines
+// (table rows, figures, capitals): it must lead by more, and its lines must fall
+// the other way when turned upside down.
+std::array<float, 4> LinesUprightConfidences(const cv::Mat& ink, const SmallPrintBlock& block, bool framed)
 {
+    std::array<std::optional<LineEvidence>, 4> lines;
+    for (int turn = 0; turn < 4; ++turn)
+        lines[size_t(turn)] = FindLevelLines(TurnGlyph(ink, turn), block.letterSize);
+    const float sureLead = framed ? CRecogEngine::kFramedLinesUprightLead : CRecogEngine::kLinesUprightLead;
     std::array<float, 4> confidences{};
-    for (int turn = 0; turn < 4; ++turn) {
-        const std::optional<LineEvidence> lines = FindLevelLines(TurnGlyph(ink, turn), block.letterSize);
-        if (!lines || lines->upright <= 0)
+    for (size_t turn = 0; turn < 4; ++turn) {
+        const std::optional<LineEvidence>& upright = lines[turn];
+        if (!upright || upright->upright <= 0)
             continue;
-        const float lead = float(lines->upright) - CRecogEngine::kLinesUprightLead;
-        confidences[size_t(turn)] = lead > 0 ? CRecogEngine::kUprightMargin + lead
-                                             : CRecogEngine::kUnverifiedRank * float(lines->upright);
+        const std::optional<LineEvidence>& upsideDown = lines[(turn + 2) % 4];
+        const bool sure = !framed || (upsideDown && upsideDown->upright < 0);
+        const float lead = float(upright->upright) - sureLead;
+        confidences[turn] = lead > 0 && sure ? CRecogEngine::kUprightMargin + lead
+                                             : CRecogEngine::kUnverifiedRank * float(upright->upright);
     }
     return confidences;
 }
@@ -246,24 +256,49 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     // one row and one column larger; only then may a turn go unread.
     const bool nextTurn = grey.size() == cv::Size(lastCrop_.height + 1, lastCrop_.width + 1);
     lastCrop_ = grey.size();
-    const Glyph glyph = ExtractGlyph(grey);
-    if (glyph.ink.empty() || IsBar(glyph.ink))
+    Glyph glyph = ExtractGlyph(grey);
+    if (glyph.ink.empty())
         return false;
     // Small print (in a frame, or lines run together at a low resolution) is read by
     // its lines, not letter by letter: no symbol, only the confidence of the turn.
     // The vote's turns of a block are answered from the block as first handed in: at
     // a few pixels a line, the resampling of each turn would change the evidence.
-    if (nextTurn && lastBlock_ && SimilarSize(lastBlock_->size, cv::Size(glyph.ink.rows, glyph.ink.cols))) {
-        lastBlock_->turn = (lastBlock_->turn + 1) % 4;
-        lastBlock_->size = glyph.ink.size();
+    if (nextTurn && lastBlock_ && lastBlock_->turn < 3) {
+        ++lastBlock_->turn;
         result.confidence = lastBlock_->confidences[size_t(lastBlock_->turn)];
         return false;
     }
     lastBlock_.reset();
-    if (const std::optional<SmallPrintBlock> block = FindSmallPrint(glyph.ink)) {
-        lastBlock_ = BlockAnswer{glyph.ink.size(), 0, LinesUprightConfidences(glyph.ink, *block)};
-        result.confidence = lastBlock_->confidences[0];
+    // Print in a frame, a table or on a dark bar is read without what surrounds it. The
+    // thin rules of a frame may not survive the resampling of a turn, so the vote's
+    // turns take the print found in the crop as first handed in, turned.
+    std::optional<FramedPrint> framed;
+    if (nextTurn && lastPrint_ && lastPrint_->turn < 3) {
+        ++lastPrint_->turn;
+        framed = lastPrint_->print;
+        framed->ink = TurnGlyph(lastPrint_->print.ink, lastPrint_->turn);
+    } else {
+        lastPrint_.reset();
+        framed = TextInsideFrame(glyph.ink);
+        if (framed)
+            lastPrint_ = HeldPrint{*framed, 0};
+    }
+    if (framed)
+        glyph.ink = framed->ink;
+    if (IsBar(glyph.ink))
         return false;
+    std::optional<SmallPrintBlock> block = FindSmallPrint(glyph.ink);
+    // Framed print may be words run together, too few letters for a block; its lines
+    // still tell, and when they do not its words are read.
+    if (!block && framed)
+        block = SmallPrintBlock{framed->letterSize, framed->shapes};
+    if (block) {
+        const std::array<float, 4> confidences = LinesUprightConfidences(glyph.ink, *block, framed.has_value());
+        if (!framed || std::any_of(confidences.begin(), confidences.end(), [](float c) { return c > 0; })) {
+            lastBlock_ = BlockAnswer{0, confidences};
+            result.confidence = confidences[0];
+            return false;
+        }
     }
 
     // A piece of a larger shape (a stroke of a character whose other strokes run out

@@ -20,9 +20,11 @@
 // a reading, and the vote's turns of a piece of a larger shape are not read. Blocks of
 // small print (in a frame, or lines run together at a low resolution) are answered by
 // their lines: Latin letters rise above their middle band far more often than they
-// fall below it. Readings are kept per glyph shape, so the letters a page repeats are
-// read once.
+// fall below it. Print in a frame, a table or a form field, and light print on a dark
+// bar, are read without the rules or the bar around them. Readings are kept per glyph
+// shape, so the letters a page repeats are read once.
 
+#include "outside/ocr/FramedText.h"
 #include "outside/ocr/Glyph.h"
 #include "outside/ocr/RecogDll.h"
 #include "outside/ocr/TesseractReader.h"
@@ -52,6 +54,7 @@ public:
     static constexpr double kSelfSimilarTurn = 0.85;   // glyph similarity that marks a symmetric glyph
     static constexpr float kSymmetricCeiling = 0.1f;   // confidence limit of a symmetric glyph
     static constexpr float kLinesUprightLead = 0.25f;  // share of line ink more above than below that is sure
+    static constexpr float kFramedLinesUprightLead = 0.65f; // the same for the few lines of print in a frame
     static constexpr double kMainPiece = 0.8;         // share of a symbol's ink in its main piece beside marks
     static constexpr float kOtherTopology = 0.5f;      // score kept by a symbol drawn in another number of pieces
     static constexpr float kUnverifiedRank = 0.05f;    // confidence of an unverified reading, per unit of its score
@@ -105,9 +108,13 @@ private:
     // The block of small print of the previous call, the turn it was answered at and
     // its lines' confidences after 0…3 quarter turns clockwise.
     struct BlockAnswer {
-        cv::Size size;
         int turn = 0;
         std::array<float, 4> confidences{};
+    };
+    // The framed print of the previous call and the turn it was handed in at.
+    struct HeldPrint {
+        FramedPrint print;
+        int turn = 0;
     };
 
     Reader reader_;
@@ -117,6 +124,7 @@ private:
     std::deque<GlyphReadings> recent_;
     cv::Size lastCrop_;  // size of the image of the previous call
     std::optional<BlockAnswer> lastBlock_;
+    std::optional<HeldPrint> lastPrint_;
 };
 
 }  // namespace pell

@@ -124,7 +124,8 @@ TEST_F(CutOutCard, DetectorCutOfAPhotographReads)
 
 // Fronts of the second and third generated kinds, photographed by hand: a name with the
 // middle dot the recogniser cannot produce, names and division names with characters it
-// cannot produce (which the glyph matcher must put back), addresses of three lines.
+// cannot produce (which the glyph matcher must put back), addresses of three lines,
+// misread words of streets and house numbers.
 TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
 {
     struct Case {
@@ -142,6 +143,17 @@ TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
         {132, Second, "隗远, 谯城区"},
         {132, Third, "禚俊, 郫都区, condensed bold face"},
         {117, Third, "郭玹, 阆中市圳头社区"},
+        {206, Second, "胜利西巷, 巷 read as 埠"},
+        {246, Second, "13幢3单元950室, 幢 read as 由"},
+        {232, Third, "上饶市鄱阳县 read as 上饮市郡阳县: the ID number's county decides"},
+        {239, Third, "黟县 read as 网县, as near 歙县"},
+        // Common characters the recogniser misreads in these photographs as characters
+        // quite unlike them; the glyph matcher puts them back.
+        {256, Second, "胜利西巷: 巷 read as 埠"},
+        {221, Second, "郜萱: 萱 read as 营"},
+        {252, Second, "艾尔肯·卡德尔: 肯 read as 背"},
+        {259, Second, "李文明: 李 read as 地"},
+        {250, Third, "郭德: 郭 read as 部"},
     };
     CCardRecogniser recogniser(*reader_);
     for (const Case& c : cases) {
@@ -158,6 +170,39 @@ TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
         EXPECT_EQ(read.name, id.name);
         EXPECT_EQ(read.address, id.address);
         EXPECT_EQ(read.idNumber, id.idNumber);
+    }
+}
+
+// Hand-held photographs whose desk hides the card from a grey picture: a beige desk
+// about as bright as the card, and checked cloths whose squares join up into an outline
+// around most of the picture.
+TEST_F(CutOutCard, HandHeldCardsOnDesksThatHideThemAreFound)
+{
+    struct Case {
+        unsigned seed;
+        bool front;
+        const char* desk;
+    };
+    const Case cases[] = {
+        {14, true, "light desk of the card's brightness"},
+        {30, true, "light desk of the card's brightness"},
+        {9, false, "checked cloth"},
+        {25, false, "checked cloth"},
+    };
+    CCardRecogniser recogniser(*reader_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.desk);
+        cardgen::CVariedCard varied(c.seed);
+        const cardgen::CardIdentity id = varied.Next();
+        const cardgen::HandHeldShot shot =
+            cardgen::HandHeldPhoto(cardgen::RenderVariedCard(id, c.front, varied.Rng()), varied.Rng());
+        CardReading read;
+        EXPECT_TRUE(recogniser.Recognise(shot.picture, read));
+        EXPECT_EQ(read.front, c.front);
+        if (c.front)
+            EXPECT_EQ(read.idNumber, id.idNumber);
+        else
+            EXPECT_EQ(read.validFrom, id.validFrom);
     }
 }
 

@@ -594,6 +594,43 @@ TEST(RecogEngine, SmallPrintTellsItsTurnByItsLines)
         EXPECT_EQ(confidence[k], 0.0f) << k;
 }
 
+TEST(RecogEngine, PrintInATableOrOnADarkBarTellsItsTurnByItsLines)
+{
+    // Alone, the rules of a table hold the most ink in a row and cross every line of
+    // it; a dark bar's letters are paper. Either way only the print itself tells: a
+    // few lines of a bill, whose letters rise above their band far more often than
+    // they fall below it.
+    struct Case {
+        const char* name;
+        cv::Mat ink;
+    };
+    const Case cases[] = {{"a table of print", Table(4, 0.01, Print(1, 0.0, kBillLine))},
+                          {"light print on a dark bar", Bar(Print(4, 0.0, kBillLine))}};
+    int reads = 0;
+    std::vector<cv::Mat> none;
+    CRecogEngine engine([&](const cv::Mat&) { ++reads; return SymbolReading{"-", 0.9f}; },
+                        [&](const std::string&) -> const std::vector<cv::Mat>& { return none; });
+    for (const Case& c : cases) {
+        cv::Mat crop;
+        c.ink.convertTo(crop, CV_8UC1, 215.0 / 255.0, 20);
+        cv::copyMakeBorder(crop, crop, 2, 2, 2, 2, cv::BORDER_CONSTANT, cv::Scalar(235));
+        // As the vote hands it in upright and upside down: only the upright turn is sure.
+        for (int presented : {0, 2}) {
+            float confidence[4];
+            for (int k = 0; k < 4; ++k) {
+                RecogResult r;
+                engine.Recognise(VoteTurn(TurnGlyph(crop, presented), k), r);
+                confidence[k] = r.confidence;
+            }
+            const int upright = (4 - presented) % 4;
+            EXPECT_GT(confidence[upright], 0.3f) << c.name << " presented " << presented;
+            for (int k = 1; k < 4; ++k)
+                EXPECT_LE(confidence[(upright + k) % 4], 0.3f) << c.name << " presented " << presented << " turn " << k;
+        }
+    }
+    EXPECT_EQ(reads, 0);
+}
+
 TEST(RecogEngine, CodesAreUtf16)
 {
     struct Case {
