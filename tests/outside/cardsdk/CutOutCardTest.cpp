@@ -147,6 +147,13 @@ TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
         {246, Second, "13幢3单元950室, 幢 read as 由"},
         {232, Third, "上饶市鄱阳县 read as 上饮市郡阳县: the ID number's county decides"},
         {239, Third, "黟县 read as 网县, as near 歙县"},
+        // Common characters the recogniser misreads in these photographs as characters
+        // quite unlike them; the glyph matcher puts them back.
+        {256, Second, "胜利西巷: 巷 read as 埠"},
+        {221, Second, "郜萱: 萱 read as 营"},
+        {252, Second, "艾尔肯·卡德尔: 肯 read as 背"},
+        {259, Second, "李文明: 李 read as 地"},
+        {250, Third, "郭德: 郭 read as 部"},
     };
     CCardRecogniser recogniser(*reader_);
     for (const Case& c : cases) {
