@@ -153,10 +153,8 @@ void Woodcut(QPainter& painter, Rng& rng, const QRect& frame, QColor ink)
     painter.restore();
 }
 
-void Letter(Rng& rng, QImage& canvas, const QString& family, double body, std::string& name)
+void Letter(QPainter& painter, Rng& rng, const QImage& canvas, const QString& family, double body, std::string& name)
 {
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const QStringList words = Words(kWords);
     const QColor ink(I(rng, 10, 40), I(rng, 10, 40), I(rng, 10, 50));
     const int margin = int(canvas.width() * U(rng, 0.07, 0.11));
@@ -199,10 +197,8 @@ void Letter(Rng& rng, QImage& canvas, const QString& family, double body, std::s
     name = "letter";
 }
 
-void Article(Rng& rng, QImage& canvas, const QString& family, double body, std::string& name)
+void Article(QPainter& painter, Rng& rng, const QImage& canvas, const QString& family, double body, std::string& name)
 {
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const QStringList words = Words(kWords);
     const QColor ink(I(rng, 0, 30), I(rng, 0, 30), I(rng, 0, 30));
     const int margin = int(canvas.width() * U(rng, 0.05, 0.09));
@@ -242,10 +238,8 @@ void Article(Rng& rng, QImage& canvas, const QString& family, double body, std::
     name = "article";
 }
 
-void Book(Rng& rng, QImage& canvas, const QString& family, double body, std::string& name)
+void Book(QPainter& painter, Rng& rng, const QImage& canvas, const QString& family, double body, std::string& name)
 {
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const QStringList words = Words(kBookWords);
     const QColor ink(I(rng, 30, 60), I(rng, 20, 40), I(rng, 10, 30));
     const int margin = int(canvas.width() * U(rng, 0.08, 0.12));
@@ -287,10 +281,8 @@ void Book(Rng& rng, QImage& canvas, const QString& family, double body, std::str
     name = "book";
 }
 
-void Form(Rng& rng, QImage& canvas, const QString& family, double body, std::string& name)
+void Form(QPainter& painter, Rng& rng, const QImage& canvas, const QString& family, double body, std::string& name)
 {
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const QStringList words = Words(kWords);
     const QColor ink(I(rng, 0, 40), I(rng, 0, 40), I(rng, 0, 40));
     const int margin = int(canvas.width() * U(rng, 0.06, 0.1));
@@ -367,13 +359,10 @@ cv::Mat Photographed(Rng& rng, const cv::Mat& page)
     for (int y = 0; y < light.rows; ++y)
         for (int x = 0; x < light.cols; ++x)
             light.at<float>(y, x) = float(1.0 - falloff * cv::norm(cv::Point2f(float(x), float(y)) - bright) / 800.0);
-    cv::Mat f;
+    cv::Mat f, light3;
+    cv::merge(std::vector<cv::Mat>{light, light, light}, light3);
     photo.convertTo(f, CV_32FC3);
-    std::vector<cv::Mat> channels;
-    cv::split(f, channels);
-    for (cv::Mat& c : channels)
-        c = c.mul(light);
-    cv::merge(channels, f);
+    f = f.mul(light3);
     // Defocus (a small disc) or shake (a short line).
     cv::Mat kernel;
     if (I(rng, 0, 1)) {
@@ -419,11 +408,15 @@ cv::Mat PhonePage(uint32_t seed, int kind, std::string& label)
     canvas.fill(kind == 2 ? QColor(I(rng, 220, 240), I(rng, 205, 225), I(rng, 165, 195))
                           : QColor(I(rng, 235, 255), I(rng, 235, 255), I(rng, 230, 255)));
     std::string kindName;
-    switch (kind % 4) {
-    case 0: Letter(rng, canvas, family, body, kindName); break;
-    case 1: Article(rng, canvas, family, body, kindName); break;
-    case 2: Book(rng, canvas, family, body, kindName); break;
-    default: Form(rng, canvas, family, body, kindName); break;
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        switch (kind % 4) {
+        case 0: Letter(painter, rng, canvas, family, body, kindName); break;
+        case 1: Article(painter, rng, canvas, family, body, kindName); break;
+        case 2: Book(painter, rng, canvas, family, body, kindName); break;
+        default: Form(painter, rng, canvas, family, body, kindName); break;
+        }
     }
     label = kindName + " " + family.toStdString() + " " + std::to_string(int(body)) + " px";
     return Photographed(rng, BgrFromQImage(canvas));

@@ -411,13 +411,15 @@ std::string CCardRecogniser::ReadAddress(const cv::Mat& grey, const std::string&
     // divisions. A reading that misses a line of print, does not begin with a
     // province, a prefecture and a county as they are spelt, or whose numbers' words
     // do not parse is read again in other looks (glare and shadow garble some); the
-    // first reading that passes, else the best, is kept. Where no look read every line,
-    // the lines are laid side by side and read as one. The divisions that tell how well
-    // a look reads are put right from the text alone; the ID number's county helps
-    // only with the reading kept.
+    // first reading that passes, else the best, is kept. Where no look read every line
+    // or gave numbers whose words parse, the lines are laid side by side and read as
+    // one. Whether a look passes is judged by its divisions put right from the text
+    // alone; the ID number's county only ranks the looks that do not, and helps with
+    // the reading kept.
     std::vector<MatchedGlyph> bestGlyphs;
-    // Whether all lines were read, the levels named, and whether the numbers' words parse.
-    std::tuple<bool, int, bool> best{false, -1, false};
+    // Whether all lines were read, the levels named (from the text alone, then with the
+    // ID number's county), and whether the numbers' words parse.
+    std::tuple<bool, int, int, bool> best{false, -1, -1, false};
     // Whether the reading of `crop` passes; the best so far is kept.
     const auto enough = [&](const cv::Mat& crop, Layout layout) {
         std::vector<ReadGlyph> read = reader_.ReadGlyphs(crop, Script::Chinese, layout);
@@ -425,14 +427,15 @@ std::string CCardRecogniser::ReadAddress(const cv::Mat& grey, const std::string&
         const auto lines = std::count_if(read.begin(), read.end(), [](const ReadGlyph& g) { return g.startsLine; });
         KeepOnly(read, glyphs, IsAddressCharacter);
         CorrectAddressWords(glyphs, PictureLikeness(crop, read));
-        const std::tuple<bool, int, bool> reading{
-            lines >= std::ssize(PrintedLines(crop)),
-            DivisionLevels(CorrectPlaceNames(Text(glyphs), Readable(), Alike(glyphs))), AddressWordsParse(glyphs)};
+        const std::string text = Text(glyphs);
+        const std::tuple<bool, int, int, bool> reading{
+            lines >= std::ssize(PrintedLines(crop)), DivisionLevels(CorrectPlaceNames(text, Readable(), Alike(glyphs))),
+            DivisionLevels(CorrectPlaceNames(text, Readable(), Alike(glyphs), home)), AddressWordsParse(glyphs)};
         if (reading > best) {
             bestGlyphs = std::move(glyphs);
             best = reading;
         }
-        return reading == std::tuple{true, 3, true};
+        return std::get<0>(reading) && std::get<1>(reading) == 3 && std::get<3>(reading);
     };
     cv::Mat first;
     bool done = false;
@@ -443,7 +446,7 @@ std::string CCardRecogniser::ReadAddress(const cv::Mat& grey, const std::string&
         if ((done = enough(crop, Layout::Block)))
             break;
     }
-    if (!done && !std::get<0>(best))
+    if (!done && (!std::get<0>(best) || !std::get<3>(best)))
         if (const cv::Mat line = AsOneLine(first, PrintedLines(first)); !line.empty())
             enough(line, Layout::Line);
     return CorrectPlaceNames(Text(bestGlyphs), Readable(), Alike(bestGlyphs), home);
@@ -469,8 +472,18 @@ std::string CCardRecogniser::ReadChinese(const cv::Mat& crop, Layout layout)
 
 void CCardRecogniser::ReadBack(const cv::Mat& grey, CardReading& out)
 {
-    const std::vector<MatchedGlyph> glyphs = ReadMatched(Crop(grey, kAuthorityRegion), Layout::Line, IsHanzi);
-    out.authority = CorrectAuthority(Text(glyphs), Readable(), Alike(glyphs));
+    // A reading that is no bureau of a division as spelt is read again in other looks;
+    // the first that is one, else the first, is kept.
+    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.5, Look::Sharpened}, {1.25, Look::Binary}}) {
+        const std::vector<MatchedGlyph> glyphs =
+            ReadMatched(Crop(grey, kAuthorityRegion, scale, look), Layout::Line, IsHanzi);
+        const std::string authority = CorrectAuthority(Text(glyphs), Readable(), Alike(glyphs));
+        const bool bureau = IsBureauOfDivisions(authority);
+        if (out.authority.empty() || bureau)
+            out.authority = authority;
+        if (bureau)
+            break;
+    }
     const std::string validity =
         reader_.Read(Crop(grey, kValidityRegion), Script::Chinese, Layout::Line, "0123456789.-长期");
     std::string digits;

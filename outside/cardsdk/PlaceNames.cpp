@@ -407,6 +407,18 @@ std::string CorrectAuthority(std::string_view authority, const std::function<boo
     return out;
 }
 
+bool IsBureauOfDivisions(std::string_view authority)
+{
+    const std::u32string text = DecodeUtf8(authority);
+    const size_t bureau = text.find(kBureau);
+    if (bureau == std::u32string::npos)
+        return false;
+    // Spelt as it is, the authority is its own nearest parse, at no cost.
+    const Difference never = [](size_t, char32_t) { return std::numeric_limits<double>::infinity(); };
+    const std::optional<Candidate> parse = ParseAuthority(text, bureau, kBureau.size(), never);
+    return parse && parse->cost == 0 && parse->text == text;
+}
+
 int DivisionLevels(std::string_view address)
 {
     const std::u32string text = DecodeUtf8(address);

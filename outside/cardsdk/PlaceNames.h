@@ -45,4 +45,9 @@ int DivisionLevels(std::string_view address);
 std::string CorrectAuthority(std::string_view authority, const std::function<bool(char32_t)>& readable,
                              const std::function<bool(size_t, char32_t)>& alike = {});
 
+// Whether `authority` (UTF-8) is spelt as the bureau of divisions: "<prefecture>公安局
+// <county>分局" (a province may stand first; the county may lie elsewhere) or
+// "<county or prefecture>公安局".
+bool IsBureauOfDivisions(std::string_view authority);
+
 }  // namespace pell::cardsdk

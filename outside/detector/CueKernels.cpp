@@ -27,7 +27,7 @@ inline uint8_t DistancePixel(const uint8_t* in, const std::array<uint8_t, 3>& de
     return static_cast<uint8_t>(d < 255 ? d : 255);
 }
 
-void OpponentRow(const uint8_t* in, uint8_t* out, int n)
+void OpponentRow(const uint8_t* in, uint8_t* out, uint8_t* lightness, int n)
 {
     int x = 0;
 #if CV_SIMD128
@@ -50,11 +50,15 @@ void OpponentRow(const uint8_t* in, uint8_t* out, int n)
         cv::v_int16x8 l0, a0, c0, l1, a1, c1;
         planes(b0, g0, r0, l0, a0, c0);
         planes(b1, g1, r1, l1, a1, c1);
-        cv::v_store_interleave(out + 3 * x, cv::v_pack_u(l0, l1), cv::v_pack_u(a0, a1), cv::v_pack_u(c0, c1));
+        const cv::v_uint8x16 l = cv::v_pack_u(l0, l1);
+        cv::v_store_interleave(out + 3 * x, l, cv::v_pack_u(a0, a1), cv::v_pack_u(c0, c1));
+        cv::v_store(lightness + x, l);
     }
 #endif
-    for (; x < n; ++x)
+    for (; x < n; ++x) {
         OpponentPixel(in + 3 * x, out + 3 * x);
+        lightness[x] = out[3 * x];
+    }
 }
 
 // sums[i] = up[i] + 2 · mid[i] + down[i] for i in [0, n).
@@ -147,18 +151,20 @@ void ThinEdgeRow(const int16_t* above, const int16_t* row, const int16_t* below,
 
 }  // namespace
 
-void OpponentColourRows(const cv::Mat& bgr, cv::Mat& planes)
+void OpponentColourRows(const cv::Mat& bgr, cv::Mat& planes, cv::Mat& lightness)
 {
     CV_Assert(bgr.type() == CV_8UC3);
     planes.create(bgr.size(), CV_8UC3);
+    lightness.create(bgr.size(), CV_8UC1);
     for (int y = 0; y < bgr.rows; ++y)
-        OpponentRow(bgr.ptr<uint8_t>(y), planes.ptr<uint8_t>(y), bgr.cols);
+        OpponentRow(bgr.ptr<uint8_t>(y), planes.ptr<uint8_t>(y), lightness.ptr<uint8_t>(y), bgr.cols);
 }
 
-void BlurredOpponentColourRows(const cv::Mat& bgr, cv::Mat& planes)
+void BlurredOpponentColourRows(const cv::Mat& bgr, cv::Mat& planes, cv::Mat& lightness)
 {
     CV_Assert(bgr.type() == CV_8UC3 && bgr.cols >= 2 && bgr.rows >= 2);
     planes.create(bgr.size(), CV_8UC3);
+    lightness.create(bgr.size(), CV_8UC1);
     const int w = bgr.cols, h = bgr.rows, n = 3 * w;
     cv::Size whole;
     cv::Point offset;
@@ -180,7 +186,7 @@ void BlurredOpponentColourRows(const cv::Mat& bgr, cv::Mat& planes)
             sums[n + c] = right ? static_cast<uint16_t>(up[n + c] + 2 * mid[n + c] + down[n + c]) : sums[n - 6 + c];
         }
         RowBlur(sums, smoothed.data(), n);
-        OpponentRow(smoothed.data(), planes.ptr<uint8_t>(y), w);
+        OpponentRow(smoothed.data(), planes.ptr<uint8_t>(y), lightness.ptr<uint8_t>(y), w);
     }
 }
 

@@ -12,14 +12,15 @@
 namespace pell {
 
 // Lightness (b + 2g + r + 2) >> 2 and the opponent channels 128 + ((r − g) >> 1) and
-// 128 + ((r + g − 2b) >> 2) of 3-channel BGR rows, interleaved in that order.
-void OpponentColourRows(const cv::Mat& bgr, cv::Mat& planes);
+// 128 + ((r + g − 2b) >> 2) of 3-channel BGR rows, interleaved in that order, and the
+// lightness once more as a plane of its own.
+void OpponentColourRows(const cv::Mat& bgr, cv::Mat& planes, cv::Mat& lightness);
 
 // The same planes of the BGR rows smoothed by a 3 × 3 Gaussian first, as
 // cv::GaussianBlur smooths them: (the [1 2 1] × [1 2 1] sum + 8) >> 4, with the
 // neighbours of a sub-matrix taken from its parent where the parent has them and
 // mirrored (without repeating the edge pixel) where it does not.
-void BlurredOpponentColourRows(const cv::Mat& bgr, cv::Mat& planes);
+void BlurredOpponentColourRows(const cv::Mat& bgr, cv::Mat& planes, cv::Mat& lightness);
 
 // Colour distance of the planes from the desk's planes `desk`: the lightness step
 // counts fully when the pixel is brighter than the desk and half (rounded down) when

@@ -68,11 +68,17 @@ cv::Mat ToBgr(const cv::Mat& m)
     return bgr;
 }
 
+namespace {
+
 // The rows of a block are summed into a running row buffer first, a plain streaming
-// loop the compiler vectorises; a whole factor keeps the pixel mapping exact.
-cv::Mat ReduceByBlocks(const cv::Mat& region, int factor)
+// loop the compiler vectorises; a whole factor keeps the pixel mapping exact. With
+// the factor known when compiling (`Fixed`, 0 when it is not), the division by the
+// block's size becomes a multiplication.
+template <int Fixed>
+cv::Mat ReduceBgrByBlocks(const cv::Mat& bgr, int factor)
 {
-    const cv::Mat bgr = ToBgr(region);
+    if constexpr (Fixed > 0)
+        factor = Fixed;
     const int w = bgr.cols / factor, h = bgr.rows / factor;
     const int rowValues = w * factor * 3;
     // 16 bits hold the sum of up to 257 rows of 8-bit values.
@@ -100,20 +106,43 @@ cv::Mat ReduceByBlocks(const cv::Mat& region, int factor)
     return small;
 }
 
+}  // namespace
+
+// The factors of the usual camera sizes (1280 to 4000 pixels wide) have their own
+// compiled loops.
+cv::Mat ReduceByBlocks(const cv::Mat& region, int factor)
+{
+    const cv::Mat bgr = ToBgr(region);
+    switch (factor) {
+    case 2:
+        return ReduceBgrByBlocks<2>(bgr, factor);
+    case 3:
+        return ReduceBgrByBlocks<3>(bgr, factor);
+    case 4:
+        return ReduceBgrByBlocks<4>(bgr, factor);
+    case 5:
+        return ReduceBgrByBlocks<5>(bgr, factor);
+    case 6:
+        return ReduceBgrByBlocks<6>(bgr, factor);
+    default:
+        return ReduceBgrByBlocks<0>(bgr, factor);
+    }
+}
+
 // Lightness and two opponent colour channels (red against green, blue against
 // yellow), each centred on 128: cheap to compute and enough to tell paper, cards and
 // photos from a desk.
-cv::Mat OpponentColour(const cv::Mat& bgr)
+cv::Mat OpponentColour(const cv::Mat& bgr, cv::Mat& lightness)
 {
     cv::Mat planes;
-    OpponentColourRows(bgr, planes);
+    OpponentColourRows(bgr, planes, lightness);
     return planes;
 }
 
-cv::Mat BlurredOpponentColour(const cv::Mat& bgr)
+cv::Mat BlurredOpponentColour(const cv::Mat& bgr, cv::Mat& lightness)
 {
     cv::Mat planes;
-    BlurredOpponentColourRows(bgr, planes);
+    BlurredOpponentColourRows(bgr, planes, lightness);
     return planes;
 }
 
@@ -174,11 +203,9 @@ cv::Mat ColourMask(const cv::Mat& closed, int threshold)
 
 // Edges of the lightness and of the colour distance from the desk, which also shows
 // a coloured card on a desk of the same lightness.
-cv::Mat EdgeMask(const cv::Mat& planes, const cv::Mat& distance)
+cv::Mat EdgeMask(const cv::Mat& lightness, const cv::Mat& distance)
 {
-    cv::Mat lightness;
-    cv::extractChannel(planes, lightness, 0);
-    cv::Mat edges(planes.size(), CV_8UC1, cv::Scalar(0));
+    cv::Mat edges(lightness.size(), CV_8UC1, cv::Scalar(0));
     OrThinGradientEdges(lightness, kLightnessEdge, edges);
     OrThinGradientEdges(distance, kDistanceEdge, edges);
     cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));

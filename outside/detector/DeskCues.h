@@ -15,11 +15,11 @@ cv::Mat ToBgr(const cv::Mat& m);
 cv::Mat ReduceByBlocks(const cv::Mat& region, int factor);
 
 // Lightness and two opponent colour channels (red against green, blue against
-// yellow), each centred on 128.
-cv::Mat OpponentColour(const cv::Mat& bgr);
+// yellow), each centred on 128; the lightness also as a plane of its own.
+cv::Mat OpponentColour(const cv::Mat& bgr, cv::Mat& lightness);
 
 // The same planes of the picture smoothed by a 3 × 3 Gaussian first.
-cv::Mat BlurredOpponentColour(const cv::Mat& bgr);
+cv::Mat BlurredOpponentColour(const cv::Mat& bgr, cv::Mat& lightness);
 
 // Colour distance of every pixel from the desk, whose colour is the median of a
 // border band `band` pixels wide.
@@ -46,6 +46,6 @@ cv::Mat ColourMask(const cv::Mat& closed, int threshold);
 
 // Pixels where the lightness or the colour distance changes steeply (thin Sobel
 // gradient edges), dilated by one pixel.
-cv::Mat EdgeMask(const cv::Mat& planes, const cv::Mat& distance);
+cv::Mat EdgeMask(const cv::Mat& lightness, const cv::Mat& distance);
 
 }  // namespace pell

@@ -134,6 +134,19 @@ TEST(PlaceNames, MisreadAuthoritiesArePutRight)
         EXPECT_EQ(CorrectAuthority(read, readable), expected) << read;
 }
 
+// What is spelt as a bureau of divisions needs no other reading.
+TEST(PlaceNames, AuthoritiesSpeltAsBureausAreKnown)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"黄冈市公安局蕲春县分局", true},   {"广东省广州市公安局海淀区分局", true}, {"北京市公安局西湖区分局", true},
+        {"蕲春县公安局", true},             {"黄冈市公安局蕲大县分局", false},      {"徐州市公安局邳州市东局", false},
+        {"保定市公安涞水县分局", false},    {"往玫市公安局乡娥区分局", false},      {"签发机关", false},
+        {"", false},
+    };
+    for (const auto& [authority, bureau] : cases)
+        EXPECT_EQ(IsBureauOfDivisions(authority), bureau) << authority;
+}
+
 // A light card on a dark desk, turned and in perspective; the locator must find its
 // corners (long edge first) and warp the card's content upright.
 TEST(CardLocator, FindsATurnedCardOnADesk)

@@ -39,9 +39,10 @@ TEST(CueKernels, OpponentColourAndDeskDistanceOfKnownPixels)
         for (const int x : kPositions) {
             cv::Mat bgr(2, kWidth, CV_8UC3, cv::Scalar(90, 100, 110));
             bgr.at<cv::Vec3b>(1, x) = c.bgr;
-            cv::Mat planes, distance;
-            OpponentColourRows(bgr, planes);
+            cv::Mat planes, lightness, distance;
+            OpponentColourRows(bgr, planes, lightness);
             EXPECT_EQ(planes.at<cv::Vec3b>(1, x), c.planes) << c.bgr << " at column " << x;
+            EXPECT_EQ(lightness.at<uint8_t>(1, x), c.planes[0]) << c.bgr << " at column " << x;
             DeskDistanceRows(planes, desk, distance);
             EXPECT_EQ(int(distance.at<uint8_t>(1, x)), int(c.distance)) << c.bgr << " at column " << x;
             // The neighbours keep the background's values.
@@ -61,26 +62,28 @@ TEST(CueKernels, BlurredPlanesMatchGaussianBlurThenPlanes)
 {
     for (const cv::Size size : {cv::Size(kWidth, 9), cv::Size(16, 2), cv::Size(2, 5), cv::Size(641, 3)}) {
         const cv::Mat bgr = Noise(size.height, size.width, CV_8UC3, 7 + size.width);
-        cv::Mat smoothed, expected, planes;
+        cv::Mat smoothed, expected, expectedLightness, planes, lightness;
         cv::GaussianBlur(bgr, smoothed, {3, 3}, 0);
-        OpponentColourRows(smoothed, expected);
-        BlurredOpponentColourRows(bgr, planes);
+        OpponentColourRows(smoothed, expected, expectedLightness);
+        BlurredOpponentColourRows(bgr, planes, lightness);
         ASSERT_EQ(planes.size(), bgr.size());
         EXPECT_EQ(cv::norm(planes, expected, cv::NORM_INF), 0) << size;
+        EXPECT_EQ(cv::norm(lightness, expectedLightness, cv::NORM_INF), 0) << size;
     }
 }
 
 TEST(CueKernels, BlurredPlanesOfAPartTakeTheNeighboursAroundIt)
 {
     const cv::Mat whole = Noise(30, 60, CV_8UC3, 11);
-    cv::Mat all;
-    BlurredOpponentColourRows(whole, all);
+    cv::Mat all, allLightness;
+    BlurredOpponentColourRows(whole, all, allLightness);
     // Parts inside the picture, and parts along each of its borders.
     for (const cv::Rect part : {cv::Rect(5, 4, kWidth, 20), cv::Rect(0, 0, kWidth, 10), cv::Rect(23, 20, kWidth, 10),
                                 cv::Rect(1, 1, 58, 28)}) {
-        cv::Mat planes;
-        BlurredOpponentColourRows(whole(part), planes);
+        cv::Mat planes, lightness;
+        BlurredOpponentColourRows(whole(part), planes, lightness);
         EXPECT_EQ(cv::norm(planes, all(part), cv::NORM_INF), 0) << part;
+        EXPECT_EQ(cv::norm(lightness, allLightness(part), cv::NORM_INF), 0) << part;
     }
 }
 
