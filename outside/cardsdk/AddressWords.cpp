@@ -14,12 +14,12 @@ namespace {
 // 号 with what follows it.
 constexpr std::u32string_view kBetween[] = {U"号", U"组", U"幢", U"栋", U"楼", U"座", U"层", U"单元", U"号附",
                                             U"号楼", U"号院", U"区", U"期", U"户", U"弄", U"排", U"队", U"巷",
-                                            U"-", U"－"};
+                                            U"门", U"-", U"－"};
 // What stands before a unit (单元).
 constexpr std::u32string_view kBuilding[] = {U"幢", U"栋", U"座", U"楼", U"号楼"};
 // What ends an address after its last number.
-constexpr std::u32string_view kLast[] = {U"号", U"室", U"组", U"户", U"楼", U"层", U"幢", U"栋", U"座", U"号楼",
-                                         U"号院", U"队"};
+constexpr std::u32string_view kLast[] = {U"号", U"室", U"房", U"组", U"户", U"楼", U"层", U"幢", U"栋",
+                                         U"座", U"号楼", U"号院", U"队", U"门", U"铺"};
 // Characters that end what stands before the first number, and the few of them that a
 // misread one is put right to (the ends of streets, lanes and villages).
 constexpr std::u32string_view kBeforeNumber = U"路街巷道弄里村区组队镇乡庄屯段坊苑园城湾寨场站厂院楼号";

@@ -129,8 +129,21 @@ GlyphTopology TopologyOf(const cv::Mat& ink)
     int total = 0;
     for (int i = 1; i < count; ++i)
         total += stats.at<int>(i, cv::CC_STAT_AREA);
-    for (int i = 1; i < count; ++i)
+    int largest = 0;
+    for (int i = 1; i < count; ++i) {
         topology.pieces += stats.at<int>(i, cv::CC_STAT_AREA) * 20 >= total;
+        if (largest == 0 || stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(largest, cv::CC_STAT_AREA))
+            largest = i;
+    }
+    topology.largestShare = largest > 0 ? double(stats.at<int>(largest, cv::CC_STAT_AREA)) / total : 0.0;
+    for (int i = 1; i < count; ++i) {
+        if (i == largest || stats.at<int>(i, cv::CC_STAT_AREA) * 20 < total)
+            continue;
+        const int top = stats.at<int>(i, cv::CC_STAT_TOP), bottom = top + stats.at<int>(i, cv::CC_STAT_HEIGHT);
+        const int mainTop = stats.at<int>(largest, cv::CC_STAT_TOP);
+        const int mainBottom = mainTop + stats.at<int>(largest, cv::CC_STAT_HEIGHT);
+        topology.othersAboveOrBelow = topology.othersAboveOrBelow && (bottom <= mainTop || top >= mainBottom);
+    }
 
     // Paper framed by one pixel more of paper: the outer paper is one component
     // (the first met, at the corner), every other one is a hole.

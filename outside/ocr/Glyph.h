@@ -25,6 +25,8 @@ Glyph ExtractGlyph(const cv::Mat& grey);
 struct GlyphTopology {
     int pieces = 0;
     int holes = 0;
+    double largestShare = 0.0;  // share of the ink in the largest piece (1 for one piece)
+    bool othersAboveOrBelow = true;  // every other piece lies above or below the largest (a dot, an accent)
 };
 GlyphTopology TopologyOf(const cv::Mat& ink);
 

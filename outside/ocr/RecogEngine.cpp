@@ -141,8 +141,9 @@ bool LooksAlikeTurned(const cv::Mat& ink)
 
 }  // namespace
 
-CRecogEngine::CRecogEngine(Reader reader, Shapes shapes, Reader wordReader)
-    : reader_(std::move(reader)), shapes_(std::move(shapes)), wordReader_(std::move(wordReader))
+CRecogEngine::CRecogEngine(Reader reader, Shapes shapes, Reader wordReader, Reader quickWordReader)
+    : reader_(std::move(reader)), shapes_(std::move(shapes)), wordReader_(std::move(wordReader)),
+      quickWordReader_(std::move(quickWordReader))
 {
 }
 
@@ -198,6 +199,7 @@ CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolRea
         }
     }
     verified.score = float(std::max(0.0, likeness)) * verified.reading.confidence;
+    verified.scoreWithoutMarks = verified.score;
     // A Latin symbol drawn in another number of pieces than the glyph has, or with
     // fewer holes, is another shape: a turned "h" is one stroke, never the two bars of
     // "="; an "A" upside down keeps its hole, which "V" lacks. (A glyph may lose a hole
@@ -205,8 +207,13 @@ CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolRea
     // strokes of a small Chinese character join and part too often for this to tell.
     if (closest && verified.symbols == 1 && verified.reading.utf8.size() == 1) {
         const GlyphTopology glyph = TopologyOf(ink), drawn = TopologyOf(*closest);
-        if (glyph.pieces != drawn.pieces || glyph.holes > drawn.holes)
+        if (glyph.pieces != drawn.pieces || glyph.holes > drawn.holes) {
+            // Marks: small pieces above or below the symbol's body.
+            const bool lacksOnlyMarks = glyph.pieces < drawn.pieces && glyph.holes <= drawn.holes &&
+                                        drawn.largestShare >= kMainPiece && drawn.othersAboveOrBelow;
+            verified.scoreWithoutMarks = lacksOnlyMarks ? verified.score : verified.score * kOtherTopology;
             verified.score *= kOtherTopology;
+        }
     }
     // How much better the glyph fits the reference as drawn than the reference
     // turned: near zero for shapes that look alike turned, whatever they read as.
@@ -220,6 +227,16 @@ CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolRea
     return verified;
 }
 
+CRecogEngine::VerifiedReading CRecogEngine::WordReadingOf(const cv::Mat& turned)
+{
+    if (quickWordReader_ && turned.cols < kQuickWordAspect * turned.rows) {
+        VerifiedReading quick = Verify(turned, quickWordReader_(turned));
+        if (quick.score < kQuickWordFits)
+            return quick;
+    }
+    return Verify(turned, wordReader_(turned));
+}
+
 const CRecogEngine::VerifiedReading& CRecogEngine::ReadingAt(GlyphReadings& entry, int turn)
 {
     std::optional<VerifiedReading>& slot = entry.turns[turn % 4];
@@ -229,7 +246,7 @@ const CRecogEngine::VerifiedReading& CRecogEngine::ReadingAt(GlyphReadings& entr
         // Small print: letters that touch read as one symbol verify badly; read as a
         // word they may verify well.
         if (wordReader_ && slot->score < kVerifiedReading && MayBeLetters(slot->reading, turned)) {
-            VerifiedReading word = Verify(turned, wordReader_(turned));
+            VerifiedReading word = WordReadingOf(turned);
             if (word.symbols >= 2 && word.score > slot->score)
                 slot = std::move(word);
         }
@@ -333,7 +350,9 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
             // A turned reading that fits its reference turned back better than as drawn
             // (a turned "e" read as "e") speaks for the turn being checked, not for its own.
             const float ownTurn = std::clamp(1.0f + turned.specificity / kTurnSpecific, 0.0f, 1.0f);
-            const float c = barOfWord ? 0.0f : turned.score * ownTurn;
+            // A rival that lacks only the marks of its symbol (a T read as an "i", whose
+            // dot is a component of its own) still names its turn: it counts in full.
+            const float c = barOfWord ? 0.0f : turned.scoreWithoutMarks * ownTurn;
             result.turnedConfidence[turn - 1] = c;
             bestTurned = std::max(bestTurned, c);
             if (verified.score - bestTurned - kMarginSlack <= kUprightMargin)

@@ -95,20 +95,23 @@ TEST_F(RealEngine, TurnsOfHardPagesAreFound)
     // letter each, an upside-down A told from a V by its hole; page 11's heading
     // letters run together into words), and old book pages
     // with an illustration (page 10: hatched hills that make rows of ink but no lines
-    // of print). Phone photographs of letters whose only component of readable size is
-    // a ruled table of amounts, turned a quarter, a half and three quarters.
+    // of print; page 9 of seed 123: a heading's T that reads as "i" upright and as "J"
+    // on its head). Phone photographs of letters whose only component of readable size
+    // is a ruled table of amounts, turned a quarter, a half and three quarters.
     struct Case {
         HardPageKind kind;
-        int index;  // page of the benchmark's run from seed 2026; its turn is index % 4
+        int index;  // page of the benchmark's run from `seed`; its turn is index % 4
+        uint32_t seed = 2026;
     };
     const Case cases[] = {{HardPageKind::LowResolution, 2}, {HardPageKind::LowResolution, 5},
                           {HardPageKind::LowResolution, 6}, {HardPageKind::LowResolution, 7},
                           {HardPageKind::LowResolution, 9}, {HardPageKind::LowResolution, 11},
                           {HardPageKind::OldBook, 1},       {HardPageKind::OldBook, 3},
-                          {HardPageKind::OldBook, 10},      {HardPageKind::Phone, 1},
-                          {HardPageKind::Phone, 2},         {HardPageKind::Phone, 3}};
+                          {HardPageKind::OldBook, 10},      {HardPageKind::OldBook, 9, 123},
+                          {HardPageKind::Phone, 1},         {HardPageKind::Phone, 2},
+                          {HardPageKind::Phone, 3}};
     for (const Case& c : cases) {
-        const HardPage page = GenerateHardPage(c.kind, 2026, c.index);
+        const HardPage page = GenerateHardPage(c.kind, c.seed, c.index);
         EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << page.label << " turned " << page.expectedTurns;
     }
 }
