@@ -286,31 +286,34 @@ std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Poin
     const double area = QuadArea(quad);
     if (area < minArea || SpansTheRegion(quad, planes.size()))
         return std::nullopt;
-    std::optional<COutlineRegion> ownRegion;
-    if (!ownOutline && !region)
-        region = &ownRegion.emplace(outline);
-    const double fill = ownOutline ? cv::contourArea(outline) / area : region->CoveredShare(quad);
     double shortest = 0, longest = 0, smallestAngle = 0, largestAngle = 0;
     SideLengthRange(quad, shortest, longest);
     InteriorAngleRange(quad, smallestAngle, largestAngle);
-    if (fill > kMaxFill || shortest < kMinSide || shortest < kMinSideRatio * longest ||
-        smallestAngle < kMinCornerAngle || largestAngle > kMaxCornerAngle)
+    if (shortest < kMinSide || shortest < kMinSideRatio * longest || smallestAngle < kMinCornerAngle ||
+        largestAngle > kMaxCornerAngle)
         return std::nullopt;
     double weakestSide = 0;
     const double support = EdgeSupport(quad, edges, weakestSide);
     double mostContinued = 0;
     const double contrast = SideContrast(quad, planes, mostContinued);
+    // Of an outline that other objects join, every side must still show as an edge
+    // for most of its length, and the face must not simply continue past a side: a
+    // side through the middle of one object (the bar of an L-shaped sheet) does both.
+    if (!ownOutline && (weakestSide < kMinJoinedSideSupport || mostContinued > kMaxJoinedSideContinued))
+        return std::nullopt;
+    // The fill comes after the cheaper checks: for such an outline it is the dearest.
+    std::optional<COutlineRegion> ownRegion;
+    if (!ownOutline && !region)
+        region = &ownRegion.emplace(outline);
+    const double fill = ownOutline ? cv::contourArea(outline) / area : region->CoveredShare(quad);
+    if (fill > kMaxFill)
+        return std::nullopt;
     // A patchy face (a dark busy photo on a dark desk, a page whose border is close
     // to the desk's colour) fills its outline badly; it still counts when each of its
     // sides on its own lies on an edge with a colour step that ends there.
     const bool sidesCarry = fill < kMinFill && fill >= kMinCarriedFill && weakestSide >= kMinCarryingSideSupport &&
                             mostContinued <= kMaxJoinedSideContinued;
     if (fill < kMinFill && !sidesCarry)
-        return std::nullopt;
-    // Of an outline that other objects join, every side must still show as an edge
-    // for most of its length, and the face must not simply continue past a side: a
-    // side through the middle of one object (the bar of an L-shaped sheet) does both.
-    if (!ownOutline && (weakestSide < kMinJoinedSideSupport || mostContinued > kMaxJoinedSideContinued))
         return std::nullopt;
     const double fillScore = sidesCarry ? weakestSide : 1 - std::min(1.0, std::abs(1 - fill) / (1 - kMinFill));
     const double score = 0.5 * fillScore + 0.5 * support;
@@ -412,7 +415,7 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
         return {};
     const int factor = std::max(1, static_cast<int>(std::lround(double(region.width) / kWorkWidth)));
     // Block averaging already suppresses noise; a frame used at full size is smoothed
-    // into a copy (the caller's frame is never written).
+    // by the colour pass (the caller's frame is never written).
     cv::Mat lightness;
     const cv::Mat planes = factor == 1 ? BlurredOpponentColour(ToBgr(frame(region)), lightness)
                                        : OpponentColour(ReduceByBlocks(frame(region), factor), lightness);
