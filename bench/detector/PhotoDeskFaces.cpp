@@ -115,9 +115,14 @@ cv::Mat PrintFor(cv::Size px, double pxPerMm, const std::vector<cv::Mat>& pages,
 {
     if (pages.empty())
         return DrawnPrint(px, pxPerMm, dice);
-    cv::Mat page = pages[size_t(dice.Int(0, int(pages.size()) - 1))];
-    if ((page.cols > page.rows) != (px.width > px.height))
-        cv::rotate(page, page, dice.Chance(0.5) ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE);
+    // Turned into a picture of its own: a square page would be turned in place, and
+    // with it the picture every later scene uses.
+    const cv::Mat& shared = pages[size_t(dice.Int(0, int(pages.size()) - 1))];
+    cv::Mat page = shared;
+    if ((shared.cols > shared.rows) != (px.width > px.height)) {
+        page = cv::Mat();
+        cv::rotate(shared, page, dice.Chance(0.5) ? cv::ROTATE_90_CLOCKWISE : cv::ROTATE_90_COUNTERCLOCKWISE);
+    }
     return Resized(Window(page, double(px.width) / px.height, share, dice), px);
 }
 

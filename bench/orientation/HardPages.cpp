@@ -1,5 +1,7 @@
 #include "bench/orientation/HardPages.h"
 
+#include "bench/orientation/PhonePages.h"
+
 #include "bench/support/RealPages.h"
 
 #include "bench/pages/PageGenerator.h"
@@ -162,8 +164,9 @@ cv::Mat AddNoise(const cv::Mat& bgr, Rng& rng, double sigma)
     return out;
 }
 
-// `bgr` after a round trip through JPEG at `quality`.
-cv::Mat Jpeg(const cv::Mat& bgr, int quality)
+}  // namespace
+
+cv::Mat JpegRoundTrip(const cv::Mat& bgr, int quality)
 {
     cv::Mat rgb;
     cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
@@ -174,6 +177,8 @@ cv::Mat Jpeg(const cv::Mat& bgr, int quality)
     const QImage decoded = QImage::fromData(bytes, "JPG");
     return decoded.isNull() ? bgr.clone() : BgrFromQImage(decoded);
 }
+
+namespace {
 
 cv::Mat Skewed(const cv::Mat& bgr, double degrees)
 {
@@ -228,7 +233,7 @@ cv::Mat LowResolutionPage(Rng& rng, int index, std::string& label)
     bgr = Skewed(bgr, U(rng, -1.0, 1.0));
     cv::resize(bgr, bgr, size, 0, 0, cv::INTER_AREA);
     cv::GaussianBlur(bgr, bgr, cv::Size(0, 0), U(rng, 0.3, 0.7));
-    bgr = Jpeg(AddNoise(bgr, rng, U(rng, 2, 6)), I(rng, 55, 85));
+    bgr = JpegRoundTrip(AddNoise(bgr, rng, U(rng, 2, 6)), I(rng, 55, 85));
     label = "low-res " + family.toStdString() + " " + std::to_string(textPx) + " px font";
     return bgr;
 }
@@ -324,10 +329,12 @@ HardPage TurnedPage(const cv::Mat& upright, int quarterTurnsCcw, std::string lab
 
 HardPage GenerateHardPage(HardPageKind kind, uint32_t seed, int index)
 {
-    Rng rng(seed + uint32_t(index) * 104729u + (kind == HardPageKind::OldBook ? 7u : 0u));
+    Rng rng(seed + uint32_t(index) * 104729u + (kind == HardPageKind::OldBook ? 7u : kind == HardPageKind::Phone ? 13u : 0u));
     std::string label;
+    // Phone pages: each layout comes in all four turns.
     const cv::Mat upright = kind == HardPageKind::LowResolution ? LowResolutionPage(rng, index, label)
-                                                                : OldBookPage(rng, index, label);
+                            : kind == HardPageKind::OldBook     ? OldBookPage(rng, index, label)
+                                                                : PhonePage(rng(), (index / 4) % 4, label);
     return TurnedPage(upright, index % 4, label);
 }
 
@@ -339,7 +346,7 @@ HardPage SmallCameraCopy(const cv::Mat& upright, uint32_t seed, int quarterTurns
     cv::Mat bgr;
     cv::resize(Skewed(upright, U(rng, -1.0, 1.0)), bgr, cv::Size(), scale, scale, cv::INTER_AREA);
     cv::GaussianBlur(bgr, bgr, cv::Size(0, 0), U(rng, 0.3, 0.7));
-    bgr = Jpeg(AddNoise(bgr, rng, U(rng, 2, 6)), I(rng, 55, 85));
+    bgr = JpegRoundTrip(AddNoise(bgr, rng, U(rng, 2, 6)), I(rng, 55, 85));
     return TurnedPage(bgr, quarterTurnsCcw, std::move(label));
 }
 

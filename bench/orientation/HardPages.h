@@ -15,7 +15,8 @@
 
 namespace pell {
 
-enum class HardPageKind { LowResolution, OldBook };
+// Phone: pages photographed at 480 × 640 by a phone, made another way (PhonePages.h).
+enum class HardPageKind { LowResolution, OldBook, Phone };
 
 struct HardPage {
     cv::Mat bgr;            // 8-bit, three channels, as turned
@@ -26,6 +27,9 @@ struct HardPage {
 // Page `index` of a run from `seed`: the turn changes every page, the font and the
 // text size with the index.
 HardPage GenerateHardPage(HardPageKind kind, uint32_t seed, int index);
+
+// `bgr` after a round trip through JPEG at `quality` (0…100).
+cv::Mat JpegRoundTrip(const cv::Mat& bgr, int quality);
 
 // `upright` turned `quarterTurnsCcw` times counter-clockwise; the expected answer is
 // that many clockwise turns.

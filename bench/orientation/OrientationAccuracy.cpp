@@ -1,16 +1,17 @@
 // Orientation accuracy and speed of KESTRA_GetImageOrientation against Tesseract's own
 // orientation detection (`tesseract page.png - --psm 0`, timed as a whole process), on
-// five sets side by side: rendered pages, real page pictures turned four ways (as they
-// are and as a low-resolution camera sees them), and our own low-resolution and
-// old-book pages.
+// six sets side by side: rendered pages, real page pictures turned four ways (as they
+// are and as a low-resolution camera sees them), and our own low-resolution, old-book
+// and phone-photographed pages.
 //
 // Usage: orientation_accuracy [pages=48] [seed=2026] [first page=0] [page width=1000]
 //                             [page height=1400] [noise level=1] [largest skew in degrees=0.75]
 //                             [own pages per kind=16]
 // The real pages come from PELL_REAL_PAGES or shared/testdata/real-pages beside the
 // checkout; without them that set is skipped. PELL_ORIENTATION_SETS=<names,...> runs
-// some sets only (rendered, real, real-small, low-res, old-book); PELL_ORIENTATION_NO_TESSERACT=1 leaves
-// out the comparison.
+// some sets only (rendered, real, real-small, low-res, old-book, phone); PELL_ORIENTATION_NO_TESSERACT=1
+// leaves out the comparison. PELL_ORIENTATION_SEEDS=<seed,...> runs the sets once per seed (in place
+// of the seed argument) and ends with each set's slowest page over all seeds.
 
 #include "analysis/PellOCR_Win32.h"
 #include "bench/orientation/HardPages.h"
@@ -64,6 +65,7 @@ struct SetResult {
     std::string name;
     int pages = 0, oursRight = 0, theirsRight = 0;
     std::vector<double> oursMs, theirsMs;
+    std::string slowestPage;  // label of the page of the largest of oursMs
 };
 
 class Runner {
@@ -88,6 +90,8 @@ public:
         const auto t0 = Clock::now();
         KESTRA_GetImageOrientation(&ours);
         set.oursMs.push_back(MsSince(t0));
+        if (set.oursMs.back() >= *std::max_element(set.oursMs.begin(), set.oursMs.end()))
+            set.slowestPage = label + ", turn " + std::to_string(expected);
         set.oursRight += ours == expected;
         ++set.pages;
 
@@ -146,6 +150,61 @@ void PrintSummary(const std::vector<SetResult>& sets, bool haveTesseract)
     }
     if (!haveTesseract)
         std::printf("tesseract not installed: no comparison\n");
+    for (const SetResult& s : sets)
+        if (s.pages > 0)
+            std::printf("slowest %-9s %8.1f ms  %s\n", s.name.c_str(),
+                        *std::max_element(s.oursMs.begin(), s.oursMs.end()), s.slowestPage.c_str());
+}
+
+// Each set's slowest page over the runs of several seeds.
+void PrintSlowestOverSeeds(const std::vector<std::pair<uint32_t, std::vector<SetResult>>>& runs)
+{
+    std::printf("\nslowest page of each set over seeds");
+    for (const auto& run : runs)
+        std::printf(" %u", run.first);
+    std::printf("\n");
+    std::vector<std::string> names;
+    for (const auto& run : runs)
+        for (const SetResult& s : run.second)
+            if (s.pages > 0 && std::find(names.begin(), names.end(), s.name) == names.end())
+                names.push_back(s.name);
+    for (const std::string& name : names) {
+        double worst = -1;
+        std::string where;
+        int right = 0, pages = 0;
+        for (const auto& [seed, sets] : runs)
+            for (const SetResult& s : sets) {
+                if (s.name != name || s.pages == 0)
+                    continue;
+                right += s.oursRight;
+                pages += s.pages;
+                const double slowest = *std::max_element(s.oursMs.begin(), s.oursMs.end());
+                if (slowest > worst) {
+                    worst = slowest;
+                    where = "seed " + std::to_string(seed) + " " + s.slowestPage;
+                }
+            }
+        std::printf("%-9s right %4d/%-4d slowest %8.1f ms  %s\n", name.c_str(), right, pages, worst, where.c_str());
+    }
+}
+
+// The seeds of PELL_ORIENTATION_SEEDS, or `fallback` alone.
+std::vector<uint32_t> SeedsToRun(uint32_t fallback)
+{
+    std::vector<uint32_t> seeds;
+    if (const char* list = std::getenv("PELL_ORIENTATION_SEEDS")) {
+        const std::string text = list;
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t end = std::min(text.find(',', start), text.size());
+            if (end > start)
+                seeds.push_back(uint32_t(std::strtoul(text.substr(start, end - start).c_str(), nullptr, 10)));
+            start = end + 1;
+        }
+    }
+    if (seeds.empty())
+        seeds.push_back(fallback);
+    return seeds;
 }
 
 }  // namespace
@@ -165,54 +224,69 @@ int main(int argc, char** argv)
     const int ownPages = argc > 8 ? std::max(0, std::atoi(argv[8])) : 16;
 
     Runner runner;
-    std::vector<SetResult> sets;
     KESTRA_Initialize();
-
-    if (SetWanted("rendered")) {
-        SetResult& set = sets.emplace_back("rendered");
-        for (int i = first; i < first + pages; ++i) {
-            pell::PageRequest request = pell::OrientationRunPage(seed, i);
-            request.width = pageWidth;
-            request.height = pageHeight;
-            request.noiseLevel = noiseLevel;
-            request.maxSkewDegrees = maxSkew;
-            const pell::GeneratedPage page = pell::GeneratePage(request);
-            const std::string label = std::to_string(i) + " " +
-                                      (request.script == pell::PageScript::Chinese ? "chinese " : "english ") +
-                                      request.fontFamily.toStdString() + " " + std::to_string(request.pixelSize) + " px";
-            runner.Measure(set, page.bgr, page.expectedTurns, label);
-        }
-    }
+    // The real pages are loaded once for every seed.
     const std::vector<pell::NamedPicture> real = SetWanted("real") || SetWanted("real-small")
                                                      ? pell::LoadPictures(pell::RealPagesFolder())
                                                      : std::vector<pell::NamedPicture>{};
     if (real.empty() && (SetWanted("real") || SetWanted("real-small")))
         std::printf("real pages: none found (set PELL_REAL_PAGES): sets skipped\n");
-    // The real pages as they are, and as a low-resolution camera sees them.
-    const std::pair<const char*, bool> realSets[] = {{"real", false}, {"real-small", true}};
-    for (const auto& [name, small] : realSets) {
-        if (!SetWanted(name))
-            continue;
-        SetResult& set = sets.emplace_back(name);
-        for (const pell::NamedPicture& picture : real)
-            for (int turn = 0; turn < 4; ++turn) {
-                const pell::HardPage page = small ? pell::SmallCameraCopy(picture.bgr, seed, turn, picture.name)
-                                                  : pell::TurnedPage(picture.bgr, turn, picture.name);
-                runner.Measure(set, page.bgr, page.expectedTurns, page.label);
+    // The real pages as they are do not depend on the seed: they are measured once.
+    const auto runSets = [&](uint32_t seed, bool firstSeed) {
+        std::vector<SetResult> sets;
+        if (SetWanted("rendered")) {
+            SetResult& set = sets.emplace_back("rendered");
+            for (int i = first; i < first + pages; ++i) {
+                pell::PageRequest request = pell::OrientationRunPage(seed, i);
+                request.width = pageWidth;
+                request.height = pageHeight;
+                request.noiseLevel = noiseLevel;
+                request.maxSkewDegrees = maxSkew;
+                const pell::GeneratedPage page = pell::GeneratePage(request);
+                const std::string label = std::to_string(i) + " " +
+                                          (request.script == pell::PageScript::Chinese ? "chinese " : "english ") +
+                                          request.fontFamily.toStdString() + " " + std::to_string(request.pixelSize) + " px";
+                runner.Measure(set, page.bgr, page.expectedTurns, label);
             }
-    }
-    const std::pair<const char*, pell::HardPageKind> own[] = {{"low-res", pell::HardPageKind::LowResolution},
-                                                              {"old-book", pell::HardPageKind::OldBook}};
-    for (const auto& [name, kind] : own) {
-        if (!SetWanted(name))
-            continue;
-        SetResult& set = sets.emplace_back(name);
-        for (int i = 0; i < ownPages; ++i) {
-            const pell::HardPage page = pell::GenerateHardPage(kind, seed, i);
-            runner.Measure(set, page.bgr, page.expectedTurns, std::to_string(i) + " " + page.label);
         }
+        // The real pages as they are, and as a low-resolution camera sees them.
+        const std::pair<const char*, bool> realSets[] = {{"real", false}, {"real-small", true}};
+        for (const auto& [name, small] : realSets) {
+            if (!SetWanted(name) || (!small && !firstSeed))
+                continue;
+            SetResult& set = sets.emplace_back(name);
+            for (const pell::NamedPicture& picture : real)
+                for (int turn = 0; turn < 4; ++turn) {
+                    const pell::HardPage page = small ? pell::SmallCameraCopy(picture.bgr, seed, turn, picture.name)
+                                                      : pell::TurnedPage(picture.bgr, turn, picture.name);
+                    runner.Measure(set, page.bgr, page.expectedTurns, page.label);
+                }
+        }
+        const std::pair<const char*, pell::HardPageKind> own[] = {{"low-res", pell::HardPageKind::LowResolution},
+                                                                  {"old-book", pell::HardPageKind::OldBook},
+                                                                  {"phone", pell::HardPageKind::Phone}};
+        for (const auto& [name, kind] : own) {
+            if (!SetWanted(name))
+                continue;
+            SetResult& set = sets.emplace_back(name);
+            for (int i = 0; i < ownPages; ++i) {
+                const pell::HardPage page = pell::GenerateHardPage(kind, seed, i);
+                runner.Measure(set, page.bgr, page.expectedTurns, std::to_string(i) + " " + page.label);
+            }
+        }
+        return sets;
+    };
+    std::vector<std::pair<uint32_t, std::vector<SetResult>>> runs;
+    const std::vector<uint32_t> seeds = SeedsToRun(seed);
+    for (const uint32_t runSeed : seeds) {
+        if (seeds.size() > 1)
+            std::printf("seed %u\n", runSeed);
+        runs.emplace_back(runSeed, runSets(runSeed, runs.empty()));
+        PrintSummary(runs.back().second, runner.HaveTesseract());
+        std::printf("\n");
     }
     KESTRA_UnInitialize();
-    PrintSummary(sets, runner.HaveTesseract());
+    if (runs.size() > 1)
+        PrintSlowestOverSeeds(runs);
     return 0;
 }

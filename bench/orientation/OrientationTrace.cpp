@@ -11,7 +11,7 @@
 // PELL_TRACE_SIZE=<width>x<height> (the page size given to orientation_accuracy),
 // PELL_TRACE_FILE=<png> (a picture instead, upright, turned <page> times counter-clockwise;
 // PELL_TRACE_SCALE=<factor> scales it first, PELL_TRACE_SMALL=1 shows it as the set real-small
-// of orientation_accuracy does), PELL_TRACE_HARD=<low-res|old-book> (page <page>
+// of orientation_accuracy does), PELL_TRACE_HARD=<low-res|old-book|phone> (page <page>
 // of that set of orientation_accuracy instead), PELL_TRACE_SAVE=<png> (saves the page traced).
 
 #include "analysis/orientation/OrientationDetector.h"
@@ -83,7 +83,10 @@ int main(int argc, char** argv)
         request.fontFamily = QString::fromUtf8(file);
     }
     if (const char* hard = std::getenv("PELL_TRACE_HARD")) {
-        const auto kind = std::string(hard) == "old-book" ? pell::HardPageKind::OldBook : pell::HardPageKind::LowResolution;
+        const std::string set(hard);
+        const auto kind = set == "old-book" ? pell::HardPageKind::OldBook
+                          : set == "phone"  ? pell::HardPageKind::Phone
+                                            : pell::HardPageKind::LowResolution;
         const pell::HardPage generated = pell::GenerateHardPage(kind, seed, i);
         page.bgr = generated.bgr;
         page.expectedTurns = generated.expectedTurns;

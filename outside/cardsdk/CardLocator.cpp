@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace pell::cardsdk {
@@ -18,6 +19,8 @@ constexpr int kWorkingSide = 900;  // detection runs on a picture of about this 
 // cards); a thin margin or a cut a little inside the edges adds 3 %. ±16 % still tells
 // a card from a 4 : 3 frame.
 constexpr double kWholePictureAspectTolerance = 0.15;
+// Share of a candidate's outline that must lie on edges.
+constexpr double kLeastSupport = 0.6;
 
 double Distance(cv::Point2f a, cv::Point2f b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -112,6 +115,49 @@ void CollectQuads(const cv::Mat& binary, const cv::Mat& edges, double minArea, s
     }
 }
 
+// Otsu's threshold among the values of `grey` above `floor`: the upper of three
+// classes (desk, card, print), where plain Otsu parts dark print from all the rest.
+double UpperThreshold(const cv::Mat& grey, double floor)
+{
+    std::vector<uint8_t> light;
+    for (int y = 0; y < grey.rows; ++y)
+        for (const uint8_t* p = grey.ptr<uint8_t>(y); p != grey.ptr<uint8_t>(y) + grey.cols; ++p)
+            if (*p > floor)
+                light.push_back(*p);
+    if (light.empty())
+        return floor;
+    cv::Mat unused;
+    return cv::threshold(cv::Mat(light), unused, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+}
+
+// Candidates from the whiteness of `small` (the least of its channels): its edges and
+// its whitest region. Their edges are added to `wideEdges`, which the support counts.
+void CollectWhiteQuads(const cv::Mat& small, double minArea, cv::Mat& wideEdges, std::vector<Candidate>& out)
+{
+    std::vector<cv::Mat> channels;
+    cv::split(small, channels);
+    cv::Mat white = cv::min(cv::min(channels[0], channels[1]), channels[2]);
+    cv::GaussianBlur(white, white, cv::Size(5, 5), 0);
+    cv::Mat edges, outline;
+    cv::Canny(white, edges, 30, 90);
+    cv::dilate(edges, outline, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+    cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(7, 7)));
+    wideEdges |= edges;
+    CollectQuads(outline, wideEdges, minArea, out);
+    // Otsu's threshold parts the card from the desk, or the print from both; then the
+    // threshold among the lighter values parts the card from the desk.
+    cv::Mat whitest;
+    const double lower = cv::threshold(white, whitest, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    for (const double t : {lower, UpperThreshold(white, lower)}) {
+        cv::threshold(white, whitest, t, 255, cv::THRESH_BINARY);
+        cv::morphologyEx(whitest, whitest, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
+        CollectQuads(whitest, wideEdges, minArea, out);
+    }
+    // The outlines found in grey are weighed on the edges of both.
+    for (Candidate& c : out)
+        c.support = EdgeSupport(c.quad, wideEdges);
+}
+
 }  // namespace
 
 std::optional<Quad> FindCardQuad(const cv::Mat& bgr)
@@ -138,12 +184,21 @@ std::optional<Quad> FindCardQuad(const cv::Mat& bgr)
     cv::threshold(grey, bright, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     cv::morphologyEx(bright, bright, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
     CollectQuads(bright, wideEdges, minArea, candidates);
+    // A card on a light desk of about its brightness (beige laminate, pale wood) leaves
+    // neither an edge nor a threshold in grey. It is whiter than the desk, though: the
+    // least of its three channels stays high where a coloured desk's drops.
+    const auto wellOutlined = [maxArea](const Candidate& c) { return c.area < maxArea && c.support >= kLeastSupport; };
+    if (std::none_of(candidates.begin(), candidates.end(), wellOutlined))
+        CollectWhiteQuads(small, minArea, wideEdges, candidates);
 
     // The biggest well-outlined candidate; a card's outline is mostly on edges.
     const Candidate* best = nullptr;
-    const auto score = [](const Candidate& c) { return c.area * c.support * c.support; };
+    // The support counts four times over: on a checked or striped desk the squares join
+    // up into an outline around most of the picture, bigger than the card and more than
+    // half on edges too.
+    const auto score = [](const Candidate& c) { return c.area * std::pow(c.support, 4); };
     for (const auto& c : candidates)
-        if (c.area < maxArea && c.support >= 0.6 && (!best || score(c) > score(*best)))
+        if (wellOutlined(c) && (!best || score(c) > score(*best)))
             best = &c;
     if (!best)
         return std::nullopt;

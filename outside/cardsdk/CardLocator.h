@@ -1,10 +1,10 @@
 #pragma once
 // Finds an identity card in a photograph and warps it upright to the card's working
-// size (CardGeometry.h). The card is looked for as the largest convex quadrilateral
-// with the card's proportions (85.6 : 54, allowing for perspective) among the
-// outlines of edge and brightness maps; a picture that is itself card-shaped (already
-// cropped to the card, perhaps with a thin margin or a little inside its edges) may be
-// the card as a whole. The long side is laid horizontally; whether the result is
+// size (CardGeometry.h). The card is looked for as the largest well-outlined convex
+// quadrilateral with the card's proportions (85.6 : 54, allowing for perspective)
+// among the outlines of edge and brightness maps, and of whiteness maps when those
+// find none; a picture that is itself card-shaped (already cropped to the card,
+// perhaps with a thin margin or a little inside its edges) may be the card as a whole. The long side is laid horizontally; whether the result is
 // upside down is for the caller to decide.
 
 #include <opencv2/core/mat.hpp>

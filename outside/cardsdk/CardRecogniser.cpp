@@ -1,5 +1,7 @@
 #include "outside/cardsdk/CardRecogniser.h"
 
+#include "outside/cardsdk/AddressLines.h"
+#include "outside/cardsdk/AddressWords.h"
 #include "outside/cardsdk/CardGeometry.h"
 #include "outside/cardsdk/CardLocator.h"
 #include "outside/cardsdk/IdNumber.h"
@@ -15,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -238,6 +241,23 @@ std::string WithMiddleDot(const std::string& name, double share)
     return ToUtf8(chars.substr(0, before) + U"·" + chars.substr(before));
 }
 
+// The glyphs as read and as matched, one for one, less those whose character `keep`
+// refuses. Full-width digits and letters become ASCII first.
+void KeepOnly(std::vector<ReadGlyph>& read, std::vector<MatchedGlyph>& matched, bool (*keep)(char32_t))
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < matched.size(); ++i) {
+        if (matched[i].c >= U'！' && matched[i].c <= U'～')
+            matched[i].c = matched[i].c - U'！' + U'!';
+        if (!keep(matched[i].c))
+            continue;
+        read[kept] = read[i];
+        matched[kept++] = matched[i];
+    }
+    read.resize(kept);
+    matched.resize(kept);
+}
+
 std::string Text(const std::vector<MatchedGlyph>& glyphs)
 {
     std::u32string text;
@@ -259,6 +279,10 @@ int CCardRecogniser::DecideSide(const cv::Mat& cardGrey)
     const std::string labels = reader_.Read(Crop(cardGrey, kSideLabelRegion), Script::Chinese, Layout::Block);
     const int front = CountShared(labels, kFrontLabel);
     const int back = CountShared(labels, kBackLabel);
+    // One character in common is chance: the labels of a blurred card upside down may
+    // be read as "号". The side is then told turned round, or by the ID number.
+    if (std::max(front, back) < 2)
+        return -1;
     if (front == back)
         return front == 0 ? -1 : (front >= 2 ? 1 : -1);
     return front > back ? 1 : 0;
@@ -278,6 +302,25 @@ int CCardRecogniser::DecideSideEitherWay(cv::Mat& card, cv::Mat& grey)
         grey = turnedGrey;
     }
     return turnedSide;
+}
+
+int CCardRecogniser::DecideSideByIdNumber(cv::Mat& card, cv::Mat& grey)
+{
+    // No label could be read (a blurred or glaring photograph): an ID number where the
+    // front carries it decides, the card either way up; the back has none there.
+    const auto holdsIdNumber = [this](const cv::Mat& g) {
+        return reader_.Read(Crop(g, kIdNumberRegion), Script::Latin, Layout::Line, "0123456789X").size() >= 15;
+    };
+    if (holdsIdNumber(grey))
+        return 1;
+    cv::Mat turned, turnedGrey;
+    cv::rotate(card, turned, cv::ROTATE_180);
+    cv::cvtColor(turned, turnedGrey, cv::COLOR_BGR2GRAY);
+    if (!holdsIdNumber(turnedGrey))
+        return 0;
+    card = turned;
+    grey = turnedGrey;
+    return 1;
 }
 
 bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
@@ -302,12 +345,8 @@ bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
         if (side >= 0)
             break;
     }
-    if (side < 0) {
-        // No label could be read: an ID number where the front carries it decides.
-        const std::string digits =
-            reader_.Read(Crop(grey, kIdNumberRegion), Script::Latin, Layout::Line, "0123456789X");
-        side = digits.size() >= 15 ? 1 : 0;
-    }
+    if (side < 0)
+        side = DecideSideByIdNumber(card, grey);
     out.front = side == 1;
     if (out.front)
         ReadFront(card, grey, out);
@@ -323,7 +362,6 @@ void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardRe
     if (const std::optional<double> dot = FindMiddleDot(out.name, Crop(grey, kNameRegion)))
         out.name = WithMiddleDot(out.name, *dot);
     out.nation = NearestNation(KeepHanzi(reader_.Read(Crop(grey, kNationRegion), Script::Chinese, Layout::Line)));
-    out.address = ReadAddress(grey);
     out.sex = KeepHanzi(reader_.Read(Crop(grey, kSexRegion), Script::Chinese, Layout::Character, "男女"));
 
     std::optional<BirthDate> printed;
@@ -337,6 +375,8 @@ void CCardRecogniser::ReadFront(const cv::Mat& card, const cv::Mat& grey, CardRe
     const std::string rawId =
         reader_.Read(Crop(grey, kIdNumberRegion), Script::Latin, Layout::Line, "0123456789X");
     out.idNumber = CorrectIdNumber(rawId, printed);
+    // The ID number begins with the code of the county the holder was registered in.
+    out.address = ReadAddress(grey, IsValidIdNumber(out.idNumber) ? out.idNumber.substr(0, 6) : std::string());
 
     // A valid ID number is the stronger witness of the birth date and of the sex.
     std::optional<BirthDate> birth = printed;
@@ -363,35 +403,60 @@ std::string CCardRecogniser::ReadName(const cv::Mat& grey)
     return ToUtf8(Vote(names));
 }
 
-std::string CCardRecogniser::ReadAddress(const cv::Mat& grey)
+std::string CCardRecogniser::ReadAddress(const cv::Mat& grey, const std::string& home)
 {
-    // The address's lines joined, what cannot stand in an address dropped, and misread
-    // names of its province, prefecture and county put right, where the pictures of
-    // the characters help to choose between divisions. A reading that does not begin
-    // with a province, a prefecture and a county as they are spelt is read again in
-    // other looks (glare and shadow garble some); the first reading that does, or the
-    // one naming the most divisions, is kept.
-    std::string best;
-    int bestLevels = -1;
-    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.5, Look::Sharpened}, {1.25, Look::Binary}}) {
-        const std::vector<MatchedGlyph> glyphs =
-            ReadMatched(Crop(grey, kAddressRegion, scale, look), Layout::Block, IsAddressCharacter);
-        const std::string address = CorrectPlaceNames(Text(glyphs), Readable(), Alike(glyphs));
-        const int levels = DivisionLevels(address);
-        if (levels > bestLevels) {
-            best = address;
-            bestLevels = levels;
+    // The address's lines joined, what cannot stand in an address dropped, the words of
+    // its numbers put right, and misread names of its province, prefecture and county
+    // put right, where the pictures of the characters help to choose between
+    // divisions. A reading that misses a line of print, does not begin with a
+    // province, a prefecture and a county as they are spelt, or whose numbers' words
+    // do not parse is read again in other looks (glare and shadow garble some); the
+    // first reading that passes, else the best, is kept. Where no look read every line
+    // or gave numbers whose words parse, the lines are laid side by side and read as
+    // one. Whether a look passes is judged by its divisions put right from the text
+    // alone; the ID number's county only ranks the looks that do not, and helps with
+    // the reading kept.
+    std::vector<MatchedGlyph> bestGlyphs;
+    // Whether all lines were read, the levels named (from the text alone, then with the
+    // ID number's county), and whether the numbers' words parse.
+    std::tuple<bool, int, int, bool> best{false, -1, -1, false};
+    // Whether the reading of `crop` passes; the best so far is kept.
+    const auto enough = [&](const cv::Mat& crop, Layout layout) {
+        std::vector<ReadGlyph> read = reader_.ReadGlyphs(crop, Script::Chinese, layout);
+        std::vector<MatchedGlyph> glyphs = matcher_.Match(crop, read);
+        const auto lines = std::count_if(read.begin(), read.end(), [](const ReadGlyph& g) { return g.startsLine; });
+        KeepOnly(read, glyphs, IsAddressCharacter);
+        CorrectAddressWords(glyphs, PictureLikeness(crop, read));
+        const std::string text = Text(glyphs);
+        const std::tuple<bool, int, int, bool> reading{
+            lines >= std::ssize(PrintedLines(crop)), DivisionLevels(CorrectPlaceNames(text, Readable(), Alike(glyphs))),
+            DivisionLevels(CorrectPlaceNames(text, Readable(), Alike(glyphs), home)), AddressWordsParse(glyphs)};
+        if (reading > best) {
+            bestGlyphs = std::move(glyphs);
+            best = reading;
         }
-        if (levels == 3)
+        return std::get<0>(reading) && std::get<1>(reading) == 3 && std::get<3>(reading);
+    };
+    cv::Mat first;
+    bool done = false;
+    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.5, Look::Sharpened}, {1.25, Look::Binary}}) {
+        const cv::Mat crop = Crop(grey, kAddressRegion, scale, look);
+        if (first.empty())
+            first = crop;
+        if ((done = enough(crop, Layout::Block)))
             break;
     }
-    return best;
+    if (!done && (!std::get<0>(best) || !std::get<3>(best)))
+        if (const cv::Mat line = AsOneLine(first, PrintedLines(first)); !line.empty())
+            enough(line, Layout::Line);
+    return CorrectPlaceNames(Text(bestGlyphs), Readable(), Alike(bestGlyphs), home);
 }
 
 std::vector<MatchedGlyph> CCardRecogniser::ReadMatched(const cv::Mat& crop, Layout layout, bool (*keep)(char32_t))
 {
-    std::vector<MatchedGlyph> glyphs = matcher_.Match(crop, reader_.ReadGlyphs(crop, Script::Chinese, layout));
-    std::erase_if(glyphs, [keep](const MatchedGlyph& g) { return !keep(g.c); });
+    std::vector<ReadGlyph> read = reader_.ReadGlyphs(crop, Script::Chinese, layout);
+    std::vector<MatchedGlyph> glyphs = matcher_.Match(crop, read);
+    KeepOnly(read, glyphs, keep);
     return glyphs;
 }
 
@@ -407,8 +472,18 @@ std::string CCardRecogniser::ReadChinese(const cv::Mat& crop, Layout layout)
 
 void CCardRecogniser::ReadBack(const cv::Mat& grey, CardReading& out)
 {
-    const std::vector<MatchedGlyph> glyphs = ReadMatched(Crop(grey, kAuthorityRegion), Layout::Line, IsHanzi);
-    out.authority = CorrectAuthority(Text(glyphs), Readable(), Alike(glyphs));
+    // A reading that is no bureau of a division as spelt is read again in other looks;
+    // the first that is one, else the first, is kept.
+    for (const auto& [scale, look] : {std::pair{1.0, Look::Grey}, {1.5, Look::Sharpened}, {1.25, Look::Binary}}) {
+        const std::vector<MatchedGlyph> glyphs =
+            ReadMatched(Crop(grey, kAuthorityRegion, scale, look), Layout::Line, IsHanzi);
+        const std::string authority = CorrectAuthority(Text(glyphs), Readable(), Alike(glyphs));
+        const bool bureau = IsBureauOfDivisions(authority);
+        if (out.authority.empty() || bureau)
+            out.authority = authority;
+        if (bureau)
+            break;
+    }
     const std::string validity =
         reader_.Read(Crop(grey, kValidityRegion), Script::Chinese, Layout::Line, "0123456789.-长期");
     std::string digits;

@@ -43,10 +43,14 @@ private:
     // DecideSide on the card as it lies and, when that tells nothing, turned half
     // round (the card and its grey copy are then turned too).
     int DecideSideEitherWay(cv::Mat& card, cv::Mat& grey);
+    // The side told by the ID number alone, the card turned half round when it shows
+    // one only that way up.
+    int DecideSideByIdNumber(cv::Mat& card, cv::Mat& grey);
     void ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out);
     void ReadBack(const cv::Mat& grey, CardReading& out);
     std::string ReadName(const cv::Mat& grey);
-    std::string ReadAddress(const cv::Mat& grey);
+    // `home`: the first six digits of a valid ID number, else empty.
+    std::string ReadAddress(const cv::Mat& grey, const std::string& home);
     // The characters read from `crop` that `keep` accepts, checked by the glyph matcher.
     std::vector<MatchedGlyph> ReadMatched(const cv::Mat& crop, Layout layout, bool (*keep)(char32_t));
     // Which characters the recogniser can produce.

@@ -6,6 +6,7 @@
 #include "platform/fonts/TextRenderer.h"
 #include "platform/fonts/Utf8.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <sys/stat.h>
@@ -25,7 +26,14 @@ constexpr int kSide = 32;        // the character is fitted into kSide × kSide
 constexpr int kGrid = 8;         // stroke directions are pooled on kGrid × kGrid
 constexpr int kDirections = 4;   // horizontal, rising, vertical, falling
 constexpr int kShapeLength = kGrid * kGrid * kDirections;
+static_assert(kShapeLength % 8 == 0, "similarities are summed eight at a time");
 constexpr int kRenderHeight = 64;
+// Every template is also made emboldened: dilated with a disc this many pixels across
+// at the rendering's size.
+constexpr int kBolden = 5;
+// A line is matched with the emboldened templates when its characters as read are
+// this much likelier in them.
+constexpr float kBoldLead = 0.005f;
 constexpr double kMostStretch = 1.25;
 
 // How much nearer a character the recogniser cannot produce must be than the one it
@@ -208,6 +216,7 @@ namespace {
 struct FaceTemplates {
     std::vector<char32_t> chars;
     std::vector<cv::Mat> shapes;
+    std::vector<cv::Mat> boldShapes;  // the same characters emboldened
     std::vector<float> heights;
     std::vector<char> whole;
 };
@@ -229,6 +238,13 @@ FaceTemplates RenderFace(CTextRenderer& renderer, const std::u32string& characte
         face.shapes.push_back(shape);
         face.heights.push_back(float(ink.height));
         widths.push_back(float(ink.width));
+        // The same character emboldened: print photographed out of focus or with ink
+        // spread, and bold faces, have strokes far thicker than the face's own, which
+        // moves the stroke edges the shape description counts.
+        cv::Mat bold;
+        cv::dilate(coverage, bold, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(kBolden, kBolden)));
+        cv::Mat boldShape = GlyphShape(bold);
+        face.boldShapes.push_back(boldShape.empty() ? shape : boldShape);
     }
     if (face.chars.empty())
         return face;
@@ -298,14 +314,17 @@ GlyphTemplateRows RenderTemplates(const std::vector<std::unique_ptr<CTextRendere
         for (std::thread& t : threads)
             t.join();
     }
+    // The regular templates of all faces first, then the same rows emboldened.
     GlyphTemplateRows rows;
     std::vector<cv::Mat> shapes;
-    for (FaceTemplates& face : faces) {
-        rows.chars.insert(rows.chars.end(), face.chars.begin(), face.chars.end());
-        rows.heights.insert(rows.heights.end(), face.heights.begin(), face.heights.end());
-        rows.whole.insert(rows.whole.end(), face.whole.begin(), face.whole.end());
-        shapes.insert(shapes.end(), face.shapes.begin(), face.shapes.end());
-    }
+    for (const bool bold : {false, true})
+        for (FaceTemplates& face : faces) {
+            rows.chars.insert(rows.chars.end(), face.chars.begin(), face.chars.end());
+            rows.heights.insert(rows.heights.end(), face.heights.begin(), face.heights.end());
+            rows.whole.insert(rows.whole.end(), face.whole.begin(), face.whole.end());
+            const std::vector<cv::Mat>& faceShapes = bold ? face.boldShapes : face.shapes;
+            shapes.insert(shapes.end(), faceShapes.begin(), faceShapes.end());
+        }
     if (!shapes.empty())
         cv::vconcat(shapes, rows.shapes);
     return rows;
@@ -316,7 +335,8 @@ GlyphTemplateRows RenderTemplates(const std::vector<std::unique_ptr<CTextRendere
 std::string TemplateKey(std::string_view characters, const std::vector<FontFile>& files)
 {
     std::string key = "shape " + std::to_string(kShapeLength) + " side " + std::to_string(kSide) + " render " +
-                      std::to_string(kRenderHeight) + "\ncharacters " + std::string(characters) + "\n";
+                      std::to_string(kRenderHeight) + " bolden " + std::to_string(kBolden) + "\ncharacters " +
+                      std::string(characters) + "\n";
     for (const FontFile& file : files) {
         struct stat status {};
         if (::stat(file.path.c_str(), &status) != 0)
@@ -337,6 +357,14 @@ bool SameAsRendered(const GlyphTemplateRows& rows, CTextRenderer& renderer, cons
         rows.shapes.cols != first.shapes.front().cols)
         return false;
     return cv::norm(rows.shapes.row(0), first.shapes.front(), cv::NORM_INF) < 1e-5;
+}
+
+// Whether `rows` hold the regular templates and then the same characters emboldened.
+bool RegularThenBold(const GlyphTemplateRows& rows)
+{
+    const size_t half = rows.chars.size() / 2;
+    const auto middle = rows.chars.begin() + std::ptrdiff_t(half);
+    return rows.chars.size() % 2 == 0 && std::equal(rows.chars.begin(), middle, middle);
 }
 
 }  // namespace
@@ -366,7 +394,8 @@ CGlyphTemplates::CGlyphTemplates()
     const std::filesystem::path cache = GlyphTemplateCacheFile();
     const std::string key = TemplateKey(kHanzi, files);
     GlyphTemplateRows rows;
-    if (key.empty() || !LoadGlyphTemplates(cache, key, rows) || !SameAsRendered(rows, *renderers.front(), characters)) {
+    if (key.empty() || !LoadGlyphTemplates(cache, key, rows) || !RegularThenBold(rows) ||
+        !SameAsRendered(rows, *renderers.front(), characters)) {
         rows = RenderTemplates(renderers, characters);
         if (!key.empty() && !rows.chars.empty())
             SaveGlyphTemplates(cache, key, rows);
@@ -379,11 +408,29 @@ CGlyphTemplates::CGlyphTemplates()
     shapes_ = rows.shapes;
 }
 
-cv::Mat CGlyphTemplates::Similarities(const cv::Mat& shape) const
+cv::Mat CGlyphTemplates::Similarities(const cv::Mat& shapes) const
 {
     cv::Mat scores;
-    if (!Empty() && !shape.empty())
-        cv::gemm(shape, shapes_, 1.0, cv::noArray(), 0.0, scores, cv::GEMM_2_T);
+    if (Empty() || shapes.empty() || shapes.cols != shapes_.cols || shapes.type() != CV_32F)
+        return scores;
+    // Dot products in eight running sums, which the compiler keeps in vector registers
+    // (several times faster here than cv::gemm), on stripes of templates in parallel.
+    scores.create(shapes.rows, shapes_.rows, CV_32F);
+    const int length = shapes_.cols;
+    cv::parallel_for_(cv::Range(0, shapes_.rows), [&](const cv::Range& rows) {
+        for (int row = rows.start; row < rows.end; ++row) {
+            const float* t = shapes_.ptr<float>(row);
+            for (int m = 0; m < shapes.rows; ++m) {
+                const float* s = shapes.ptr<float>(m);
+                float sum[8] = {};
+                for (int k = 0; k + 8 <= length; k += 8)
+                    for (int j = 0; j < 8; ++j)
+                        sum[j] += t[k + j] * s[k + j];
+                scores.at<float>(m, row) =
+                    ((sum[0] + sum[1]) + (sum[2] + sum[3])) + ((sum[4] + sum[5]) + (sum[6] + sum[7]));
+            }
+        }
+    }, 16);
     return scores;
 }
 
@@ -436,25 +483,63 @@ std::vector<MatchedGlyph> CGlyphMatcher::Match(const cv::Mat& grey, const std::v
     PlaceCells(ink, glyphs, cells, shares);
     // First every cell's likeness to the character read and to the likest templates,
     // then the decisions, which weigh how well the neighbouring cells were cut.
-    std::vector<CellMatch> found(glyphs.size());
+    // All cells are compared with the templates at once.
+    std::vector<size_t> compared;
+    std::vector<cv::Mat> shapes;
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        const ReadGlyph& g = glyphs[i];
-        if (!IsHanzi(g.c))
-            continue;
         const cv::Rect box = cells[i];
-        if (box.width < 4 || box.height < 4)
+        if (!IsHanzi(glyphs[i].c) || box.width < 4 || box.height < 4)
             continue;
-        const cv::Mat scores = templates.Similarities(GlyphShape(ink(box)));
-        if (scores.empty())
-            continue;
+        if (cv::Mat shape = GlyphShape(ink(box)); !shape.empty()) {
+            compared.push_back(i);
+            shapes.push_back(shape);
+        }
+    }
+    cv::Mat allShapes;
+    if (!shapes.empty())
+        cv::vconcat(shapes, allShapes);
+    const cv::Mat scores = templates.Similarities(allShapes);
+    if (scores.empty())
+        return matched;
+    // Each line is compared with the templates of one weight: the one its characters as
+    // read are likelier in. Thin print must not find its look-alikes among emboldened
+    // characters, nor bold or blurred print among thin ones.
+    std::vector<size_t> lineOf(glyphs.size(), 0);
+    for (size_t i = 1; i < glyphs.size(); ++i)
+        lineOf[i] = lineOf[i - 1] + (glyphs[i].startsLine ? 1 : 0);
+    // The median of the line's cells decides, so that a character misread (likelier in
+    // neither weight) does not.
+    std::vector<std::vector<float>> boldLeads(glyphs.empty() ? 0 : lineOf.back() + 1);
+    for (size_t k = 0; k < compared.size(); ++k) {
+        const float* s = scores.ptr<float>(int(k));
+        float regular = -1, bold = -1;
+        for (int row : templates.Rows(glyphs[compared[k]].c)) {
+            float& weight = templates.Bold(size_t(row)) ? bold : regular;
+            weight = std::max(weight, s[row]);
+        }
+        if (regular >= 0 && bold >= 0)
+            boldLeads[lineOf[compared[k]]].push_back(bold - regular);
+    }
+    std::vector<char> boldLine;
+    for (std::vector<float>& leads : boldLeads) {
+        std::sort(leads.begin(), leads.end());
+        boldLine.push_back(!leads.empty() && leads[leads.size() / 2] > kBoldLead ? 1 : 0);
+    }
+    std::vector<CellMatch> found(glyphs.size());
+    for (size_t k = 0; k < compared.size(); ++k) {
+        const size_t i = compared[k];
+        const ReadGlyph& g = glyphs[i];
+        const bool bold = boldLine[lineOf[i]] != 0;
         CellMatch& f = found[i];
         f.valid = true;
-        const float* s = scores.ptr<float>();
+        const float* s = scores.ptr<float>(int(k));
         for (int row : templates.Rows(g.c))
-            f.read = std::max(f.read, s[row]);
+            if (templates.Bold(size_t(row)) == bold)
+                f.read = std::max(f.read, s[row]);
         std::vector<std::pair<float, char32_t>> near;
         for (size_t row = 0; row < templates.Size(); ++row) {
-            if (std::abs(templates.HeightShare(row) - shares[i]) > kHeightTolerance || !templates.Whole(row))
+            if (templates.Bold(row) != bold || std::abs(templates.HeightShare(row) - shares[i]) > kHeightTolerance ||
+                !templates.Whole(row))
                 continue;
             if (s[row] > f.bestAny) {
                 f.bestAny = s[row];
@@ -467,7 +552,7 @@ std::vector<MatchedGlyph> CGlyphMatcher::Match(const cv::Mat& grey, const std::v
         }
         const float alike = std::max(f.read, f.bestAny) - kAlike;
         for (size_t row = 0; row < templates.Size(); ++row)
-            if (s[row] >= alike && templates.Whole(row) &&
+            if (s[row] >= alike && templates.Bold(row) == bold && templates.Whole(row) &&
                 std::abs(templates.HeightShare(row) - shares[i]) <= kHeightTolerance)
                 near.emplace_back(s[row], templates.Character(row));
         std::sort(near.begin(), near.end(), std::greater<>());

@@ -1,8 +1,9 @@
 #pragma once
 // A second opinion on the characters the recogniser read: each character's picture is
 // compared with pictures of the characters of data/hanzi.txt that we render from the
-// installed Chinese faces, by the direction of its strokes on a coarse grid (a shape
-// description that bears blur, stroke weight and the differences between faces).
+// installed Chinese faces, in their own weight and emboldened, by the direction of its
+// strokes on a coarse grid (a shape description that bears blur and the differences
+// between faces).
 //
 // The recogniser's model holds only about 4,000 characters; rarer ones of names and
 // places ("邕", "谯", "珺" …) come back as a look-alike it does hold. Where the picture
@@ -26,20 +27,25 @@ cv::Mat GlyphShape(const cv::Mat& ink);
 
 class CGlyphTemplates {
 public:
-    // Renders every character of data/hanzi.txt in each installed Chinese face; the
-    // first call in a process does the work.
+    // Renders every character of data/hanzi.txt in each installed Chinese face, in the
+    // face's weight and emboldened; the first call in a process does the work (or
+    // reads the templates the last run kept).
     static const CGlyphTemplates& Shared();
 
     bool Empty() const { return shapes_.empty(); }
     size_t Size() const { return chars_.size(); }
     char32_t Character(size_t row) const { return chars_[row]; }
-    // Similarity (cosine, −1 … 1) of `shape` to every template, one column a template.
-    cv::Mat Similarities(const cv::Mat& shape) const;
+    // Similarity (cosine, −1 … 1) of each of `shapes` (one row a shape) to every
+    // template: one row a shape, one column a template.
+    cv::Mat Similarities(const cv::Mat& shapes) const;
     // Height of the template's ink as a share of its face's tall characters.
     float HeightShare(size_t row) const { return heights_[row]; }
     // Whether the template is a whole character rather than a narrow component that
     // is never printed alone ("阝", "氵", "丿" …).
     bool Whole(size_t row) const { return whole_[row] != 0; }
+    // Whether the template is an emboldened one: the first half of the rows are the
+    // faces' own weight, the second half the same characters emboldened.
+    bool Bold(size_t row) const { return row >= chars_.size() / 2; }
     // Rows of `c`'s templates; empty when `c` has none.
     const std::vector<int>& Rows(char32_t c) const;
 

@@ -14,6 +14,7 @@ namespace {
 struct Prefecture {
     std::u32string name;  // empty: counties directly under the province
     std::vector<std::u32string> counties;
+    std::vector<std::string> codes;  // each county's six digits, as ID numbers begin
 };
 
 struct Province {
@@ -26,13 +27,14 @@ struct Divisions {
     // Every name of the second level (prefectures, counties directly under a province)
     // and of the third (counties), wherever they lie.
     std::vector<std::u32string> second, third;
+    std::vector<std::u32string> secondOrThird;  // both of them
     // The public-security bureaus' places: every prefecture, and every province-level
     // city or province for the counties directly under it.
     std::vector<std::pair<std::u32string, const std::vector<std::u32string>*>> offices;
 };
 
 // One line of the data a prefecture: province, prefecture ("-" for none) and its
-// counties, separated by spaces.
+// counties as name/code, separated by spaces.
 std::vector<Province> Parse(std::string_view data)
 {
     std::vector<Province> provinces;
@@ -52,8 +54,16 @@ std::vector<Province> Parse(std::string_view data)
             continue;
         if (provinces.empty() || provinces.back().name != words[0])
             provinces.push_back({words[0], {}});
-        Prefecture prefecture{words[1] == U"-" ? std::u32string() : words[1], {}};
-        prefecture.counties.assign(words.begin() + 2, words.end());
+        Prefecture prefecture{words[1] == U"-" ? std::u32string() : words[1], {}, {}};
+        for (auto word = words.begin() + 2; word != words.end(); ++word) {
+            const size_t slash = word->find(U'/');
+            prefecture.counties.push_back(word->substr(0, slash));
+            std::string code;
+            if (slash != std::u32string::npos)
+                for (char32_t c : word->substr(slash + 1))
+                    code += char(c);
+            prefecture.codes.push_back(code);
+        }
         provinces.back().prefectures.push_back(std::move(prefecture));
     }
     return provinces;
@@ -62,7 +72,7 @@ std::vector<Province> Parse(std::string_view data)
 const Divisions& AllDivisions()
 {
     static const Divisions divisions = [] {
-        Divisions d{Parse(kPlaceNames), {}, {}, {}};
+        Divisions d{Parse(kPlaceNames), {}, {}, {}, {}};
         for (const Province& p : d.provinces)
             for (const Prefecture& prefecture : p.prefectures) {
                 if (prefecture.name.empty())
@@ -71,6 +81,8 @@ const Divisions& AllDivisions()
                     d.second.push_back(prefecture.name);
                 d.third.insert(d.third.end(), prefecture.counties.begin(), prefecture.counties.end());
             }
+        d.secondOrThird = d.second;
+        d.secondOrThird.insert(d.secondOrThird.end(), d.third.begin(), d.third.end());
         for (const Province& p : d.provinces)
             for (const Prefecture& prefecture : p.prefectures)
                 d.offices.emplace_back(prefecture.name.empty() ? p.name : prefecture.name, &prefecture.counties);
@@ -115,7 +127,8 @@ double Cost(const std::u32string& name, std::u32string_view text, size_t at, con
 // parent (`elsewhere`) spelt as it is leaves none: that is no misreading.
 std::vector<std::pair<size_t, double>> Near(const std::vector<const std::u32string*>& candidates,
                                             std::u32string_view text, size_t at, const Difference& difference,
-                                            const std::vector<std::u32string>& elsewhere)
+                                            const std::vector<std::u32string>& elsewhere,
+                                            const std::function<bool(size_t)>& home = {})
 {
     for (size_t i = 0; i < candidates.size(); ++i)
         if (text.substr(at, candidates[i]->size()) == *candidates[i])
@@ -125,7 +138,7 @@ std::vector<std::pair<size_t, double>> Near(const std::vector<const std::u32stri
     std::vector<std::pair<size_t, double>> near;
     for (size_t i = 0; i < candidates.size(); ++i) {
         const double cost = Cost(*candidates[i], text, at, difference);
-        if (cost <= AllowedCost(candidates[i]->size()))
+        if (cost <= AllowedCost(candidates[i]->size()) + (home && home(i) ? 1 : 0))
             near.emplace_back(i, cost);
     }
     return near;
@@ -138,6 +151,7 @@ struct Reading {
     const std::u32string* third = nullptr;
     int levels = 0;  // 3 for a complete reading, 2 for a prefecture alone
     double cost = 0;
+    bool home = false;  // the county of the ID number
 };
 
 // Puts `name` in place of the text at `at` and moves `at` past it.
@@ -291,45 +305,56 @@ std::optional<Candidate> ParseAuthority(const std::u32string& text, size_t burea
 }  // namespace
 
 std::string CorrectPlaceNames(std::string_view address, const std::function<bool(char32_t)>& readable,
-                              const std::function<bool(size_t, char32_t)>& alike)
+                              const std::function<bool(size_t, char32_t)>& alike, std::string_view home)
 {
     std::u32string text = DecodeUtf8(address);
     const Difference difference = Weighed(readable, alike);
     const Divisions& divisions = AllDivisions();
+    // The leading digits of the division's codes, which the ID number's begin with when
+    // the division is the holder's home.
+    std::vector<std::string> codes;
+    const auto atHome = [&](size_t i) { return home.size() == 6 && !codes[i].empty() && home.starts_with(codes[i]); };
     std::vector<const std::u32string*> names;
-    for (const Province& p : divisions.provinces)
+    for (const Province& p : divisions.provinces) {
         names.push_back(&p.name);
-    const auto provinces = Near(names, text, 0, difference, {});
-    size_t best = 0;
-    for (size_t i = 1; i < provinces.size(); ++i)
-        if (provinces[i].second < provinces[best].second)
-            best = i;
-    if (provinces.empty() ||
-        std::count_if(provinces.begin(), provinces.end(), [&](const auto& c) { return c.second == provinces[best].second; }) > 1)
+        codes.push_back(p.prefectures.front().codes.front().substr(0, 2));
+    }
+    const auto provinces = Near(names, text, 0, difference, {}, atHome);
+    // The nearest province; of equally near ones, the home one.
+    const auto nearer = [&](const std::pair<size_t, double>& a, const std::pair<size_t, double>& b) {
+        return a.second != b.second ? a.second < b.second : atHome(a.first) && !atHome(b.first);
+    };
+    const auto best = std::min_element(provinces.begin(), provinces.end(), nearer);
+    if (best == provinces.end() ||
+        std::any_of(provinces.begin(), provinces.end(), [&](const auto& c) { return &c != &*best && !nearer(*best, c); }))
         return std::string(address);
-    const Province& p = divisions.provinces[provinces[best].first];
+    const Province& p = divisions.provinces[best->first];
     size_t at = 0;
     Take(text, at, p.name);
 
     // Every reading of what follows, the nearest of those naming the most divisions wins
     // (a prefecture alone where none of its counties is near).
     names.clear();
+    codes.clear();
     std::vector<const Prefecture*> prefectures;  // null: a county directly under the province
     for (const Prefecture& prefecture : p.prefectures) {
         if (!prefecture.name.empty()) {
             names.push_back(&prefecture.name);
+            codes.push_back(prefecture.codes.front().substr(0, 4));
             prefectures.push_back(&prefecture);
         } else {
-            for (const std::u32string& county : prefecture.counties) {
-                names.push_back(&county);
+            for (size_t c = 0; c < prefecture.counties.size(); ++c) {
+                names.push_back(&prefecture.counties[c]);
+                codes.push_back(prefecture.codes[c]);
                 prefectures.push_back(nullptr);
             }
         }
     }
     std::vector<Reading> readings;
-    for (const auto& [index, cost] : Near(names, text, at, difference, divisions.second)) {
+    // A county spelt as it is stays, wherever it lies.
+    for (const auto& [index, cost] : Near(names, text, at, difference, divisions.secondOrThird, atHome)) {
         const Prefecture* prefecture = prefectures[index];
-        const Reading alone{names[index], nullptr, prefecture ? 2 : 3, cost};
+        const Reading alone{names[index], nullptr, prefecture ? 2 : 3, cost, !prefecture && atHome(index)};
         if (!prefecture) {
             readings.push_back(alone);
             continue;
@@ -337,14 +362,16 @@ std::string CorrectPlaceNames(std::string_view address, const std::function<bool
         std::vector<const std::u32string*> counties;
         for (const std::u32string& c : prefecture->counties)
             counties.push_back(&c);
-        const auto near = Near(counties, text, at + names[index]->size(), difference, divisions.third);
+        const auto countyAtHome = [&](size_t c) { return home.size() == 6 && prefecture->codes[c] == home; };
+        const auto near = Near(counties, text, at + names[index]->size(), difference, divisions.third, countyAtHome);
         if (near.empty())
             readings.push_back(alone);
         for (const auto& [county, countyCost] : near)
-            readings.push_back({names[index], counties[county], 3, cost + countyCost});
+            readings.push_back({names[index], counties[county], 3, cost + countyCost, countyAtHome(county)});
     }
+    // More levels, then nearer, then the home county.
     const auto better = [](const Reading& a, const Reading& b) {
-        return a.levels != b.levels ? a.levels > b.levels : a.cost < b.cost;
+        return a.levels != b.levels ? a.levels > b.levels : a.cost != b.cost ? a.cost < b.cost : a.home && !b.home;
     };
     const auto chosen = std::min_element(readings.begin(), readings.end(), better);
     if (chosen != readings.end() &&
@@ -378,6 +405,18 @@ std::string CorrectAuthority(std::string_view authority, const std::function<boo
     for (char32_t c : chosen->text)
         out += EncodeUtf8(c);
     return out;
+}
+
+bool IsBureauOfDivisions(std::string_view authority)
+{
+    const std::u32string text = DecodeUtf8(authority);
+    const size_t bureau = text.find(kBureau);
+    if (bureau == std::u32string::npos)
+        return false;
+    // Spelt as it is, the authority is its own nearest parse, at no cost.
+    const Difference never = [](size_t, char32_t) { return std::numeric_limits<double>::infinity(); };
+    const std::optional<Candidate> parse = ParseAuthority(text, bureau, kBureau.size(), never);
+    return parse && parse->cost == 0 && parse->text == text;
 }
 
 int DivisionLevels(std::string_view address)

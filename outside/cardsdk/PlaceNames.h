@@ -19,10 +19,14 @@ namespace pell::cardsdk {
 // same character (省, 市, 区, 县 …). A difference costs less where the division's
 // character is one that `readable` says the recogniser cannot produce, and less again
 // where `alike` (when given) says the picture of the address's character at that
-// position looks like the division's. Where two divisions are equally near, or none is
-// near, the rest stays as read.
+// position looks like the division's. `home`, the first six digits of the holder's
+// valid ID number (empty when there is none), names the county the holder was
+// registered in, which most addresses lie in: of equally near divisions the home one is
+// taken, and the home's names may differ in one character more. Where two divisions
+// are equally near otherwise, or none is near, the rest stays as read.
 std::string CorrectPlaceNames(std::string_view address, const std::function<bool(char32_t)>& readable,
-                              const std::function<bool(size_t, char32_t)>& alike = {});
+                              const std::function<bool(size_t, char32_t)>& alike = {},
+                              std::string_view home = {});
 
 // How many levels of divisions `address` (UTF-8) begins with, spelt as they are: 0 (no
 // province), 1 (a province), 2 (and a prefecture of it) or 3 (and a county of that
@@ -40,5 +44,10 @@ int DivisionLevels(std::string_view address);
 // differences as in CorrectPlaceNames.
 std::string CorrectAuthority(std::string_view authority, const std::function<bool(char32_t)>& readable,
                              const std::function<bool(size_t, char32_t)>& alike = {});
+
+// Whether `authority` (UTF-8) is spelt as the bureau of divisions: "<prefecture>公安局
+// <county>分局" (a province may stand first; the county may lie elsewhere) or
+// "<county or prefecture>公安局".
+bool IsBureauOfDivisions(std::string_view authority);
 
 }  // namespace pell::cardsdk

@@ -1,10 +1,11 @@
 #include "outside/detector/DeskCues.h"
 
+#include "outside/detector/CueKernels.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <vector>
 
 namespace pell {
@@ -66,11 +67,17 @@ cv::Mat ToBgr(const cv::Mat& m)
     return bgr;
 }
 
+namespace {
+
 // The rows of a block are summed into a running row buffer first, a plain streaming
-// loop the compiler vectorises; a whole factor keeps the pixel mapping exact.
-cv::Mat ReduceByBlocks(const cv::Mat& region, int factor)
+// loop the compiler vectorises; a whole factor keeps the pixel mapping exact. With
+// the factor known when compiling (`Fixed`, 0 when it is not), the division by the
+// block's size becomes a multiplication.
+template <int Fixed>
+cv::Mat ReduceBgrByBlocks(const cv::Mat& bgr, int factor)
 {
-    const cv::Mat bgr = ToBgr(region);
+    if constexpr (Fixed > 0)
+        factor = Fixed;
     const int w = bgr.cols / factor, h = bgr.rows / factor;
     const int rowValues = w * factor * 3;
     // 16 bits hold the sum of up to 257 rows of 8-bit values.
@@ -98,22 +105,43 @@ cv::Mat ReduceByBlocks(const cv::Mat& region, int factor)
     return small;
 }
 
+}  // namespace
+
+// The factors of the usual camera sizes (1280 to 4000 pixels wide) have their own
+// compiled loops.
+cv::Mat ReduceByBlocks(const cv::Mat& region, int factor)
+{
+    const cv::Mat bgr = ToBgr(region);
+    switch (factor) {
+    case 2:
+        return ReduceBgrByBlocks<2>(bgr, factor);
+    case 3:
+        return ReduceBgrByBlocks<3>(bgr, factor);
+    case 4:
+        return ReduceBgrByBlocks<4>(bgr, factor);
+    case 5:
+        return ReduceBgrByBlocks<5>(bgr, factor);
+    case 6:
+        return ReduceBgrByBlocks<6>(bgr, factor);
+    default:
+        return ReduceBgrByBlocks<0>(bgr, factor);
+    }
+}
+
 // Lightness and two opponent colour channels (red against green, blue against
 // yellow), each centred on 128: cheap to compute and enough to tell paper, cards and
 // photos from a desk.
-cv::Mat OpponentColour(const cv::Mat& bgr)
+cv::Mat OpponentColour(const cv::Mat& bgr, cv::Mat& lightness)
 {
-    cv::Mat planes(bgr.size(), CV_8UC3);
-    for (int y = 0; y < bgr.rows; ++y) {
-        const uint8_t* in = bgr.ptr<uint8_t>(y);
-        uint8_t* out = planes.ptr<uint8_t>(y);
-        for (int x = 0; x < bgr.cols; ++x) {
-            const int b = in[3 * x], g = in[3 * x + 1], r = in[3 * x + 2];
-            out[3 * x] = static_cast<uint8_t>((b + 2 * g + r + 2) >> 2);
-            out[3 * x + 1] = static_cast<uint8_t>(128 + ((r - g) >> 1));
-            out[3 * x + 2] = static_cast<uint8_t>(128 + ((r + g - 2 * b) >> 2));
-        }
-    }
+    cv::Mat planes;
+    OpponentColourRows(bgr, planes, lightness);
+    return planes;
+}
+
+cv::Mat BlurredOpponentColour(const cv::Mat& bgr, cv::Mat& lightness)
+{
+    cv::Mat planes;
+    BlurredOpponentColourRows(bgr, planes, lightness);
     return planes;
 }
 
@@ -132,24 +160,9 @@ cv::Mat DeskDistance(const cv::Mat& planes, int band)
     });
     const int deskL = Median(hist[0], total), deskA = Median(hist[1], total), deskB = Median(hist[2], total);
 
-    // Per-channel cost tables turn the distance into three look-ups per pixel.
-    std::array<std::array<int, 256>, 3> cost{};
-    for (int v = 0; v < 256; ++v) {
-        const int dl = v - deskL;
-        cost[0][v] = dl > 0 ? dl : -dl / 2;
-        cost[1][v] = 2 * std::abs(v - deskA);
-        cost[2][v] = 2 * std::abs(v - deskB);
-    }
-    cv::Mat distance(planes.size(), CV_8UC1);
-    for (int y = 0; y < planes.rows; ++y) {
-        const uint8_t* in = planes.ptr<uint8_t>(y);
-        uint8_t* out = distance.ptr<uint8_t>(y);
-        for (int x = 0; x < planes.cols; ++x) {
-            const int d = cost[0][in[3 * x]] + cost[1][in[3 * x + 1]] + cost[2][in[3 * x + 2]];
-            out[x] = static_cast<uint8_t>(std::min(d, 255));
-        }
-    }
-
+    cv::Mat distance;
+    DeskDistanceRows(planes, {static_cast<uint8_t>(deskL), static_cast<uint8_t>(deskA), static_cast<uint8_t>(deskB)},
+                     distance);
     return distance;
 }
 
@@ -173,64 +186,27 @@ cv::Mat WithoutThinLines(const cv::Mat& distance, int width)
     return opened;
 }
 
-cv::Mat ColourMask(const cv::Mat& distance, int threshold)
+cv::Mat ClosedForMasks(const cv::Mat& opened)
+{
+    cv::Mat closed;
+    cv::morphologyEx(opened, closed, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
+    return closed;
+}
+
+cv::Mat ColourMask(const cv::Mat& closed, int threshold)
 {
     cv::Mat mask;
-    cv::threshold(distance, mask, threshold, 255, cv::THRESH_BINARY);
-    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
-    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
+    cv::threshold(closed, mask, threshold, 255, cv::THRESH_BINARY);
     return mask;
 }
 
-namespace {
-
-// Pixels of `plane` whose Sobel gradient (|dx| + |dy|) reaches `threshold` and is
-// largest across the edge (against the two neighbours along the steeper axis), or'ed
-// into `edges`: one pixel thin like Canny's edges, but without Canny's hysteresis,
-// whose cost grows with the number of edges a busy desk or a printed page has.
-void OrGradientEdges(const cv::Mat& plane, int threshold, cv::Mat& edges)
-{
-    cv::Mat dx, dy;
-    cv::Sobel(plane, dx, CV_16S, 1, 0, 3);
-    cv::Sobel(plane, dy, CV_16S, 0, 1, 3);
-    cv::Mat magnitude(plane.size(), CV_16S);
-    for (int y = 0; y < plane.rows; ++y) {
-        const int16_t* gx = dx.ptr<int16_t>(y);
-        const int16_t* gy = dy.ptr<int16_t>(y);
-        int16_t* m = magnitude.ptr<int16_t>(y);
-        for (int x = 0; x < plane.cols; ++x)
-            m[x] = static_cast<int16_t>(std::abs(int(gx[x])) + std::abs(int(gy[x])));
-    }
-    for (int y = 1; y + 1 < plane.rows; ++y) {
-        const int16_t* gx = dx.ptr<int16_t>(y);
-        const int16_t* gy = dy.ptr<int16_t>(y);
-        const int16_t* above = magnitude.ptr<int16_t>(y - 1);
-        const int16_t* m = magnitude.ptr<int16_t>(y);
-        const int16_t* below = magnitude.ptr<int16_t>(y + 1);
-        uint8_t* out = edges.ptr<uint8_t>(y);
-        for (int x = 1; x + 1 < plane.cols; ++x) {
-            const int v = m[x];
-            if (v < threshold)
-                continue;
-            const bool across = std::abs(int(gx[x])) >= std::abs(int(gy[x]));
-            const int before = across ? m[x - 1] : above[x], after = across ? m[x + 1] : below[x];
-            if (v >= before && v > after)
-                out[x] = 255;
-        }
-    }
-}
-
-}  // namespace
-
 // Edges of the lightness and of the colour distance from the desk, which also shows
 // a coloured card on a desk of the same lightness.
-cv::Mat EdgeMask(const cv::Mat& planes, const cv::Mat& distance)
+cv::Mat EdgeMask(const cv::Mat& lightness, const cv::Mat& distance)
 {
-    cv::Mat lightness;
-    cv::extractChannel(planes, lightness, 0);
-    cv::Mat edges(planes.size(), CV_8UC1, cv::Scalar(0));
-    OrGradientEdges(lightness, kLightnessEdge, edges);
-    OrGradientEdges(distance, kDistanceEdge, edges);
+    cv::Mat edges(lightness.size(), CV_8UC1, cv::Scalar(0));
+    OrThinGradientEdges(lightness, kLightnessEdge, edges);
+    OrThinGradientEdges(distance, kDistanceEdge, edges);
     cv::dilate(edges, edges, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
     return edges;
 }

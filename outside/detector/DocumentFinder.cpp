@@ -1,6 +1,8 @@
 #include "outside/detector/DocumentFinder.h"
 
+#include "outside/detector/ClutterFaces.h"
 #include "outside/detector/DeskCues.h"
+#include "outside/detector/OutlineHull.h"
 #include "outside/detector/SegmentQuads.h"
 #include "outside/detector/SideLines.h"
 #include "outside/detector/SideRefinement.h"
@@ -226,28 +228,51 @@ struct Candidate {
     double score = 0;
 };
 
-// Share of the quadrilateral that the region inside the outline covers.
-double CoveredShare(const Quad& q, const std::vector<cv::Point>& outline)
-{
-    std::vector<cv::Point> corners;
-    for (const cv::Point2f& c : q.corners)
-        corners.emplace_back(cvRound(c.x), cvRound(c.y));
-    const cv::Rect box = cv::boundingRect(corners);
-    cv::Mat quadMask(box.size(), CV_8U, cv::Scalar(0)), outlineMask(box.size(), CV_8U, cv::Scalar(0));
-    for (cv::Point& c : corners)
-        c -= box.tl();
-    cv::fillConvexPoly(quadMask, corners, cv::Scalar(255));
-    cv::drawContours(outlineMask, std::vector<std::vector<cv::Point>>{outline}, 0, cv::Scalar(255), cv::FILLED, cv::LINE_8,
-                     cv::noArray(), INT_MAX, -box.tl());
-    const int inside = cv::countNonZero(quadMask);
-    return inside ? double(cv::countNonZero(quadMask & outlineMask)) / inside : 0;
-}
+// The region inside an outline, filled once over the outline's bounding box for all
+// the quadrilaterals judged against it.
+class COutlineRegion {
+public:
+    explicit COutlineRegion(const std::vector<cv::Point>& outline) : outline_(outline) {}
+
+    // Share of the quadrilateral that the region covers.
+    double CoveredShare(const Quad& q)
+    {
+        if (filled_.empty()) {
+            box_ = cv::boundingRect(outline_);
+            filled_ = cv::Mat(box_.size(), CV_8U, cv::Scalar(0));
+            cv::drawContours(filled_, std::vector<std::vector<cv::Point>>{outline_}, 0, cv::Scalar(255), cv::FILLED,
+                             cv::LINE_8, cv::noArray(), INT_MAX, -box_.tl());
+        }
+        std::vector<cv::Point> corners;
+        for (const cv::Point2f& c : q.corners)
+            corners.emplace_back(cvRound(c.x), cvRound(c.y));
+        const cv::Rect box = cv::boundingRect(corners);
+        cv::Mat quadMask(box.size(), CV_8U, cv::Scalar(0));
+        for (cv::Point& c : corners)
+            c -= box.tl();
+        cv::fillConvexPoly(quadMask, corners, cv::Scalar(255));
+        const int inside = cv::countNonZero(quadMask);
+        if (inside == 0)
+            return 0;
+        const cv::Rect common = box & box_;
+        if (common.empty())
+            return 0;
+        cv::Mat both;
+        cv::bitwise_and(quadMask(common - box.tl()), filled_(common - box_.tl()), both);
+        return double(cv::countNonZero(both)) / inside;
+    }
+
+private:
+    const std::vector<cv::Point>& outline_;
+    cv::Rect box_;
+    cv::Mat filled_;
+};
 
 // The rough outline of a document made exact and judged. `ownOutline`: the outline is
 // the document's alone, so its area must match the quadrilateral's; otherwise other
 // objects join it and the outline need only cover the quadrilateral.
 std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Point>& outline, bool ownOutline,
-                                   const Cues& cues)
+                                   const Cues& cues, COutlineRegion* region = nullptr)
 {
     const cv::Mat& planes = cues.planes;
     const cv::Mat& distance = cues.distance;
@@ -262,17 +287,28 @@ std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Poin
     const double area = QuadArea(quad);
     if (area < minArea || SpansTheRegion(quad, planes.size()))
         return std::nullopt;
-    const double fill = ownOutline ? cv::contourArea(outline) / area : CoveredShare(quad, outline);
     double shortest = 0, longest = 0, smallestAngle = 0, largestAngle = 0;
     SideLengthRange(quad, shortest, longest);
     InteriorAngleRange(quad, smallestAngle, largestAngle);
-    if (fill > kMaxFill || shortest < kMinSide || shortest < kMinSideRatio * longest ||
-        smallestAngle < kMinCornerAngle || largestAngle > kMaxCornerAngle)
+    if (shortest < kMinSide || shortest < kMinSideRatio * longest || smallestAngle < kMinCornerAngle ||
+        largestAngle > kMaxCornerAngle)
         return std::nullopt;
     double weakestSide = 0;
     const double support = EdgeSupport(quad, edges, weakestSide);
     double mostContinued = 0;
     const double contrast = SideContrast(quad, planes, mostContinued);
+    // Of an outline that other objects join, every side must still show as an edge
+    // for most of its length, and the face must not simply continue past a side: a
+    // side through the middle of one object (the bar of an L-shaped sheet) does both.
+    if (!ownOutline && (weakestSide < kMinJoinedSideSupport || mostContinued > kMaxJoinedSideContinued))
+        return std::nullopt;
+    // The fill comes after the cheaper checks: for such an outline it is the dearest.
+    std::optional<COutlineRegion> ownRegion;
+    if (!ownOutline && !region)
+        region = &ownRegion.emplace(outline);
+    const double fill = ownOutline ? cv::contourArea(outline) / area : region->CoveredShare(quad);
+    if (fill > kMaxFill)
+        return std::nullopt;
     // A patchy face (a dark busy photo on a dark desk, a page whose border is close
     // to the desk's colour) fills its outline badly; it still counts when each of its
     // sides on its own lies on an edge with a colour step that ends there.
@@ -280,14 +316,9 @@ std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Poin
                             mostContinued <= kMaxJoinedSideContinued;
     if (fill < kMinFill && !sidesCarry)
         return std::nullopt;
-    // Of an outline that other objects join, every side must still show as an edge
-    // for most of its length, and the face must not simply continue past a side: a
-    // side through the middle of one object (the bar of an L-shaped sheet) does both.
-    if (!ownOutline && (weakestSide < kMinJoinedSideSupport || mostContinued > kMaxJoinedSideContinued))
-        return std::nullopt;
     const double fillScore = sidesCarry ? weakestSide : 1 - std::min(1.0, std::abs(1 - fill) / (1 - kMinFill));
     const double score = 0.5 * fillScore + 0.5 * support;
-    if (score < kMinScore || contrast < kMinSideContrast || IsPlainDarkFace(quad, planes) ||
+    if (score < kMinScore || contrast < kMinSideContrast || IsPlainDarkFace(quad, planes) || IsClutterFace(quad, planes) ||
         UnlikeDeskShare(quad, cues) < (sidesCarry ? kMinCarriedUnlikeDesk : kMinUnlikeDesk))
         return std::nullopt;
     return Candidate{quad, area, score};
@@ -296,8 +327,7 @@ std::optional<Candidate> JudgeQuad(const Quad& rough, const std::vector<cv::Poin
 // The quadrilateral of the outline's convex hull.
 std::optional<Quad> HullQuad(const std::vector<cv::Point>& outline)
 {
-    std::vector<cv::Point> hull;
-    cv::convexHull(outline, hull);
+    const std::vector<cv::Point> hull = ConvexHullOf(outline);
     const double perimeter = cv::arcLength(hull, true);
     std::vector<cv::Point> poly;
     for (double eps = 0.01; eps <= 0.06; eps += 0.005) {
@@ -326,8 +356,9 @@ void FitCandidates(const std::vector<cv::Point>& outline, const Cues& cues, std:
     // document's, but the straight runs of its sides still are. Where it joins two
     // documents, each of them is a candidate of its own; of overlapping ones the best
     // supported stays later.
+    COutlineRegion region(outline);
     for (const Quad& rough : QuadsFromStraightRuns(outline, kMinSide, kRunHypotheses))
-        if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, cues))
+        if (std::optional<Candidate> c = JudgeQuad(rough, outline, false, cues, &region))
             out.push_back(*c);
 }
 
@@ -418,19 +449,16 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
         return {};
     const int factor = std::max(1, static_cast<int>(std::lround(double(region.width) / kWorkWidth)));
     // Block averaging already suppresses noise; a frame used at full size is smoothed
-    // into a copy (the caller's frame is never written).
-    cv::Mat small;
-    if (factor == 1)
-        cv::GaussianBlur(ToBgr(frame(region)), small, {3, 3}, 0);
-    else
-        small = ReduceByBlocks(frame(region), factor);
-    const cv::Mat planes = OpponentColour(small);
+    // by the colour pass (the caller's frame is never written).
+    cv::Mat lightness;
+    const cv::Mat planes = factor == 1 ? BlurredOpponentColour(ToBgr(frame(region)), lightness)
+                                       : OpponentColour(ReduceByBlocks(frame(region), factor), lightness);
 
     const int band = std::max(3, std::min(planes.cols, planes.rows) / 40);
     Cues cues;
     cues.planes = planes;
     cues.distance = DeskDistance(planes, band);
-    cues.edges = EdgeMask(planes, cues.distance);
+    cues.edges = EdgeMask(lightness, cues.distance);
     cues.minArea = std::max(200.0, kMinAreaShare * planes.cols * planes.rows);
     // Thin lines of the desk (a cutting mat's grid) raise its spread and join the
     // documents into one net; without them the threshold comes down to what sets a
@@ -438,28 +466,29 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
     cues.solid = WithoutThinLines(cues.distance, 3);
     cues.broad = WithoutThinLines(cues.distance, 5);
     cues.deskThreshold = DeskThreshold(cues.solid, band);
+    const cv::Mat closedSolid = ClosedForMasks(cues.solid), closedBroad = ClosedForMasks(cues.broad);
     std::vector<Candidate> candidates;
-    CollectCandidates(ColourMask(cues.solid, cues.deskThreshold), cues, candidates);
+    CollectCandidates(ColourMask(closedSolid, cues.deskThreshold), cues, candidates);
     // On a strongly grained desk the desk's lighter streaks pass the spread-based
     // threshold and join the document; the threshold that best splits the distances
     // into two classes keeps bright paper apart from them.
     cv::Mat unused;
     const int split = static_cast<int>(cv::threshold(cues.solid, unused, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU));
     if (split > cues.deskThreshold + 10)
-        CollectCandidates(ColourMask(cues.solid, split), cues, candidates);
+        CollectCandidates(ColourMask(closedSolid, split), cues, candidates);
     // On a streaked desk the streaks raise the desk's spread, and with it the
     // threshold, above a receipt or a card; with streaks up to four pixels wide taken
     // away the desk's own spread is small again.
     const int broadThreshold = DeskThreshold(cues.broad, band);
     if (broadThreshold + 10 < cues.deskThreshold)
-        CollectCandidates(ColourMask(cues.broad, broadThreshold), cues, candidates);
+        CollectCandidates(ColourMask(closedBroad, broadThreshold), cues, candidates);
     // A document whose colour lies close to the desk's (a grey receipt on grey stone, a
     // pale card on a pale desk) stays below the desk's spread; a fifth lower still
     // finds it, and the checks on its sides keep the desk's own patches out. It only
     // fills in where the other masks found nothing: near their candidates it would
     // also join documents lying close together into one.
     std::vector<Candidate> faint;
-    CollectCandidates(ColourMask(cues.broad, broadThreshold * 4 / 5), cues, faint);
+    CollectCandidates(ColourMask(closedBroad, broadThreshold * 4 / 5), cues, faint);
     for (const Candidate& c : faint)
         if (!ClashesWithAny(c, candidates))
             candidates.push_back(c);

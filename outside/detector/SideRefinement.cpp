@@ -11,15 +11,6 @@ namespace pell {
 
 namespace {
 
-double DistanceToLine(cv::Point2f p, cv::Point2f a, cv::Point2f b)
-{
-    const cv::Point2f d = b - a;
-    const double len = std::hypot(d.x, d.y);
-    if (len <= 0)
-        return std::hypot(p.x - a.x, p.y - a.y);
-    return std::abs(double(d.x) * (p.y - a.y) - double(d.y) * (p.x - a.x)) / len;
-}
-
 // A line a·x + b·y = c with (a, b) a unit normal.
 struct Line {
     double a = 0, b = 0, c = 0;
@@ -56,9 +47,10 @@ cv::Vec4f FitLineTrimmed(std::vector<cv::Point2f> points)
     return fit;
 }
 
+// `p` lies inside the image, away from its last row and column, so truncation is floor.
 float Bilinear(const cv::Mat& image, cv::Point2f p)
 {
-    const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
     const float fx = p.x - x, fy = p.y - y;
     const uint8_t* r0 = image.ptr<uint8_t>(y);
     const uint8_t* r1 = image.ptr<uint8_t>(y + 1);
@@ -91,11 +83,13 @@ Quad RefineSidesOnOutline(const Quad& rough, const std::vector<cv::Point>& outli
         const double len2 = double(d.x) * d.x + double(d.y) * d.y;
         const double len = std::sqrt(len2);
         const double reach = std::max(2.0, 0.03 * len);
+        const double sideLength = std::hypot(d.x, d.y);
         std::vector<cv::Point2f> near;
         for (const cv::Point& p : outline) {
             const cv::Point2f pf(p);
             const double t = ((pf.x - a.x) * d.x + (pf.y - a.y) * d.y) / len2;
-            if (t > 0.1 && t < 0.9 && DistanceToLine(pf, a, b) <= reach)
+            if (t > 0.1 && t < 0.9 &&
+                std::abs(double(d.x) * (pf.y - a.y) - double(d.y) * (pf.x - a.x)) / sideLength <= reach)
                 near.push_back(pf);
         }
         Line line;

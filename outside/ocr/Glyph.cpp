@@ -129,8 +129,21 @@ GlyphTopology TopologyOf(const cv::Mat& ink)
     int total = 0;
     for (int i = 1; i < count; ++i)
         total += stats.at<int>(i, cv::CC_STAT_AREA);
-    for (int i = 1; i < count; ++i)
+    int largest = 0;
+    for (int i = 1; i < count; ++i) {
         topology.pieces += stats.at<int>(i, cv::CC_STAT_AREA) * 20 >= total;
+        if (largest == 0 || stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(largest, cv::CC_STAT_AREA))
+            largest = i;
+    }
+    topology.largestShare = largest > 0 ? double(stats.at<int>(largest, cv::CC_STAT_AREA)) / total : 0.0;
+    for (int i = 1; i < count; ++i) {
+        if (i == largest || stats.at<int>(i, cv::CC_STAT_AREA) * 20 < total)
+            continue;
+        const int top = stats.at<int>(i, cv::CC_STAT_TOP), bottom = top + stats.at<int>(i, cv::CC_STAT_HEIGHT);
+        const int mainTop = stats.at<int>(largest, cv::CC_STAT_TOP);
+        const int mainBottom = mainTop + stats.at<int>(largest, cv::CC_STAT_HEIGHT);
+        topology.othersAboveOrBelow = topology.othersAboveOrBelow && (bottom <= mainTop || top >= mainBottom);
+    }
 
     // Paper framed by one pixel more of paper: the outer paper is one component
     // (the first met, at the corner), every other one is a hole.
@@ -176,7 +189,7 @@ double GlyphSimilarity(const cv::Mat& a, const cv::Mat& b)
 
 namespace {
 
-cv::Mat ShapeField(const cv::Mat& ink, cv::Size side)
+cv::Mat SoftenedField(const cv::Mat& ink, cv::Size side)
 {
     cv::Mat field(side, CV_32FC1, cv::Scalar(0));
     const double scale = std::min(double(side.width - 4) / ink.cols, double(side.height - 4) / ink.rows);
@@ -193,17 +206,31 @@ cv::Mat ShapeField(const cv::Mat& ink, cv::Size side)
 
 }  // namespace
 
+ShapeField ShapeFieldOf(const cv::Mat& ink, cv::Size field)
+{
+    ShapeField shape;
+    if (ink.empty() || field.width < 8 || field.height < 8)
+        return shape;
+    shape.values = SoftenedField(ink, field);
+    shape.values -= cv::mean(shape.values)[0];
+    // Paper alone leaves rounding residue, not a shape.
+    constexpr double kFlat = 1e-3;
+    shape.norm = cv::norm(shape.values);
+    if (shape.norm < kFlat)
+        shape.norm = 0.0;
+    return shape;
+}
+
+double ShapeSimilarity(const ShapeField& a, const ShapeField& b)
+{
+    if (a.norm <= 0 || b.norm <= 0 || a.values.size() != b.values.size())
+        return 0.0;
+    return a.values.dot(b.values) / (a.norm * b.norm);
+}
+
 double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b, cv::Size field)
 {
-    if (a.empty() || b.empty() || field.width < 8 || field.height < 8)
-        return 0.0;
-    cv::Mat fa = ShapeField(a, field), fb = ShapeField(b, field);
-    fa -= cv::mean(fa)[0];
-    fb -= cv::mean(fb)[0];
-    const double na = cv::norm(fa), nb = cv::norm(fb);
-    if (na <= 0 || nb <= 0)
-        return 0.0;
-    return fa.dot(fb) / (na * nb);
+    return ShapeSimilarity(ShapeFieldOf(a, field), ShapeFieldOf(b, field));
 }
 
 cv::Size WordShapeField(const cv::Mat& ink)

@@ -25,6 +25,8 @@ Glyph ExtractGlyph(const cv::Mat& grey);
 struct GlyphTopology {
     int pieces = 0;
     int holes = 0;
+    double largestShare = 0.0;  // share of the ink in the largest piece (1 for one piece)
+    bool othersAboveOrBelow = true;  // every other piece lies above or below the largest (a dot, an accent)
 };
 GlyphTopology TopologyOf(const cv::Mat& ink);
 
@@ -40,6 +42,15 @@ double GlyphSimilarity(const cv::Mat& a, const cv::Mat& b);
 // Tolerant of font differences, sensitive to turns.
 constexpr int kShapeSide = 32;
 double ShapeSimilarity(const cv::Mat& a, const cv::Mat& b, cv::Size field = {kShapeSide, kShapeSide});
+
+// A glyph shape prepared once for many comparisons in one field: softened, its mean
+// taken out. Comparing two prepared shapes gives the same likeness as above.
+struct ShapeField {
+    cv::Mat values;     // CV_32FC1 of the field's size; empty when the glyph has none
+    double norm = 0.0;  // 0 when the shape is flat
+};
+ShapeField ShapeFieldOf(const cv::Mat& ink, cv::Size field = {kShapeSide, kShapeSide});
+double ShapeSimilarity(const ShapeField& a, const ShapeField& b);
 
 // The field in which to compare a glyph of several letters side by side: as high as
 // the square, as wide as the glyph's proportions ask (up to eight squares).

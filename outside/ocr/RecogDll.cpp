@@ -44,7 +44,8 @@ RECOG_API int RecogStart(void)
         state.engine = std::make_unique<pell::CRecogEngine>(
             [readerPtr](const cv::Mat& ink) { return readerPtr->Read(ink); },
             [shapesPtr](const std::string& text) -> const std::vector<cv::Mat>& { return shapesPtr->RenderText(text); },
-            [readerPtr](const cv::Mat& ink) { return readerPtr->ReadWord(ink); });
+            [readerPtr](const cv::Mat& ink) { return readerPtr->ReadWord(ink); },
+            [readerPtr](const cv::Mat& ink) { return readerPtr->ReadWordQuickly(ink); });
         state.reader = std::move(reader);
         state.shapes = std::move(shapes);
         return 1;

@@ -1,5 +1,6 @@
 #include "outside/ocr/RecogEngine.h"
 
+#include "outside/ocr/FramedText.h"
 #include "outside/ocr/SmallPrint.h"
 #include "outside/ocr/TextLines.h"
 #include "outside/ocr/TurnConfusables.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+
 
 namespace pell {
 namespace {
@@ -88,17 +90,30 @@ bool IsBar(const cv::Mat& ink)
 // Confidences that the lines of a block of small print stand upright after 0…3
 // quarter turns clockwise: confident when the lines run across and clearly more of
 // their ink rises above their middle band than falls below it; else a rank by that
-// lead, below any verified reading's.
-std::array<float, 4> LinesUprightConfidences(const cv::Mat& ink, const SmallPrintBlock& block)
+// lead, below any verified reading's. The print of a frame is a few short lines
+// (table rows, figures, capitals): it must lead by more, and its lines must fall
+// the other way when turned upside down.
+std::array<float, 4> LinesUprightConfidences(const cv::Mat& ink, const SmallPrintBlock& block, bool framed)
 {
+    std::array<std::optional<LineEvidence>, 4> lines;
+    for (int turn = 0; turn < 4; ++turn)
+        lines[size_t(turn)] = FindLevelLines(TurnGlyph(ink, turn), block.letterSize);
+    const float sureLead = framed ? CRecogEngine::kFramedLinesUprightLead : CRecogEngine::kLinesUprightLead;
     std::array<float, 4> confidences{};
-    for (int turn = 0; turn < 4; ++turn) {
-        const std::optional<LineEvidence> lines = FindLevelLines(TurnGlyph(ink, turn), block.letterSize);
-        if (!lines || lines->upright <= 0)
+    for (size_t turn = 0; turn < 4; ++turn) {
+        const std::optional<LineEvidence>& asTurned = lines[turn];
+        if (!asTurned)
             continue;
-        const float lead = float(lines->upright) - CRecogEngine::kLinesUprightLead;
-        confidences[size_t(turn)] = lead > 0 ? CRecogEngine::kUprightMargin + lead
-                                             : CRecogEngine::kUnverifiedRank * float(lines->upright);
+        // Upside down the same lines fall the other way: the evidence of both halves
+        // the chance that where a row's ink is split decides.
+        const std::optional<LineEvidence>& upsideDown = lines[(turn + 2) % 4];
+        const double upright = upsideDown ? (asTurned->upright - upsideDown->upright) / 2 : asTurned->upright;
+        if (upright <= 0)
+            continue;
+        const bool sure = !framed || upsideDown;
+        const float lead = float(upright) - sureLead;
+        confidences[turn] = lead > 0 && sure ? CRecogEngine::kUprightMargin + lead
+                                             : CRecogEngine::kUnverifiedRank * float(upright);
     }
     return confidences;
 }
@@ -126,8 +141,9 @@ bool LooksAlikeTurned(const cv::Mat& ink)
 
 }  // namespace
 
-CRecogEngine::CRecogEngine(Reader reader, Shapes shapes, Reader wordReader)
-    : reader_(std::move(reader)), shapes_(std::move(shapes)), wordReader_(std::move(wordReader))
+CRecogEngine::CRecogEngine(Reader reader, Shapes shapes, Reader wordReader, Reader quickWordReader)
+    : reader_(std::move(reader)), shapes_(std::move(shapes)), wordReader_(std::move(wordReader)),
+      quickWordReader_(std::move(quickWordReader))
 {
 }
 
@@ -172,9 +188,10 @@ CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolRea
     const cv::Size field = verified.symbols >= 2 ? WordShapeField(ink) : cv::Size(kShapeSide, kShapeSide);
     double likeness = 0.0;
     const cv::Mat* closest = nullptr;
+    const ShapeField glyphShape = ShapeFieldOf(ink, field);
     if (!verified.reading.utf8.empty()) {
         for (const cv::Mat& shape : shapes_(verified.reading.utf8)) {
-            const double l = ShapeSimilarity(ink, shape, field);
+            const double l = ShapeSimilarity(glyphShape, ShapeFieldOf(shape, field));
             if (l > likeness) {
                 likeness = l;
                 closest = &shape;
@@ -182,6 +199,7 @@ CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolRea
         }
     }
     verified.score = float(std::max(0.0, likeness)) * verified.reading.confidence;
+    verified.scoreWithoutMarks = verified.score;
     // A Latin symbol drawn in another number of pieces than the glyph has, or with
     // fewer holes, is another shape: a turned "h" is one stroke, never the two bars of
     // "="; an "A" upside down keeps its hole, which "V" lacks. (A glyph may lose a hole
@@ -189,18 +207,34 @@ CRecogEngine::VerifiedReading CRecogEngine::Verify(const cv::Mat& ink, SymbolRea
     // strokes of a small Chinese character join and part too often for this to tell.
     if (closest && verified.symbols == 1 && verified.reading.utf8.size() == 1) {
         const GlyphTopology glyph = TopologyOf(ink), drawn = TopologyOf(*closest);
-        if (glyph.pieces != drawn.pieces || glyph.holes > drawn.holes)
+        if (glyph.pieces != drawn.pieces || glyph.holes > drawn.holes) {
+            // Marks: small pieces above or below the symbol's body.
+            const bool lacksOnlyMarks = glyph.pieces < drawn.pieces && glyph.holes <= drawn.holes &&
+                                        drawn.largestShare >= kMainPiece && drawn.othersAboveOrBelow;
+            verified.scoreWithoutMarks = lacksOnlyMarks ? verified.score : verified.score * kOtherTopology;
             verified.score *= kOtherTopology;
+        }
     }
     // How much better the glyph fits the reference as drawn than the reference
     // turned: near zero for shapes that look alike turned, whatever they read as.
     if (closest) {
         double turnedLikeness = -1.0;
         for (int k = 1; k < 4; ++k)
-            turnedLikeness = std::max(turnedLikeness, ShapeSimilarity(ink, TurnGlyph(*closest, k), field));
+            turnedLikeness =
+                std::max(turnedLikeness, ShapeSimilarity(glyphShape, ShapeFieldOf(TurnGlyph(*closest, k), field)));
         verified.specificity = float(likeness - turnedLikeness);
     }
     return verified;
+}
+
+CRecogEngine::VerifiedReading CRecogEngine::WordReadingOf(const cv::Mat& turned)
+{
+    if (quickWordReader_ && turned.cols < kQuickWordAspect * turned.rows) {
+        VerifiedReading quick = Verify(turned, quickWordReader_(turned));
+        if (quick.score < kQuickWordFits)
+            return quick;
+    }
+    return Verify(turned, wordReader_(turned));
 }
 
 const CRecogEngine::VerifiedReading& CRecogEngine::ReadingAt(GlyphReadings& entry, int turn)
@@ -212,7 +246,7 @@ const CRecogEngine::VerifiedReading& CRecogEngine::ReadingAt(GlyphReadings& entr
         // Small print: letters that touch read as one symbol verify badly; read as a
         // word they may verify well.
         if (wordReader_ && slot->score < kVerifiedReading && MayBeLetters(slot->reading, turned)) {
-            VerifiedReading word = Verify(turned, wordReader_(turned));
+            VerifiedReading word = WordReadingOf(turned);
             if (word.symbols >= 2 && word.score > slot->score)
                 slot = std::move(word);
         }
@@ -227,24 +261,49 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
     // one row and one column larger; only then may a turn go unread.
     const bool nextTurn = grey.size() == cv::Size(lastCrop_.height + 1, lastCrop_.width + 1);
     lastCrop_ = grey.size();
-    const Glyph glyph = ExtractGlyph(grey);
-    if (glyph.ink.empty() || IsBar(glyph.ink))
+    Glyph glyph = ExtractGlyph(grey);
+    if (glyph.ink.empty())
         return false;
     // Small print (in a frame, or lines run together at a low resolution) is read by
     // its lines, not letter by letter: no symbol, only the confidence of the turn.
     // The vote's turns of a block are answered from the block as first handed in: at
     // a few pixels a line, the resampling of each turn would change the evidence.
-    if (nextTurn && lastBlock_ && SimilarSize(lastBlock_->size, cv::Size(glyph.ink.rows, glyph.ink.cols))) {
-        lastBlock_->turn = (lastBlock_->turn + 1) % 4;
-        lastBlock_->size = glyph.ink.size();
+    if (nextTurn && lastBlock_ && lastBlock_->turn < 3) {
+        ++lastBlock_->turn;
         result.confidence = lastBlock_->confidences[size_t(lastBlock_->turn)];
         return false;
     }
     lastBlock_.reset();
-    if (const std::optional<SmallPrintBlock> block = FindSmallPrint(glyph.ink)) {
-        lastBlock_ = BlockAnswer{glyph.ink.size(), 0, LinesUprightConfidences(glyph.ink, *block)};
-        result.confidence = lastBlock_->confidences[0];
+    // Print in a frame, a table or on a dark bar is read without what surrounds it. The
+    // thin rules of a frame may not survive the resampling of a turn, so the vote's
+    // turns take the print found in the crop as first handed in, turned.
+    std::optional<FramedPrint> framed;
+    if (nextTurn && lastPrint_ && lastPrint_->turn < 3) {
+        ++lastPrint_->turn;
+        framed = lastPrint_->print;
+        framed->ink = TurnGlyph(lastPrint_->print.ink, lastPrint_->turn);
+    } else {
+        lastPrint_.reset();
+        framed = TextInsideFrame(glyph.ink);
+        if (framed)
+            lastPrint_ = HeldPrint{*framed, 0};
+    }
+    if (framed)
+        glyph.ink = framed->ink;
+    if (IsBar(glyph.ink))
         return false;
+    std::optional<SmallPrintBlock> block = FindSmallPrint(glyph.ink);
+    // Framed print may be words run together, too few letters for a block; its lines
+    // still tell, and when they do not its words are read.
+    if (!block && framed)
+        block = SmallPrintBlock{framed->letterSize, framed->shapes};
+    if (block) {
+        const std::array<float, 4> confidences = LinesUprightConfidences(glyph.ink, *block, framed.has_value());
+        if (!framed || std::any_of(confidences.begin(), confidences.end(), [](float c) { return c > 0; })) {
+            lastBlock_ = BlockAnswer{0, confidences};
+            result.confidence = confidences[0];
+            return false;
+        }
     }
 
     // A piece of a larger shape (a stroke of a character whose other strokes run out
@@ -291,7 +350,9 @@ bool CRecogEngine::Recognise(const cv::Mat& grey, RecogResult& result)
             // A turned reading that fits its reference turned back better than as drawn
             // (a turned "e" read as "e") speaks for the turn being checked, not for its own.
             const float ownTurn = std::clamp(1.0f + turned.specificity / kTurnSpecific, 0.0f, 1.0f);
-            const float c = barOfWord ? 0.0f : turned.score * ownTurn;
+            // A rival that lacks only the marks of its symbol (a T read as an "i", whose
+            // dot is a component of its own) still names its turn: it counts in full.
+            const float c = barOfWord ? 0.0f : turned.scoreWithoutMarks * ownTurn;
             result.turnedConfidence[turn - 1] = c;
             bestTurned = std::max(bestTurned, c);
             if (verified.score - bestTurned - kMarginSlack <= kUprightMargin)

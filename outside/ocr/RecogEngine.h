@@ -12,15 +12,19 @@
 // drawn, are held below the confident level. A turned reading competes only as far as
 // it names a turn of its own: one that fits its reference turned back better than as
 // drawn does not, nor does a Latin symbol drawn in another number of pieces, or with
-// fewer holes, than the glyph has. Letters that touch each other (small print) are
-// read as a word and verified against the word drawn in the same fonts. Fragments
+// fewer holes, than the glyph has (but one that lacks only its marks, such as the dot
+// of an "i", does). Letters that touch each other (small print) are read as a word and
+// verified against the word drawn in the same fonts; a glyph as wide as high, which
+// may as well be a Chinese character, is first looked at by a quicker reading. Fragments
 // that are no symbol at any turn (rules and frame sides) are answered at once, without
 // a reading, and the vote's turns of a piece of a larger shape are not read. Blocks of
 // small print (in a frame, or lines run together at a low resolution) are answered by
 // their lines: Latin letters rise above their middle band far more often than they
-// fall below it. Readings are kept per glyph shape, so the letters a page repeats are
-// read once.
+// fall below it. Print in a frame, a table or a form field, and light print on a dark
+// bar, are read without the rules or the bar around them. Readings are kept per glyph
+// shape, so the letters a page repeats are read once.
 
+#include "outside/ocr/FramedText.h"
 #include "outside/ocr/Glyph.h"
 #include "outside/ocr/RecogDll.h"
 #include "outside/ocr/TesseractReader.h"
@@ -50,17 +54,22 @@ public:
     static constexpr double kSelfSimilarTurn = 0.85;   // glyph similarity that marks a symmetric glyph
     static constexpr float kSymmetricCeiling = 0.1f;   // confidence limit of a symmetric glyph
     static constexpr float kLinesUprightLead = 0.25f;  // share of line ink more above than below that is sure
+    static constexpr float kFramedLinesUprightLead = 0.65f; // the same for the few lines of print in a frame
+    static constexpr double kMainPiece = 0.8;         // share of a symbol's ink in its main piece beside marks
     static constexpr float kOtherTopology = 0.5f;      // score kept by a symbol drawn in another number of pieces
     static constexpr float kUnverifiedRank = 0.05f;    // confidence of an unverified reading, per unit of its score
     static constexpr float kTurnSpecific = 0.15f;      // lead of the upright reference over its turns
+    static constexpr double kQuickWordAspect = 1.25;   // width / height below which a word is looked at quickly first
+    static constexpr float kQuickWordFits = 0.3f;      // score of a quick word reading worth a full one
     static constexpr double kWordAspect = 0.8;         // width / height from which a glyph may be letters
     static constexpr int kTallestWordGlyph = 28;       // pixels: glyphs of small print, read as a word too
     static constexpr int kPieceOfLargerShape = 2;      // ink cut off at the border / ink kept that marks a piece
     static constexpr int kLongestBar = 10;             // longer / shorter side of ink that no symbol or word has
     static constexpr int kShortestRule = 3 * kTallestWordGlyph; // pixels: a bar this long is a rule, not a dash
 
-    // Without a word reader every glyph is read as one symbol.
-    CRecogEngine(Reader reader, Shapes shapes, Reader wordReader = {});
+    // Without a word reader every glyph is read as one symbol. A quick word reader, when
+    // given, reads a glyph about as wide as high first (see WordReadingOf).
+    CRecogEngine(Reader reader, Shapes shapes, Reader wordReader = {}, Reader quickWordReader = {});
 
     // Fills `result` for the character in `grey` (8-bit one-channel). False when no
     // symbol was read (code 0; the confidence is 0, or for a block of small print that
@@ -76,6 +85,9 @@ private:
         float score = 0.0f;      // reading confidence × shape likeness, 0…1
         float specificity = 0.0f; // likeness to the reference as drawn minus the best to its turns
         size_t symbols = 0;       // symbols in the reading's text
+        // The score before the pieces check when the glyph lacks only small pieces of the
+        // symbol (the dot of an "i", an accent), else the score.
+        float scoreWithoutMarks = 0.0f;
     };
     struct GlyphReadings {
         cv::Mat ink;
@@ -87,21 +99,32 @@ private:
     GlyphReadings& Entry(const cv::Mat& ink, bool readAfresh, int& turnOfInk);
     const VerifiedReading& ReadingAt(GlyphReadings& entry, int turn);
     VerifiedReading Verify(const cv::Mat& ink, SymbolReading reading);
+    // The verified word reading of a turned glyph. A glyph about as wide as high may
+    // as well be one Chinese character that read as Latin letters (small Chinese
+    // print reads so at most turns): the quick word reader looks at it first, and
+    // only what it reads as a word that fits the glyph is read by the word reader.
+    VerifiedReading WordReadingOf(const cv::Mat& turned);
 
     // The block of small print of the previous call, the turn it was answered at and
     // its lines' confidences after 0…3 quarter turns clockwise.
     struct BlockAnswer {
-        cv::Size size;
         int turn = 0;
         std::array<float, 4> confidences{};
+    };
+    // The framed print of the previous call and the turn it was handed in at.
+    struct HeldPrint {
+        FramedPrint print;
+        int turn = 0;
     };
 
     Reader reader_;
     Shapes shapes_;
     Reader wordReader_;
+    Reader quickWordReader_;
     std::deque<GlyphReadings> recent_;
     cv::Size lastCrop_;  // size of the image of the previous call
     std::optional<BlockAnswer> lastBlock_;
+    std::optional<HeldPrint> lastPrint_;
 };
 
 }  // namespace pell

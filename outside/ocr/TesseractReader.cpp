@@ -30,51 +30,74 @@ cv::Mat Framed(const cv::Mat& ink, bool word)
     return framed;
 }
 
+// A started Tesseract instance of `languages`; null when it cannot be started.
+std::unique_ptr<tesseract::TessBaseAPI> StartedApi(const std::string& languages)
+{
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    if (api->Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0)
+        return nullptr;
+    api->SetPageSegMode(tesseract::PSM_SINGLE_CHAR);
+    api->SetVariable("debug_file", "/dev/null");
+    // Glyphs come dark on light: the second look at an inverted image is wasted.
+    api->SetVariable("tessedit_do_invert", "0");
+    return api;
+}
+
 }  // namespace
 
-CTesseractReader::CTesseractReader(const std::string& languages) : api_(std::make_unique<tesseract::TessBaseAPI>())
+CTesseractReader::CTesseractReader(const std::string& languages, const std::string& quickWordLanguages)
+    : api_(StartedApi(languages)), ready_(api_ != nullptr), quickWordLanguages_(quickWordLanguages)
 {
-    ready_ = api_->Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) == 0;
-    if (ready_) {
-        api_->SetPageSegMode(tesseract::PSM_SINGLE_CHAR);
-        api_->SetVariable("debug_file", "/dev/null");
-        // Glyphs come dark on light: the second look at an inverted image is wasted.
-        api_->SetVariable("tessedit_do_invert", "0");
-    }
 }
 
 CTesseractReader::~CTesseractReader()
 {
+    if (quickWordApi_)
+        quickWordApi_->End();
     if (api_)
         api_->End();
 }
 
 SymbolReading CTesseractReader::Read(const cv::Mat& ink)
 {
-    return ReadAs(ink, false);
+    return ready_ ? ReadAs(*api_, ink, false) : SymbolReading{};
+}
+
+tesseract::TessBaseAPI& CTesseractReader::QuickWordApi()
+{
+    if (!quickWordApiTried_) {
+        quickWordApiTried_ = true;
+        quickWordApi_ = StartedApi(quickWordLanguages_);
+    }
+    return quickWordApi_ ? *quickWordApi_ : *api_;
 }
 
 SymbolReading CTesseractReader::ReadWord(const cv::Mat& ink)
 {
-    return ReadAs(ink, true);
+    return ready_ ? ReadAs(*api_, ink, true) : SymbolReading{};
 }
 
-SymbolReading CTesseractReader::ReadAs(const cv::Mat& ink, bool word)
+SymbolReading CTesseractReader::ReadWordQuickly(const cv::Mat& ink)
+{
+    return ready_ ? ReadAs(QuickWordApi(), ink, true) : SymbolReading{};
+}
+
+SymbolReading CTesseractReader::ReadAs(tesseract::TessBaseAPI& api, const cv::Mat& ink, bool word)
 {
     SymbolReading reading;
-    if (!ready_ || ink.empty() || ink.type() != CV_8UC1)
+    if (ink.empty() || ink.type() != CV_8UC1)
         return reading;
     // One small image gains nothing from Tesseract's worker threads; without this
     // every character would wake a thread per core.
     omp_set_num_threads(1);
     const cv::Mat framed = Framed(ink, word);
-    api_->SetPageSegMode(word ? tesseract::PSM_SINGLE_WORD : tesseract::PSM_SINGLE_CHAR);
-    api_->SetImage(framed.data, framed.cols, framed.rows, 1, int(framed.step));
-    api_->SetSourceResolution(300);
-    if (api_->Recognize(nullptr) != 0)
+    api.SetPageSegMode(word ? tesseract::PSM_SINGLE_WORD : tesseract::PSM_SINGLE_CHAR);
+    api.SetImage(framed.data, framed.cols, framed.rows, 1, int(framed.step));
+    api.SetSourceResolution(300);
+    if (api.Recognize(nullptr) != 0)
         return reading;
     const tesseract::PageIteratorLevel level = word ? tesseract::RIL_WORD : tesseract::RIL_SYMBOL;
-    std::unique_ptr<tesseract::ResultIterator> it(api_->GetIterator());
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
     if (!it || it->Empty(level))
         return reading;
     std::unique_ptr<char[]> text(it->GetUTF8Text(level));

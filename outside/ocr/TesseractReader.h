@@ -1,6 +1,6 @@
 #pragma once
 // Reads one character image with Tesseract (Simplified Chinese and English, single
-// character page segmentation).
+// character page segmentation), or one word of letters that touch.
 
 #include <opencv2/core.hpp>
 
@@ -20,9 +20,11 @@ struct SymbolReading {
 
 class CTesseractReader {
 public:
-    // `languages` as Tesseract names them ("chi_sim+eng"); data from the standard
-    // location or TESSDATA_PREFIX.
-    explicit CTesseractReader(const std::string& languages = "chi_sim+eng");
+    // `languages` as Tesseract names them ("chi_sim+eng"), for characters and for words;
+    // data from the standard location or TESSDATA_PREFIX.
+    // `quickWordLanguages` are those of ReadWordQuickly.
+    explicit CTesseractReader(const std::string& languages = "chi_sim+eng",
+                              const std::string& quickWordLanguages = "eng");
     ~CTesseractReader();
     CTesseractReader(const CTesseractReader&) = delete;
     CTesseractReader& operator=(const CTesseractReader&) = delete;
@@ -34,12 +36,22 @@ public:
     // Reads `ink` as one word (letters that touch each other); the text without spaces
     // and the word's confidence. Nothing when Tesseract finds more than one word.
     SymbolReading ReadWord(const cv::Mat& ink);
+    // The same with the quick word languages (English alone): at less than half the
+    // cost, since the Chinese model is tried on every reading of the character
+    // languages, and less sure of small print. They have a Tesseract instance of their
+    // own, started at the first quick word; when they cannot be had, the character
+    // languages read.
+    SymbolReading ReadWordQuickly(const cv::Mat& ink);
 
 private:
-    SymbolReading ReadAs(const cv::Mat& ink, bool word);
+    static SymbolReading ReadAs(tesseract::TessBaseAPI& api, const cv::Mat& ink, bool word);
+    tesseract::TessBaseAPI& QuickWordApi();
 
     std::unique_ptr<tesseract::TessBaseAPI> api_;
     bool ready_ = false;
+    std::string quickWordLanguages_;
+    std::unique_ptr<tesseract::TessBaseAPI> quickWordApi_;  // null until the first quick word, or when they cannot be had
+    bool quickWordApiTried_ = false;
 };
 
 }  // namespace pell

@@ -18,6 +18,8 @@ constexpr int kFewestLines = 3;
 constexpr int kLowestLine = 4;  // pixels
 // Lines are far wider than high; the rows between them are nearly empty.
 constexpr double kLineAspect = 4.0;
+// Lines of print hold a few words: a few letters across are a word stood on end.
+constexpr double kShortestLine = 8.0;
 // A line of print is about as high as its letters (from the middle band alone to
 // ascenders and descenders); nearly all the ink lies in such lines.
 constexpr double kLowestLineOfLetters = 0.6;
@@ -57,7 +59,8 @@ double SumOfSquares(const std::vector<double>& v)
 
 std::optional<LineEvidence> FindLevelLines(const cv::Mat& ink, double letterSize)
 {
-    if (ink.empty() || ink.type() != CV_8UC1 || ink.cols < kLineAspect * kLowestLine)
+    if (ink.empty() || ink.type() != CV_8UC1 || ink.cols < kLineAspect * kLowestLine ||
+        ink.cols < kShortestLine * letterSize)
         return std::nullopt;
     std::vector<InkPixel> pixels;
     for (int y = 0; y < ink.rows; ++y) {

@@ -18,7 +18,7 @@ struct LineEvidence {
 // The lines of print in `ink` (8-bit, 0 = ink, cropped) of letters about `letterSize`
 // pixels high when they run across it (from left to right, within a slight skew);
 // nothing when the ink holds no such lines (lines that run down it, a drawing, a
-// single row of shapes).
+// single row of shapes, lines of a few letters).
 std::optional<LineEvidence> FindLevelLines(const cv::Mat& ink, double letterSize);
 
 }  // namespace pell

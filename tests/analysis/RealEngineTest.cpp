@@ -72,6 +72,22 @@ TEST_F(RealEngine, TurnsOfAPrintedPageAreFound)
     }
 }
 
+TEST_F(RealEngine, TurnsOfBenchmarkPagesAreFound)
+{
+    // Pages of the benchmark's rendered run (1000 x 1400): seed 99 page 19 is small
+    // Ming print whose characters read as other characters or as Latin letters at
+    // every turn, so that the first sure component lies far down the vote's order.
+    struct Case {
+        uint32_t seed;
+        int index;
+    };
+    const Case cases[] = {{99, 19}};
+    for (const Case& c : cases) {
+        const GeneratedPage page = GeneratePage(OrientationRunPage(c.seed, c.index));
+        EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << "seed " << c.seed << " page " << c.index;
+    }
+}
+
 TEST_F(RealEngine, TurnsOfHardPagesAreFound)
 {
     // Low-resolution office pages whose only components of readable size are a few
@@ -79,18 +95,23 @@ TEST_F(RealEngine, TurnsOfHardPagesAreFound)
     // letter each, an upside-down A told from a V by its hole; page 11's heading
     // letters run together into words), and old book pages
     // with an illustration (page 10: hatched hills that make rows of ink but no lines
-    // of print).
+    // of print; page 9 of seed 123: a heading's T that reads as "i" upright and as "J"
+    // on its head). Phone photographs of letters whose only component of readable size
+    // is a ruled table of amounts, turned a quarter, a half and three quarters.
     struct Case {
         HardPageKind kind;
-        int index;  // page of the benchmark's run from seed 2026; its turn is index % 4
+        int index;  // page of the benchmark's run from `seed`; its turn is index % 4
+        uint32_t seed = 2026;
     };
     const Case cases[] = {{HardPageKind::LowResolution, 2}, {HardPageKind::LowResolution, 5},
                           {HardPageKind::LowResolution, 6}, {HardPageKind::LowResolution, 7},
                           {HardPageKind::LowResolution, 9}, {HardPageKind::LowResolution, 11},
                           {HardPageKind::OldBook, 1},       {HardPageKind::OldBook, 3},
-                          {HardPageKind::OldBook, 10}};
+                          {HardPageKind::OldBook, 10},      {HardPageKind::OldBook, 9, 123},
+                          {HardPageKind::Phone, 1},         {HardPageKind::Phone, 2},
+                          {HardPageKind::Phone, 3}};
     for (const Case& c : cases) {
-        const HardPage page = GenerateHardPage(c.kind, 2026, c.index);
+        const HardPage page = GenerateHardPage(c.kind, c.seed, c.index);
         EXPECT_EQ(Orientation(page.bgr), page.expectedTurns) << page.label << " turned " << page.expectedTurns;
     }
 }
@@ -100,8 +121,10 @@ TEST_F(RealEngine, TurnsOfRealPagesAreFound)
     // Real pages with few components of readable size: a paragraph of light type, a
     // map with sparse names, three short lines of serif type whose h and e lie beside
     // shapes that read as "=" and "e" turned, and an article whose only large letters
-    // are its headings. Small: an article as a low-resolution camera sees it (seed
-    // 2026), whose only component is its block of text.
+    // are its headings. Small, as a low-resolution camera sees them (seed 2026): an
+    // article whose only component is its block of text (turned three quarters, the
+    // lines of its table of contents, letters 4 px high), and the page of three short
+    // lines whose only component is a grey header bar with a page number in white.
     const std::vector<NamedPicture> pictures = LoadPictures(RealPagesFolder());
     if (pictures.empty())
         GTEST_SKIP() << "real page pictures not found (PELL_REAL_PAGES)";
@@ -114,7 +137,8 @@ TEST_F(RealEngine, TurnsOfRealPagesAreFound)
                           {"map-eu.png", {1, 3}},
                           {"sparse-en.png", {1, 3}},
                           {"wikipedia-linux-de.png", {3}},
-                          {"wikipedia-ocr-en.png", {0, 1, 2}, true}};
+                          {"wikipedia-ocr-en.png", {0, 1, 2, 3}, true},
+                          {"sparse-en.png", {1, 3}, true}};
     for (const Case& c : cases) {
         const auto picture = std::find_if(pictures.begin(), pictures.end(),
                                           [&](const NamedPicture& p) { return p.name == c.file; });

@@ -80,6 +80,32 @@ TEST(PlaceNames, PicturesDecideBetweenEquallyNearDivisions)
     }
 }
 
+// The ID number's county decides between equally near divisions and may differ from
+// the text in one character more; an address spelt as divisions stays whatever the ID
+// number says.
+TEST(PlaceNames, TheIdNumbersCountyDecidesBetweenEquallyNear)
+{
+    const auto readable = [](char32_t c) { return std::u32string_view(U"鄱弋郫").find(c) == std::u32string_view::npos; };
+    struct Case {
+        const char* read;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"江西省上饥市好阳县秀水街34-20号", "361128", "江西省上饶市鄱阳县秀水街34-20号"},
+        {"江西省上饥市好阳县秀水街34-20号", "361126", "江西省上饶市弋阳县秀水街34-20号"},
+        {"江西省上饥市好阳县秀水街34-20号", "", "江西省上饥市好阳县秀水街34-20号"},
+        {"江西省上饥市好阳县秀水街34-20号", "110101", "江西省上饥市好阳县秀水街34-20号"},  // home elsewhere
+        {"四川省成都市误酅区秀水街130号", "510117", "四川省成都市郫都区秀水街130号"},     // one more
+        {"四川省成都市误酅区秀水街130号", "", "四川省成都市误酅区秀水街130号"},
+        {"江苏省南京市江汉区长安街151号", "361128", "江苏省南京市江汉区长安街151号"},
+        {"北京市武侯区东风路10号", "110105", "北京市武侯区东风路10号"},  // not 朝阳区, two away
+        {"江西省上饶市弋阳县秀水街34-20号", "361128", "江西省上饶市弋阳县秀水街34-20号"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CorrectPlaceNames(c.read, readable, {}, c.home), c.expected) << c.read << " from " << c.home;
+}
+
 // The issuing authority's prefecture and county are put right together: each must fit
 // the other. Names spelt as divisions stay, even where the county lies elsewhere; what
 // does not parse as a bureau, or is equally near two, stays as read. The recogniser of
@@ -106,6 +132,19 @@ TEST(PlaceNames, MisreadAuthoritiesArePutRight)
     };
     for (const auto& [read, expected] : cases)
         EXPECT_EQ(CorrectAuthority(read, readable), expected) << read;
+}
+
+// What is spelt as a bureau of divisions needs no other reading.
+TEST(PlaceNames, AuthoritiesSpeltAsBureausAreKnown)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"黄冈市公安局蕲春县分局", true},   {"广东省广州市公安局海淀区分局", true}, {"北京市公安局西湖区分局", true},
+        {"蕲春县公安局", true},             {"黄冈市公安局蕲大县分局", false},      {"徐州市公安局邳州市东局", false},
+        {"保定市公安涞水县分局", false},    {"往玫市公安局乡娥区分局", false},      {"签发机关", false},
+        {"", false},
+    };
+    for (const auto& [authority, bureau] : cases)
+        EXPECT_EQ(IsBureauOfDivisions(authority), bureau) << authority;
 }
 
 // A light card on a dark desk, turned and in perspective; the locator must find its

@@ -66,6 +66,17 @@ void ExpectSameFields(const cardgen::CardIdentity& id, bool front, const CardRea
     }
 }
 
+// The first identity drawn from `seed` in `set`, one side of its card photographed by
+// hand (the third set in its own faces).
+cardgen::HandHeldShot HandHeldShotOf(unsigned seed, cardgen::IdentitySet set, bool front, cardgen::CardIdentity& id)
+{
+    cardgen::CVariedCard varied(seed, set);
+    id = varied.Next();
+    const cardgen::CardFaces faces =
+        set == cardgen::IdentitySet::Third ? cardgen::CardFaces::Other : cardgen::CardFaces::Second;
+    return cardgen::HandHeldPhoto(cardgen::RenderVariedCard(id, front, varied.Rng(), faces), varied.Rng());
+}
+
 TEST_F(CutOutCard, CardAloneReadsLikeItsPhotograph)
 {
     struct Case {
@@ -124,7 +135,8 @@ TEST_F(CutOutCard, DetectorCutOfAPhotographReads)
 
 // Fronts of the second and third generated kinds, photographed by hand: a name with the
 // middle dot the recogniser cannot produce, names and division names with characters it
-// cannot produce (which the glyph matcher must put back), addresses of three lines.
+// cannot produce (which the glyph matcher must put back), addresses of three lines,
+// misread words of streets and house numbers.
 TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
 {
     struct Case {
@@ -142,22 +154,65 @@ TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
         {132, Second, "隗远, 谯城区"},
         {132, Third, "禚俊, 郫都区, condensed bold face"},
         {117, Third, "郭玹, 阆中市圳头社区"},
+        {206, Second, "胜利西巷, 巷 read as 埠"},
+        {246, Second, "13幢3单元950室, 幢 read as 由"},
+        {232, Third, "上饶市鄱阳县 read as 上饮市郡阳县: the ID number's county decides"},
+        {239, Third, "黟县 read as 网县, as near 歙县"},
+        // Common characters the recogniser misreads in these photographs as characters
+        // quite unlike them; the glyph matcher puts them back.
+        {256, Second, "胜利西巷: 巷 read as 埠"},
+        {221, Second, "郜萱: 萱 read as 营"},
+        {252, Second, "艾尔肯·卡德尔: 肯 read as 背"},
+        {259, Second, "李文明: 李 read as 地"},
+        {250, Third, "郭德: 郭 read as 部"},
     };
     CCardRecogniser recogniser(*reader_);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.hard);
-        cardgen::CVariedCard varied(c.seed, c.set);
-        const cardgen::CardIdentity id = varied.Next();
-        const cardgen::HandHeldShot shot = cardgen::HandHeldPhoto(
-            cardgen::RenderVariedCard(id, true, varied.Rng(),
-                                      c.set == Third ? cardgen::CardFaces::Other : cardgen::CardFaces::Second),
-            varied.Rng());
+        cardgen::CardIdentity id;
+        const cardgen::HandHeldShot shot = HandHeldShotOf(c.seed, c.set, true, id);
         CardReading read;
         ASSERT_TRUE(recogniser.Recognise(shot.picture, read));
         EXPECT_TRUE(read.front);
         EXPECT_EQ(read.name, id.name);
         EXPECT_EQ(read.address, id.address);
         EXPECT_EQ(read.idNumber, id.idNumber);
+    }
+}
+
+// Hand-held photographs where the card is hard to place: a beige desk about as bright
+// as the card, checked cloths whose squares join up into an outline around most of the
+// picture, and a blurred card lying upside down, whose side one label character read
+// by chance must not decide.
+TEST_F(CutOutCard, HandHeldCardsHardToPlaceAreFoundAndTurned)
+{
+    struct Case {
+        unsigned seed;
+        cardgen::IdentitySet set;
+        bool front;
+        const char* hard;
+    };
+    using enum cardgen::IdentitySet;
+    const Case cases[] = {
+        {14, Second, true, "light desk of the card's brightness"},
+        {30, Second, true, "light desk of the card's brightness"},
+        {9, Second, false, "checked cloth"},
+        {25, Second, false, "checked cloth"},
+        {95, Second, true, "blurred, upside down"},
+        {95, Third, true, "blurred, upside down, other faces"},
+    };
+    CCardRecogniser recogniser(*reader_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.hard);
+        cardgen::CardIdentity id;
+        const cardgen::HandHeldShot shot = HandHeldShotOf(c.seed, c.set, c.front, id);
+        CardReading read;
+        EXPECT_TRUE(recogniser.Recognise(shot.picture, read));
+        EXPECT_EQ(read.front, c.front);
+        if (c.front)
+            EXPECT_EQ(read.idNumber, id.idNumber);
+        else
+            EXPECT_EQ(read.validFrom, id.validFrom);
     }
 }
 

@@ -1,6 +1,7 @@
 // The detector as a black box on a small set of generated desk scenes.
 
 #include "bench/clutter/ClutterScene.h"
+#include "bench/detector/PhotoDeskParts.h"
 #include "bench/detector/PhotoDeskScene.h"
 #include "bench/scenes/DeskScene.h"
 #include "bench/scenes/SceneScore.h"
@@ -80,6 +81,17 @@ struct ClutterCase {
     cv::Size size;
 };
 
+// Every document of a cluttered scene found within 1.5 % of the diagonal, and nothing
+// else.
+void ExpectEveryDocumentAlone(const scenes::DeskScene& scene, const ClutterCase& c)
+{
+    ASSERT_GT(scene.documents.size(), 0u) << "seed " << c.seed;
+    const scenes::SceneScore score = scenes::ScoreScene(scene, DetectAll(scene.image));
+    EXPECT_EQ(score.found, score.documents) << "seed " << c.seed << " at " << c.size;
+    EXPECT_EQ(score.falseDocuments, 0) << "seed " << c.seed << " at " << c.size;
+    EXPECT_LT(score.worstCornerError, 1.5) << "seed " << c.seed << " at " << c.size;
+}
+
 TEST(DetectorScenes, FindsDocumentsAmongClutter)
 {
     const ClutterCase cases[] = {
@@ -104,12 +116,7 @@ TEST(DetectorScenes, FindsDocumentsAmongClutter)
         clutter::ClutterOptions options;
         options.size = c.size;
         options.realPages = false;
-        const scenes::DeskScene scene = clutter::GenerateClutterScene(c.seed, options);
-        ASSERT_GT(scene.documents.size(), 0u) << "seed " << c.seed;
-        const scenes::SceneScore score = scenes::ScoreScene(scene, DetectAll(scene.image));
-        EXPECT_EQ(score.found, score.documents) << "seed " << c.seed << " at " << c.size;
-        EXPECT_EQ(score.falseDocuments, 0) << "seed " << c.seed << " at " << c.size;
-        EXPECT_LT(score.worstCornerError, 1.5) << "seed " << c.seed << " at " << c.size;
+        ExpectEveryDocumentAlone(clutter::GenerateClutterScene(c.seed, options), c);
     }
     UnInitialCrop(0);
 }
@@ -127,6 +134,58 @@ TEST(DetectorScenes, ClutteredEmptyDesksGiveNoDocument)
             EXPECT_TRUE(DetectAll(clutter::GenerateClutterScene(seed, options).image).empty())
                 << "seed " << seed << " at " << size;
         }
+    UnInitialCrop(0);
+}
+
+// Desks as a phone photographs them: a tilted hand-held view, blur, noise and JPEG,
+// with sticky notes, phones, rulers and mugs among the documents; none of them is a
+// document. Drawn page content keeps the scenes the same on every machine.
+TEST(DetectorScenes, FindsDocumentsOnPhotographedDesks)
+{
+    const ClutterCase cases[] = {{123, {640, 480}}, {149, {640, 480}}, {158, {640, 480}}, {189, {640, 480}}, {226, {640, 480}}};
+    InitialCrop(0);
+    for (const ClutterCase& c : cases) {
+        photodesk::PhotoDeskOptions options;
+        options.size = c.size;
+        options.realPages = false;
+        ExpectEveryDocumentAlone(photodesk::GeneratePhotoDeskScene(c.seed, options), c);
+    }
+    UnInitialCrop(0);
+}
+
+// Objects whose outline passes for a document's on desks of both cluttered families:
+// a box closed by a cutting mat's major grid lines, a phone with a lit rim, sticky
+// notes, phones of every colour and rulers.
+TEST(DetectorScenes, ClutterWhoseOutlinePassesIsNoDocument)
+{
+    struct EmptyDesk {
+        bool photographed;
+        uint32_t seed;
+        cv::Size size;
+    };
+    const EmptyDesk desks[] = {
+        {false, 8000033, {640, 480}},   {false, 9000015, {640, 480}},   {true, 9900002, {1600, 1200}},
+        {true, 9900005, {640, 480}},    {true, 9900018, {1600, 1200}},  {true, 9900021, {640, 480}},
+        // A sticky note seen at a slant, and the plain coloured back of a phone.
+        {true, 9900048, {1600, 1200}},
+    };
+    InitialCrop(0);
+    for (const EmptyDesk& d : desks) {
+        cv::Mat image;
+        if (d.photographed) {
+            photodesk::PhotoDeskOptions options;
+            options.size = d.size;
+            options.minDocuments = options.maxDocuments = 0;
+            image = photodesk::GeneratePhotoDeskScene(d.seed, options).image;
+        } else {
+            clutter::ClutterOptions options;
+            options.size = d.size;
+            options.minDocuments = options.maxDocuments = 0;
+            image = clutter::GenerateClutterScene(d.seed, options).image;
+        }
+        EXPECT_TRUE(DetectAll(image).empty()) << (d.photographed ? "photographed" : "cluttered") << " desk, seed " << d.seed
+                                              << " at " << d.size;
+    }
     UnInitialCrop(0);
 }
 
@@ -156,6 +215,19 @@ TEST(DetectorScenes, GeneratorIsReproducible)
     EXPECT_EQ(cv::norm(f.image, g.image, cv::NORM_INF), 0);
     EXPECT_GT(cv::norm(f.image, h.image, cv::NORM_INF), 0);
     ASSERT_EQ(f.documents.size(), g.documents.size());
+}
+
+// The real page pictures are shared by every scene of a process; a scene that turns
+// one must not turn it for the scenes after it.
+TEST(DetectorScenes, PhotographedDeskWithRealPagesIsReproducible)
+{
+    if (photodesk::RealPagePictures().empty())
+        GTEST_SKIP() << "no real page pictures beside the checkout";
+    photodesk::PhotoDeskOptions options;
+    options.size = {640, 480};
+    const scenes::DeskScene first = photodesk::GeneratePhotoDeskScene(10640087, options);
+    const scenes::DeskScene again = photodesk::GeneratePhotoDeskScene(10640087, options);
+    EXPECT_EQ(cv::norm(first.image, again.image, cv::NORM_INF), 0);
 }
 
 }  // namespace

@@ -65,6 +65,13 @@ TEST(GlyphSimilarity, TurnedShapes)
     EXPECT_LT(ShapeSimilarity(l, TurnGlyph(l, 2)), 0.5);
     EXPECT_EQ(TurnGlyph(l, 1).size(), cv::Size(30, 20));
     EXPECT_EQ(cv::countNonZero(TurnGlyph(l, 4) != l), 0);
+    // A shape prepared once compares as the shape itself, in its own field only; a
+    // flat shape (all paper) is like nothing.
+    const ShapeField prepared = ShapeFieldOf(l);
+    EXPECT_NEAR(ShapeSimilarity(prepared, ShapeFieldOf(TurnGlyph(l, 2))), ShapeSimilarity(l, TurnGlyph(l, 2)), 1e-9);
+    EXPECT_EQ(ShapeSimilarity(prepared, ShapeFieldOf(l, cv::Size(64, 32))), 0.0);
+    EXPECT_EQ(ShapeSimilarity(prepared, ShapeFieldOf(cv::Mat(20, 20, CV_8UC1, cv::Scalar(255)))), 0.0);
+    EXPECT_EQ(ShapeSimilarity(prepared, ShapeFieldOf(cv::Mat())), 0.0);
 }
 
 TEST(GlyphTopology, PiecesAndHoles)
@@ -93,20 +100,37 @@ TEST(GlyphTopology, PiecesAndHoles)
     cv::Mat pinhole = paper();
     pinhole(cv::Rect(3, 3, 14, 18)).setTo(0);
     pinhole.at<unsigned char>(12, 10) = 255;
+    // An i: a dot above its stem, and the same dot beside the stem instead.
+    cv::Mat dotted = paper();
+    dotted(cv::Rect(8, 9, 4, 14)).setTo(0);
+    dotted(cv::Rect(8, 2, 4, 4)).setTo(0);
+    cv::Mat beside = paper();
+    beside(cv::Rect(8, 9, 4, 14)).setTo(0);
+    beside(cv::Rect(14, 12, 4, 4)).setTo(0);
     struct Case {
         const char* name;
         cv::Mat ink;
         int pieces, holes;
+        double largestShare;  // share of the ink in the largest piece
+        bool othersAboveOrBelow;
     };
     const Case cases[] = {
-        {"a turned h", turnedH, 1, 0}, {"an equals sign", equals, 2, 0}, {"a bar and a speck", speck, 1, 0},
-        {"a ring", ring, 1, 1},        {"an eight", eight, 1, 2},        {"a cup open at the top", cup, 1, 0},
-        {"a one-pixel hole", pinhole, 1, 0},
+        {"a turned h", turnedH, 1, 0, 1.0, true},
+        {"an equals sign", equals, 2, 0, 0.5, true},
+        {"a bar and a speck", speck, 1, 0, 0.98, true},
+        {"a ring", ring, 1, 1, 1.0, true},
+        {"an eight", eight, 1, 2, 1.0, true},
+        {"a cup open at the top", cup, 1, 0, 1.0, true},
+        {"a one-pixel hole", pinhole, 1, 0, 1.0, true},
+        {"an i", dotted, 2, 0, 0.78, true},
+        {"a stem with a dot beside it", beside, 2, 0, 0.78, false},
     };
     for (const Case& c : cases) {
         const GlyphTopology topology = TopologyOf(c.ink);
         EXPECT_EQ(topology.pieces, c.pieces) << c.name;
         EXPECT_EQ(topology.holes, c.holes) << c.name;
+        EXPECT_NEAR(topology.largestShare, c.largestShare, 0.02) << c.name;
+        EXPECT_EQ(topology.othersAboveOrBelow, c.othersAboveOrBelow) << c.name;
     }
 }
 

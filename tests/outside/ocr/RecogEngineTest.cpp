@@ -244,6 +244,67 @@ TEST(RecogEngine, TouchingLettersAreReadAsAWord)
     }
 }
 
+TEST(RecogEngine, AGlyphAsWideAsHighIsLookedAtQuicklyBeforeItIsReadAsAWord)
+{
+    // Touching letters about as wide as high ("rt" with a short foot), and wider ones
+    // (a third stem joined by the foot).
+    cv::Mat square(30, 40, CV_8UC1, cv::Scalar(235));
+    square(cv::Rect(4, 10, 4, 16)).setTo(20);
+    square(cv::Rect(4, 10, 12, 3)).setTo(20);
+    square(cv::Rect(20, 4, 4, 22)).setTo(20);
+    square(cv::Rect(14, 10, 12, 3)).setTo(20);
+    square(cv::Rect(20, 23, 6, 3)).setTo(20);
+    cv::Mat wide(30, 50, CV_8UC1, cv::Scalar(235));
+    square(cv::Rect(0, 0, 30, 30)).copyTo(wide(cv::Rect(0, 0, 30, 30)));
+    wide(cv::Rect(20, 23, 20, 3)).setTo(20);
+    wide(cv::Rect(36, 10, 4, 16)).setTo(20);
+    struct Case {
+        const char* name;
+        cv::Mat crop;
+        bool quickGiven;
+        std::string quickWord;  // "rt" fits the glyph, "zz" has no shape
+        bool quickRead, fullRead;
+    };
+    const Case cases[] = {
+        {"as wide as high, no word in it", square, true, "zz", true, false},
+        {"as wide as high, a word that fits", square, true, "rt", true, true},
+        {"wider: read as a word at once", wide, true, "rt", false, true},
+        {"no quick reader", square, false, "rt", false, true},
+    };
+    for (const Case& c : cases) {
+        const cv::Mat ink = ExtractGlyph(c.crop).ink;
+        ASSERT_EQ(ink.cols < CRecogEngine::kQuickWordAspect * ink.rows, c.crop.cols == square.cols) << c.name;
+        const std::vector<cv::Mat> wordShape{ink};
+        const std::vector<cv::Mat> none;
+        const auto upright = [&](const cv::Mat& turned) {
+            return turned.size() == ink.size() && cv::countNonZero(turned != ink) == 0;
+        };
+        int quickReads = 0, fullReads = 0;
+        CRecogEngine::Reader quick;
+        if (c.quickGiven)
+            quick = [&](const cv::Mat& turned) {
+                quickReads += upright(turned);
+                return SymbolReading{upright(turned) ? c.quickWord : "zz", 0.9f};
+            };
+        CRecogEngine engine([](const cv::Mat&) { return SymbolReading{"n", 0.97f}; },
+                            [&](const std::string& text) -> const std::vector<cv::Mat>& {
+                                return text == "rt" ? wordShape : none;
+                            },
+                            [&](const cv::Mat& turned) {
+                                fullReads += upright(turned);
+                                return SymbolReading{upright(turned) ? "rt" : "zz", 0.95f};
+                            },
+                            quick);
+        RecogResult r;
+        engine.Recognise(c.crop, r);
+        EXPECT_EQ(quickReads > 0, c.quickRead) << c.name;
+        EXPECT_EQ(fullReads > 0, c.fullRead) << c.name;
+        // The word that the word reader reads verifies; a glyph with no word in it is
+        // read as its symbol.
+        EXPECT_EQ(std::string(r.utf8), c.fullRead ? "rt" : "n") << c.name;
+    }
+}
+
 // `crop` turned `k` quarter turns clockwise and grown by `k` rows and columns of
 // paper, as the orientation vote hands in its turns.
 cv::Mat VoteTurn(const cv::Mat& crop, int k)
@@ -465,6 +526,51 @@ TEST(RecogEngine, TurnedReadingsThatNameNoTurnOfTheirOwnDoNotCompete)
     }
 }
 
+TEST(RecogEngine, ARivalThatLacksOnlyTheMarksOfItsSymbolCountsInFull)
+{
+    // A T standing on its head reads as "J"; upright it reads as "i", whose dot the
+    // crop of one component never holds. The "i" names the T's turn as well as a whole
+    // "i" would, so the "J" is not sure. A symbol whose second piece stands beside its
+    // body is another shape: that rival counts for less, and the "J" is sure.
+    cv::Mat crop(42, 34, CV_8UC1, cv::Scalar(235));
+    crop(cv::Rect(5, 5, 24, 5)).setTo(20);
+    crop(cv::Rect(14, 5, 6, 32)).setTo(20);
+    const cv::Mat upright = ExtractGlyph(crop).ink;
+    const cv::Mat onItsHead = TurnGlyph(upright, 2);
+    cv::Mat withDot(upright.rows + 10, upright.cols, CV_8UC1, cv::Scalar(255));
+    upright.copyTo(withDot(cv::Rect(0, 10, upright.cols, upright.rows)));
+    withDot(cv::Rect(upright.cols / 2 - 3, 0, 6, 6)).setTo(0);
+    cv::Mat withPieceBeside(upright.rows, upright.cols + 10, CV_8UC1, cv::Scalar(255));
+    upright.copyTo(withPieceBeside(cv::Rect(0, 0, upright.cols, upright.rows)));
+    withPieceBeside(cv::Rect(upright.cols + 4, upright.rows / 2, 6, 6)).setTo(0);
+    struct Case {
+        const char* name;
+        cv::Mat iShape;
+        bool headConfident;
+    };
+    const Case cases[] = {{"the rival lacks a dot above its body", withDot, false},
+                          {"the rival lacks a piece beside its body", withPieceBeside, true}};
+    const auto same = [](const cv::Mat& a, const cv::Mat& b) {
+        return a.size() == b.size() && cv::countNonZero(a != b) == 0;
+    };
+    for (const Case& c : cases) {
+        const std::vector<cv::Mat> jShapes{onItsHead}, iShapes{c.iShape}, none;
+        CRecogEngine engine(
+            [&](const cv::Mat& ink) {
+                return same(ink, upright)     ? SymbolReading{"i", 0.97f}
+                       : same(ink, onItsHead) ? SymbolReading{"J", 0.96f}
+                                              : SymbolReading{"x", 0.9f};
+            },
+            [&](const std::string& t) -> const std::vector<cv::Mat>& {
+                return t == "J" ? jShapes : t == "i" ? iShapes : none;
+            });
+        RecogResult r;
+        engine.Recognise(TurnGlyph(crop, 2), r);
+        EXPECT_STREQ(r.utf8, "J") << c.name;
+        EXPECT_EQ(r.confidence > 0.3f, c.headConfident) << c.name << ": " << r.confidence;
+    }
+}
+
 TEST(RecogEngine, SmallPrintTellsItsTurnByItsLines)
 {
     cv::Mat block(Print(6).rows + 4, Print(6).cols + 4, CV_8UC1, cv::Scalar(235));
@@ -486,6 +592,43 @@ TEST(RecogEngine, SmallPrintTellsItsTurnByItsLines)
     EXPECT_GT(confidence[0], 0.3f);
     for (int k = 1; k < 4; ++k)
         EXPECT_EQ(confidence[k], 0.0f) << k;
+}
+
+TEST(RecogEngine, PrintInATableOrOnADarkBarTellsItsTurnByItsLines)
+{
+    // Alone, the rules of a table hold the most ink in a row and cross every line of
+    // it; a dark bar's letters are paper. Either way only the print itself tells: a
+    // few lines of a bill, whose letters rise above their band far more often than
+    // they fall below it.
+    struct Case {
+        const char* name;
+        cv::Mat ink;
+    };
+    const Case cases[] = {{"a table of print", Table(4, 0.01, Print(1, 0.0, kBillLine))},
+                          {"light print on a dark bar", Bar(Print(4, 0.0, kBillLine))}};
+    int reads = 0;
+    std::vector<cv::Mat> none;
+    CRecogEngine engine([&](const cv::Mat&) { ++reads; return SymbolReading{"-", 0.9f}; },
+                        [&](const std::string&) -> const std::vector<cv::Mat>& { return none; });
+    for (const Case& c : cases) {
+        cv::Mat crop;
+        c.ink.convertTo(crop, CV_8UC1, 215.0 / 255.0, 20);
+        cv::copyMakeBorder(crop, crop, 2, 2, 2, 2, cv::BORDER_CONSTANT, cv::Scalar(235));
+        // As the vote hands it in upright and upside down: only the upright turn is sure.
+        for (int presented : {0, 2}) {
+            float confidence[4];
+            for (int k = 0; k < 4; ++k) {
+                RecogResult r;
+                engine.Recognise(VoteTurn(TurnGlyph(crop, presented), k), r);
+                confidence[k] = r.confidence;
+            }
+            const int upright = (4 - presented) % 4;
+            EXPECT_GT(confidence[upright], 0.3f) << c.name << " presented " << presented;
+            for (int k = 1; k < 4; ++k)
+                EXPECT_LE(confidence[(upright + k) % 4], 0.3f) << c.name << " presented " << presented << " turn " << k;
+        }
+    }
+    EXPECT_EQ(reads, 0);
 }
 
 TEST(RecogEngine, CodesAreUtf16)

@@ -49,6 +49,8 @@ TEST(TextLines, InkWithoutLevelLinesOfLetters)
         {"lines that run down the ink", TurnGlyph(Print(6), 1)},
         {"lines that run up the ink", TurnGlyph(Print(6), 3)},
         {"two lines are too few to tell", Print(2)},
+        // A few letters across: a word of a line stood on end, its letters side by side.
+        {"lines of a few letters", Print(5)(cv::Rect(0, 0, 48, Print(5).rows)).clone()},
         {"hatching", hatching},
         {"dark bands", bands},
         {"no ink", cv::Mat(40, 200, CV_8UC1, cv::Scalar(255))},
