@@ -31,6 +31,7 @@ struct FaceLook {
     std::array<int, 3> around{};             // median colour of a ring just outside the sides
     double sideRatio = 1;                    // mean short side over mean long side
     double areaShare = 0;                    // of the analysed region
+    bool atBorder = false;                   // a corner at the region's border: its shape is cut
     int Chroma() const { return std::abs(redGreen.middle) + std::abs(blueYellow.middle); }
     bool Plain() const { return lightness.Width() <= 40 && redGreen.Width() <= 12 && blueYellow.Width() <= 12; }
 };
@@ -87,6 +88,10 @@ bool LookAt(const Quad& q, const cv::Mat& planes, FaceLook& look)
     const double a = side(0) + side(2), b = side(1) + side(3);
     look.sideRatio = std::max(a, b) > 0 ? std::min(a, b) / std::max(a, b) : 1;
     look.areaShare = QuadArea(q) / (double(planes.cols) * planes.rows);
+    const float marginX = 0.015f * planes.cols, marginY = 0.015f * planes.rows;
+    for (const cv::Point2f& c : q.corners)
+        look.atBorder = look.atBorder || c.x < marginX || c.y < marginY || c.x > planes.cols - 1 - marginX ||
+                        c.y > planes.rows - 1 - marginY;
     look.around = AroundColour(q, planes, std::min({side(0), side(1), side(2), side(3)}));
     return true;
 }
@@ -101,17 +106,19 @@ bool IsClutterFace(const Quad& q, const cv::Mat& planes)
     // A phone or a tablet: dark, neutral and even, or nearly black over most of its
     // face with a lit rim. A dark card carries lighter print; one without is told
     // from a phone only by its shape.
-    const bool cardShaped = look.sideRatio >= 0.57 && look.sideRatio <= 0.75;
+    const bool cardShaped = look.sideRatio >= 0.57 && look.sideRatio <= 0.75 && !look.atBorder;
     const Spread& l = look.lightness;
     if (!cardShaped && ((l.middle < 45 && l.high < 70 && look.redGreen.Width() <= 10 && look.blueYellow.Width() <= 10) ||
                         (l.middle < 22 && l.middle - l.low <= 8)))
         return true;
     // A sticky note: a square of one strong colour, at most a strip or a scribble on it.
-    if (look.sideRatio >= 0.8 && look.Chroma() >= 30 && look.redGreen.Width() <= 20 && look.blueYellow.Width() <= 45 &&
+    if (look.sideRatio >= 0.74 && look.Chroma() >= 30 && look.redGreen.Width() <= 20 && look.blueYellow.Width() <= 45 &&
         look.lightness.Width() <= 80)
         return true;
-    // A ruler, a pen: a long even strip; a coloured or grey one is no receipt either.
-    if (look.Plain() && (look.sideRatio < 0.17 || (look.sideRatio < 0.45 && (look.Chroma() >= 36 || look.lightness.middle < 140))))
+    // A ruler, a pen: a long even strip; a coloured or grey one is no receipt either,
+    // nor is the coloured back of a phone.
+    if (look.Plain() && (look.sideRatio < 0.17 || (look.sideRatio < 0.45 && look.lightness.middle < 140) ||
+                         (look.sideRatio < 0.55 && look.Chroma() >= 36)))
         return true;
     // A large coloured box of the desk's own surface (a cutting mat's major grid lines
     // closing it), or a coloured mat filling the frame, its edges closed by the border.

@@ -206,6 +206,27 @@ TEST_F(CutOutCard, HandHeldCardsOnDesksThatHideThemAreFound)
     }
 }
 
+// A blurred hand-held photograph of a card lying upside down, in both kinds of
+// drawing: one label character read by chance must not decide the side.
+TEST_F(CutOutCard, BlurredCardUpsideDownIsTurnedAndRead)
+{
+    using enum cardgen::IdentitySet;
+    for (const cardgen::IdentitySet set : {Second, Third}) {
+        SCOPED_TRACE(set == Second ? "second kind" : "third kind");
+        cardgen::CVariedCard varied(95, set);
+        const cardgen::CardIdentity id = varied.Next();
+        const cardgen::HandHeldShot shot = cardgen::HandHeldPhoto(
+            cardgen::RenderVariedCard(id, true, varied.Rng(),
+                                      set == Third ? cardgen::CardFaces::Other : cardgen::CardFaces::Second),
+            varied.Rng());
+        CCardRecogniser recogniser(*reader_);
+        CardReading read;
+        EXPECT_TRUE(recogniser.Recognise(shot.picture, read));
+        EXPECT_TRUE(read.front);
+        EXPECT_EQ(read.idNumber, id.idNumber);
+    }
+}
+
 TEST_F(CutOutCard, PictureWithoutACardIsNotRead)
 {
     CCardRecogniser recogniser(*reader_);

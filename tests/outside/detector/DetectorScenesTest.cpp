@@ -81,6 +81,17 @@ struct ClutterCase {
     cv::Size size;
 };
 
+// Every document of a cluttered scene found within 1.5 % of the diagonal, and nothing
+// else.
+void ExpectEveryDocumentAlone(const scenes::DeskScene& scene, const ClutterCase& c)
+{
+    ASSERT_GT(scene.documents.size(), 0u) << "seed " << c.seed;
+    const scenes::SceneScore score = scenes::ScoreScene(scene, DetectAll(scene.image));
+    EXPECT_EQ(score.found, score.documents) << "seed " << c.seed << " at " << c.size;
+    EXPECT_EQ(score.falseDocuments, 0) << "seed " << c.seed << " at " << c.size;
+    EXPECT_LT(score.worstCornerError, 1.5) << "seed " << c.seed << " at " << c.size;
+}
+
 TEST(DetectorScenes, FindsDocumentsAmongClutter)
 {
     const ClutterCase cases[] = {
@@ -100,12 +111,7 @@ TEST(DetectorScenes, FindsDocumentsAmongClutter)
         clutter::ClutterOptions options;
         options.size = c.size;
         options.realPages = false;
-        const scenes::DeskScene scene = clutter::GenerateClutterScene(c.seed, options);
-        ASSERT_GT(scene.documents.size(), 0u) << "seed " << c.seed;
-        const scenes::SceneScore score = scenes::ScoreScene(scene, DetectAll(scene.image));
-        EXPECT_EQ(score.found, score.documents) << "seed " << c.seed << " at " << c.size;
-        EXPECT_EQ(score.falseDocuments, 0) << "seed " << c.seed << " at " << c.size;
-        EXPECT_LT(score.worstCornerError, 1.5) << "seed " << c.seed << " at " << c.size;
+        ExpectEveryDocumentAlone(clutter::GenerateClutterScene(c.seed, options), c);
     }
     UnInitialCrop(0);
 }
@@ -137,12 +143,7 @@ TEST(DetectorScenes, FindsDocumentsOnPhotographedDesks)
         photodesk::PhotoDeskOptions options;
         options.size = c.size;
         options.realPages = false;
-        const scenes::DeskScene scene = photodesk::GeneratePhotoDeskScene(c.seed, options);
-        ASSERT_GT(scene.documents.size(), 0u) << "seed " << c.seed;
-        const scenes::SceneScore score = scenes::ScoreScene(scene, DetectAll(scene.image));
-        EXPECT_EQ(score.found, score.documents) << "seed " << c.seed << " at " << c.size;
-        EXPECT_EQ(score.falseDocuments, 0) << "seed " << c.seed << " at " << c.size;
-        EXPECT_LT(score.worstCornerError, 1.5) << "seed " << c.seed << " at " << c.size;
+        ExpectEveryDocumentAlone(photodesk::GeneratePhotoDeskScene(c.seed, options), c);
     }
     UnInitialCrop(0);
 }
@@ -160,6 +161,8 @@ TEST(DetectorScenes, ClutterWhoseOutlinePassesIsNoDocument)
     const EmptyDesk desks[] = {
         {false, 8000033, {640, 480}},   {false, 9000015, {640, 480}},   {true, 9900002, {1600, 1200}},
         {true, 9900005, {640, 480}},    {true, 9900018, {1600, 1200}},  {true, 9900021, {640, 480}},
+        // A sticky note seen at a slant, and the plain coloured back of a phone.
+        {true, 9900048, {1600, 1200}},
     };
     InitialCrop(0);
     for (const EmptyDesk& d : desks) {
