@@ -279,9 +279,11 @@ int CCardRecogniser::DecideSide(const cv::Mat& cardGrey)
     const std::string labels = reader_.Read(Crop(cardGrey, kSideLabelRegion), Script::Chinese, Layout::Block);
     const int front = CountShared(labels, kFrontLabel);
     const int back = CountShared(labels, kBackLabel);
-    if (front == back)
-        return front == 0 ? -1 : (front >= 2 ? 1 : -1);
-    return front > back ? 1 : 0;
+    // One character in common is chance: the labels of a blurred card upside down may
+    // be read as "号". The side is then told turned round, or by the ID number.
+    if (std::max(front, back) < 2)
+        return -1;
+    return front >= back ? 1 : 0;
 }
 
 int CCardRecogniser::DecideSideEitherWay(cv::Mat& card, cv::Mat& grey)
@@ -298,6 +300,25 @@ int CCardRecogniser::DecideSideEitherWay(cv::Mat& card, cv::Mat& grey)
         grey = turnedGrey;
     }
     return turnedSide;
+}
+
+int CCardRecogniser::DecideSideByIdNumber(cv::Mat& card, cv::Mat& grey)
+{
+    // No label could be read (a blurred or glaring photograph): an ID number where the
+    // front carries it decides, the card either way up; the back has none there.
+    const auto holdsIdNumber = [this](const cv::Mat& g) {
+        return reader_.Read(Crop(g, kIdNumberRegion), Script::Latin, Layout::Line, "0123456789X").size() >= 15;
+    };
+    if (holdsIdNumber(grey))
+        return 1;
+    cv::Mat turned, turnedGrey;
+    cv::rotate(card, turned, cv::ROTATE_180);
+    cv::cvtColor(turned, turnedGrey, cv::COLOR_BGR2GRAY);
+    if (!holdsIdNumber(turnedGrey))
+        return 0;
+    card = turned;
+    grey = turnedGrey;
+    return 1;
 }
 
 bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
@@ -322,12 +343,8 @@ bool CCardRecogniser::Recognise(const cv::Mat& bgr, CardReading& out)
         if (side >= 0)
             break;
     }
-    if (side < 0) {
-        // No label could be read: an ID number where the front carries it decides.
-        const std::string digits =
-            reader_.Read(Crop(grey, kIdNumberRegion), Script::Latin, Layout::Line, "0123456789X");
-        side = digits.size() >= 15 ? 1 : 0;
-    }
+    if (side < 0)
+        side = DecideSideByIdNumber(card, grey);
     out.front = side == 1;
     if (out.front)
         ReadFront(card, grey, out);

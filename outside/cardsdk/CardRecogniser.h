@@ -43,6 +43,9 @@ private:
     // DecideSide on the card as it lies and, when that tells nothing, turned half
     // round (the card and its grey copy are then turned too).
     int DecideSideEitherWay(cv::Mat& card, cv::Mat& grey);
+    // The side told by the ID number alone, the card turned half round when it shows
+    // one only that way up.
+    int DecideSideByIdNumber(cv::Mat& card, cv::Mat& grey);
     void ReadFront(const cv::Mat& card, const cv::Mat& grey, CardReading& out);
     void ReadBack(const cv::Mat& grey, CardReading& out);
     std::string ReadName(const cv::Mat& grey);

@@ -61,8 +61,10 @@ void OpponentRow(const uint8_t* in, uint8_t* out, uint8_t* lightness, int n)
     }
 }
 
-// sums[i] = up[i] + 2 · mid[i] + down[i] for i in [0, n).
-void ColumnSums(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint16_t* sums, int n)
+// sums[i] = up[i] + 2 · mid[i] + down[i] for i in [0, n), and with `Differences` also
+// differences[i] = down[i] − up[i].
+template <bool Differences>
+void ColumnSums(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint16_t* sums, int16_t* differences, int n)
 {
     int i = 0;
 #if CV_SIMD128
@@ -73,10 +75,17 @@ void ColumnSums(const uint8_t* up, const uint8_t* mid, const uint8_t* down, uint
         cv::v_expand(cv::v_load(down + i), d0, d1);
         cv::v_store(sums + i, u0 + (m0 << 1) + d0);
         cv::v_store(sums + i + 8, u1 + (m1 << 1) + d1);
+        if constexpr (Differences) {
+            cv::v_store(differences + i, cv::v_reinterpret_as_s16(d0) - cv::v_reinterpret_as_s16(u0));
+            cv::v_store(differences + i + 8, cv::v_reinterpret_as_s16(d1) - cv::v_reinterpret_as_s16(u1));
+        }
     }
 #endif
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
         sums[i] = static_cast<uint16_t>(up[i] + 2 * mid[i] + down[i]);
+        if constexpr (Differences)
+            differences[i] = static_cast<int16_t>(down[i] - up[i]);
+    }
 }
 
 // out[i] = (sums[i − 3] + 2 · sums[i] + sums[i + 3] + 8) >> 4 for i in [0, n), where
@@ -180,7 +189,7 @@ void BlurredOpponentColourRows(const cv::Mat& bgr, cv::Mat& planes, cv::Mat& lig
         const uint8_t* up = rowAt(y > 0 || above ? y - 1 : 1);
         const uint8_t* mid = rowAt(y);
         const uint8_t* down = rowAt(y + 1 < h || below ? y + 1 : h - 2);
-        ColumnSums(up, mid, down, sums, n);
+        ColumnSums<false>(up, mid, down, sums, nullptr, n);
         for (int c = 0; c < 3; ++c) {
             sums[c - 3] = left ? static_cast<uint16_t>(up[c - 3] + 2 * mid[c - 3] + down[c - 3]) : sums[3 + c];
             sums[n + c] = right ? static_cast<uint16_t>(up[n + c] + 2 * mid[n + c] + down[n + c]) : sums[n - 6 + c];
@@ -237,23 +246,8 @@ void OrThinGradientEdges(const cv::Mat& plane, int threshold, cv::Mat& edges)
         const uint8_t* up = plane.ptr<uint8_t>(y > 0 ? y - 1 : 1);
         const uint8_t* mid = plane.ptr<uint8_t>(y);
         const uint8_t* down = plane.ptr<uint8_t>(y + 1 < h ? y + 1 : h - 2);
-        int x = 0;
-#if CV_SIMD128
-        for (; x + 16 <= w; x += 16) {
-            cv::v_uint16x8 u0, u1, m0, m1, d0, d1;
-            cv::v_expand(cv::v_load(up + x), u0, u1);
-            cv::v_expand(cv::v_load(mid + x), m0, m1);
-            cv::v_expand(cv::v_load(down + x), d0, d1);
-            cv::v_store(smooth.data() + x + 1, cv::v_reinterpret_as_s16(u0 + (m0 << 1) + d0));
-            cv::v_store(smooth.data() + x + 9, cv::v_reinterpret_as_s16(u1 + (m1 << 1) + d1));
-            cv::v_store(change.data() + x + 1, cv::v_reinterpret_as_s16(d0) - cv::v_reinterpret_as_s16(u0));
-            cv::v_store(change.data() + x + 9, cv::v_reinterpret_as_s16(d1) - cv::v_reinterpret_as_s16(u1));
-        }
-#endif
-        for (; x < w; ++x) {
-            smooth[x + 1] = static_cast<int16_t>(up[x] + 2 * mid[x] + down[x]);
-            change[x + 1] = static_cast<int16_t>(down[x] - up[x]);
-        }
+        // The sums of at most 4 · 255 are the same in 16 bits with or without a sign.
+        ColumnSums<true>(up, mid, down, reinterpret_cast<uint16_t*>(smooth.data() + 1), change.data() + 1, w);
         smooth[0] = smooth[2];
         change[0] = change[2];
         smooth[width + 1] = smooth[width - 1];

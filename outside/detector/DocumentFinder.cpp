@@ -415,7 +415,7 @@ std::vector<FoundDocument> CDocumentFinder::Find(const cv::Mat& frame, cv::Rect 
         return {};
     const int factor = std::max(1, static_cast<int>(std::lround(double(region.width) / kWorkWidth)));
     // Block averaging already suppresses noise; a frame used at full size is smoothed
-    // into a copy (the caller's frame is never written).
+    // by the colour pass (the caller's frame is never written).
     cv::Mat lightness;
     const cv::Mat planes = factor == 1 ? BlurredOpponentColour(ToBgr(frame(region)), lightness)
                                        : OpponentColour(ReduceByBlocks(frame(region), factor), lightness);

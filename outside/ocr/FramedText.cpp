@@ -19,7 +19,7 @@ constexpr double kSlopeStep = 0.005;
 constexpr int kShortestFrame = 64;
 constexpr int kFrameAspect = 4;
 constexpr int kNarrowestBox = 80;
-// Rules lie this close to the edges of a frame, on all four sides (share of its extent).
+// Rules lie this close to two opposite edges of a frame (share of its extent).
 constexpr double kEdgeBand = 0.2;
 // The print inside is small beside its frame or bar: no shape left is thicker than
 // this share of the frame's shorter side.
@@ -34,7 +34,8 @@ constexpr int kFewestBarLetters = 2;
 
 // 255 on the rules of `dark` (255 = ink) that run along its rows (horizontal) or
 // columns, within the skew of a page photographed askew: lines of pixels, at some
-// slope, nearly all ink over at least `length` pixels.
+// slope, with ink over half the frame and at least `length` pixels, and far less
+// ink a little to either side.
 cv::Mat Rules(const cv::Mat& dark, int length, bool horizontal)
 {
     const cv::Mat m = horizontal ? dark : cv::Mat(dark.t());
@@ -43,11 +44,16 @@ cv::Mat Rules(const cv::Mat& dark, int length, bool horizontal)
     cv::Mat rules(m.size(), CV_8UC1, cv::Scalar(0));
     const int lift = int(std::ceil(kMostSlope * m.cols)) + 1;
     std::vector<int> counts(size_t(m.rows + 2 * lift + 1));
+    std::vector<size_t> rowOfPixel(pixels.size());
+    std::vector<char> ruleRow(counts.size());
     for (double slope = -kMostSlope; slope <= kMostSlope + 1e-9; slope += kSlopeStep) {
         std::fill(counts.begin(), counts.end(), 0);
-        const auto rowOf = [&](const cv::Point& p) { return size_t(std::lround(p.y - slope * p.x) + lift); };
-        for (const cv::Point& p : pixels)
-            ++counts[rowOf(p)];
+        // Each pixel's line at this slope, rounded half away from zero, found once.
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const double v = pixels[i].y - slope * pixels[i].x;
+            rowOfPixel[i] = size_t((v >= 0 ? long(v + 0.5) : -long(-v + 0.5)) + lift);
+            ++counts[rowOfPixel[i]];
+        }
         // A rule is a thin line of ink: the lines a little above and below it hold far
         // less (the middle band of a line of print is thicker).
         const auto isRule = [&](size_t r) {
@@ -55,9 +61,16 @@ cv::Mat Rules(const cv::Mat& dark, int length, bool horizontal)
             return c >= std::max(length, int(kRuleInk * m.cols)) && r >= kRuleSide && r + kRuleSide < counts.size() &&
                    2 * counts[r - kRuleSide] <= c && 2 * counts[r + kRuleSide] <= c;
         };
-        for (const cv::Point& p : pixels)
-            if (isRule(rowOf(p)))
-                rules.at<unsigned char>(p) = 255;
+        bool any = false;
+        for (size_t r = 0; r < counts.size(); ++r) {
+            ruleRow[r] = isRule(r);
+            any = any || ruleRow[r];
+        }
+        if (!any)
+            continue;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            if (ruleRow[rowOfPixel[i]])
+                rules.at<unsigned char>(pixels[i]) = 255;
     }
     return horizontal ? rules : cv::Mat(rules.t());
 }
@@ -75,6 +88,21 @@ bool RulesAtBothEdges(const cv::Mat& runs, bool horizontal)
     return hasRule(0, band) && hasRule(extent - band, extent);
 }
 
+// `kept` as `on` where `labels` (of connected components) names a kept component,
+// else `off`: one pass, however many components there are (an illustration has
+// hundreds).
+cv::Mat KeptAs(const cv::Mat& labels, const std::vector<unsigned char>& kept, unsigned char on, unsigned char off)
+{
+    cv::Mat out(labels.size(), CV_8UC1);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* l = labels.ptr<int>(y);
+        unsigned char* o = out.ptr<unsigned char>(y);
+        for (int x = 0; x < labels.cols; ++x)
+            o[x] = kept[size_t(l[x])] ? on : off;
+    }
+    return out;
+}
+
 // The print of `dark` (255 = print) as dark ink on paper, cropped to it, when every
 // shape of it is small beside the frame; nothing when none is.
 std::optional<FramedPrint> SmallPrintOf(const cv::Mat& dark, int frameSide)
@@ -82,7 +110,7 @@ std::optional<FramedPrint> SmallPrintOf(const cv::Mat& dark, int frameSide)
     std::vector<int> sizes;
     cv::Mat labels, stats, centroids;
     const int count = cv::connectedComponentsWithStats(dark, labels, stats, centroids, 8, CV_32S);
-    cv::Mat print(dark.size(), CV_8UC1, cv::Scalar(255));
+    std::vector<unsigned char> kept(size_t(count), 0);
     cv::Rect box;
     for (int i = 1; i < count; ++i) {
         const cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
@@ -93,7 +121,7 @@ std::optional<FramedPrint> SmallPrintOf(const cv::Mat& dark, int frameSide)
             continue;
         if (std::min(r.width, r.height) > kLargestPrint * frameSide)
             return std::nullopt;
-        print.setTo(0, labels == i);
+        kept[size_t(i)] = 1;
         box = box.empty() ? r : (box | r);
         // A letter's size is its longer side, that of letters run into a word its shorter.
         const int longer = std::max(r.width, r.height), shorter = std::min(r.width, r.height);
@@ -101,6 +129,7 @@ std::optional<FramedPrint> SmallPrintOf(const cv::Mat& dark, int frameSide)
     }
     if (box.empty())
         return std::nullopt;
+    const cv::Mat print = KeptAs(labels, kept, 0, 255);
     std::nth_element(sizes.begin(), sizes.begin() + std::ptrdiff_t(sizes.size() / 2), sizes.end());
     return FramedPrint{print(box).clone(), double(sizes[sizes.size() / 2]), int(sizes.size())};
 }
@@ -112,23 +141,42 @@ std::optional<FramedPrint> LettersOfBar(const cv::Mat& dark)
     cv::Mat labels, stats, centroids;
     const cv::Mat light = 255 - dark;
     const int count = cv::connectedComponentsWithStats(light, labels, stats, centroids, 8, CV_32S);
-    cv::Mat letters(dark.size(), CV_8UC1, cv::Scalar(0));
+    std::vector<unsigned char> kept(size_t(count), 0);
     int found = 0, letterArea = 0;
     for (int i = 1; i < count; ++i) {
         const int x = stats.at<int>(i, cv::CC_STAT_LEFT), y = stats.at<int>(i, cv::CC_STAT_TOP);
         const int w = stats.at<int>(i, cv::CC_STAT_WIDTH), h = stats.at<int>(i, cv::CC_STAT_HEIGHT);
         if (x == 0 || y == 0 || x + w == dark.cols || y + h == dark.rows)
             continue;  // paper around the bar
-        letters.setTo(255, labels == i);
+        kept[size_t(i)] = 1;
         letterArea += stats.at<int>(i, cv::CC_STAT_AREA);
         found += std::max(w, h) >= kSmallestPrint;
     }
-    std::vector<cv::Point> bar;
-    cv::findNonZero(dark | letters, bar);
-    if (found < kFewestBarLetters || bar.empty())
+    if (found < kFewestBarLetters)
         return std::nullopt;
-    const cv::RotatedRect outline = cv::minAreaRect(bar);
-    if (double(bar.size()) < kSolidBar * outline.size.area() || letterArea > kMostLetterArea * double(bar.size()))
+    const cv::Mat letters = KeptAs(labels, kept, 255, 0);
+    const cv::Mat barInk = dark | letters;
+    const double barArea = cv::countNonZero(barInk);
+    // The outline of the bar is that of the first and last pixel of each of its rows.
+    std::vector<cv::Point> ends;
+    for (int y = 0; y < barInk.rows; ++y) {
+        const unsigned char* row = barInk.ptr<unsigned char>(y);
+        int first = -1, last = -1;
+        for (int x = 0; x < barInk.cols; ++x)
+            if (row[x]) {
+                last = x;
+                if (first < 0)
+                    first = x;
+            }
+        if (first >= 0) {
+            ends.emplace_back(first, y);
+            ends.emplace_back(last, y);
+        }
+    }
+    if (ends.empty())
+        return std::nullopt;
+    const cv::RotatedRect outline = cv::minAreaRect(ends);
+    if (barArea < kSolidBar * outline.size.area() || letterArea > kMostLetterArea * barArea)
         return std::nullopt;
     return SmallPrintOf(letters, int(std::min(outline.size.width, outline.size.height)));
 }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace pell {
 namespace {
 
@@ -91,8 +90,8 @@ bool IsBar(const cv::Mat& ink)
 // quarter turns clockwise: confident when the lines run across and clearly more of
 // their ink rises above their middle band than falls below it; else a rank by that
 // lead, below any verified reading's. The print of a frame is a few short lines
-// (table rows, figures, capitals): it must lead by more, and its lines must fall
-// the other way when turned upside down.
+// (table rows, figures, capitals): it must lead by more, and its lines must be found
+// upside down as well.
 std::array<float, 4> LinesUprightConfidences(const cv::Mat& ink, const SmallPrintBlock& block, bool framed)
 {
     std::array<std::optional<LineEvidence>, 4> lines;
@@ -101,14 +100,19 @@ std::array<float, 4> LinesUprightConfidences(const cv::Mat& ink, const SmallPrin
     const float sureLead = framed ? CRecogEngine::kFramedLinesUprightLead : CRecogEngine::kLinesUprightLead;
     std::array<float, 4> confidences{};
     for (size_t turn = 0; turn < 4; ++turn) {
-        const std::optional<LineEvidence>& upright = lines[turn];
-        if (!upright || upright->upright <= 0)
+        const std::optional<LineEvidence>& asTurned = lines[turn];
+        if (!asTurned)
             continue;
+        // Upside down the same lines fall the other way: the evidence of both halves
+        // the chance that where a row's ink is split decides.
         const std::optional<LineEvidence>& upsideDown = lines[(turn + 2) % 4];
-        const bool sure = !framed || (upsideDown && upsideDown->upright < 0);
-        const float lead = float(upright->upright) - sureLead;
+        const double upright = upsideDown ? (asTurned->upright - upsideDown->upright) / 2 : asTurned->upright;
+        if (upright <= 0)
+            continue;
+        const bool sure = !framed || upsideDown;
+        const float lead = float(upright) - sureLead;
         confidences[turn] = lead > 0 && sure ? CRecogEngine::kUprightMargin + lead
-                                             : CRecogEngine::kUnverifiedRank * float(upright->upright);
+                                             : CRecogEngine::kUnverifiedRank * float(upright);
     }
     return confidences;
 }

@@ -66,6 +66,17 @@ void ExpectSameFields(const cardgen::CardIdentity& id, bool front, const CardRea
     }
 }
 
+// The first identity drawn from `seed` in `set`, one side of its card photographed by
+// hand (the third set in its own faces).
+cardgen::HandHeldShot HandHeldShotOf(unsigned seed, cardgen::IdentitySet set, bool front, cardgen::CardIdentity& id)
+{
+    cardgen::CVariedCard varied(seed, set);
+    id = varied.Next();
+    const cardgen::CardFaces faces =
+        set == cardgen::IdentitySet::Third ? cardgen::CardFaces::Other : cardgen::CardFaces::Second;
+    return cardgen::HandHeldPhoto(cardgen::RenderVariedCard(id, front, varied.Rng(), faces), varied.Rng());
+}
+
 TEST_F(CutOutCard, CardAloneReadsLikeItsPhotograph)
 {
     struct Case {
@@ -158,12 +169,8 @@ TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
     CCardRecogniser recogniser(*reader_);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.hard);
-        cardgen::CVariedCard varied(c.seed, c.set);
-        const cardgen::CardIdentity id = varied.Next();
-        const cardgen::HandHeldShot shot = cardgen::HandHeldPhoto(
-            cardgen::RenderVariedCard(id, true, varied.Rng(),
-                                      c.set == Third ? cardgen::CardFaces::Other : cardgen::CardFaces::Second),
-            varied.Rng());
+        cardgen::CardIdentity id;
+        const cardgen::HandHeldShot shot = HandHeldShotOf(c.seed, c.set, true, id);
         CardReading read;
         ASSERT_TRUE(recogniser.Recognise(shot.picture, read));
         EXPECT_TRUE(read.front);
@@ -173,29 +180,32 @@ TEST_F(CutOutCard, HandHeldFrontsOfTheSecondKindRead)
     }
 }
 
-// Hand-held photographs whose desk hides the card from a grey picture: a beige desk
-// about as bright as the card, and checked cloths whose squares join up into an outline
-// around most of the picture.
-TEST_F(CutOutCard, HandHeldCardsOnDesksThatHideThemAreFound)
+// Hand-held photographs where the card is hard to place: a beige desk about as bright
+// as the card, checked cloths whose squares join up into an outline around most of the
+// picture, and a blurred card lying upside down, whose side one label character read
+// by chance must not decide.
+TEST_F(CutOutCard, HandHeldCardsHardToPlaceAreFoundAndTurned)
 {
     struct Case {
         unsigned seed;
+        cardgen::IdentitySet set;
         bool front;
-        const char* desk;
+        const char* hard;
     };
+    using enum cardgen::IdentitySet;
     const Case cases[] = {
-        {14, true, "light desk of the card's brightness"},
-        {30, true, "light desk of the card's brightness"},
-        {9, false, "checked cloth"},
-        {25, false, "checked cloth"},
+        {14, Second, true, "light desk of the card's brightness"},
+        {30, Second, true, "light desk of the card's brightness"},
+        {9, Second, false, "checked cloth"},
+        {25, Second, false, "checked cloth"},
+        {95, Second, true, "blurred, upside down"},
+        {95, Third, true, "blurred, upside down, other faces"},
     };
     CCardRecogniser recogniser(*reader_);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.desk);
-        cardgen::CVariedCard varied(c.seed);
-        const cardgen::CardIdentity id = varied.Next();
-        const cardgen::HandHeldShot shot =
-            cardgen::HandHeldPhoto(cardgen::RenderVariedCard(id, c.front, varied.Rng()), varied.Rng());
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ": " << c.hard);
+        cardgen::CardIdentity id;
+        const cardgen::HandHeldShot shot = HandHeldShotOf(c.seed, c.set, c.front, id);
         CardReading read;
         EXPECT_TRUE(recogniser.Recognise(shot.picture, read));
         EXPECT_EQ(read.front, c.front);
