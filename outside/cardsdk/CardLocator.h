@@ -4,8 +4,9 @@
 // quadrilateral with the card's proportions (85.6 : 54, allowing for perspective)
 // among the outlines of edge and brightness maps, and of whiteness maps when those
 // find none; a picture that is itself card-shaped (already cropped to the card,
-// perhaps with a thin margin or a little inside its edges) may be the card as a whole. The long side is laid horizontally; whether the result is
-// upside down is for the caller to decide.
+// perhaps with a thin margin or a little inside its edges) may be the card as a whole.
+// The long side is laid horizontally; whether the result is upside down is for the
+// caller to decide.
 
 #include <opencv2/core/mat.hpp>
 

@@ -283,9 +283,7 @@ int CCardRecogniser::DecideSide(const cv::Mat& cardGrey)
     // be read as "号". The side is then told turned round, or by the ID number.
     if (std::max(front, back) < 2)
         return -1;
-    if (front == back)
-        return front == 0 ? -1 : (front >= 2 ? 1 : -1);
-    return front > back ? 1 : 0;
+    return front >= back ? 1 : 0;
 }
 
 int CCardRecogniser::DecideSideEitherWay(cv::Mat& card, cv::Mat& grey)

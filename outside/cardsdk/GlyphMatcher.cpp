@@ -17,7 +17,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 
 namespace pell::cardsdk {
 namespace {
@@ -139,10 +138,7 @@ std::vector<cv::Range> CharacterCells(const cv::Mat& ink, int top, int bottom, c
 
 cv::Rect InkBox(const cv::Mat& ink)
 {
-    std::vector<cv::Point> points;
-    if (!ink.empty())
-        cv::findNonZero(ink, points);
-    return points.empty() ? cv::Rect() : cv::boundingRect(points);
+    return ink.empty() ? cv::Rect() : cv::boundingRect(ink);
 }
 
 }  // namespace
@@ -212,19 +208,21 @@ const CGlyphTemplates& CGlyphTemplates::Shared()
 
 namespace {
 
-// The templates of one face.
+// The templates of one face, or of a run of its characters.
 struct FaceTemplates {
     std::vector<char32_t> chars;
     std::vector<cv::Mat> shapes;
     std::vector<cv::Mat> boldShapes;  // the same characters emboldened
-    std::vector<float> heights;
+    std::vector<float> heights;       // of the ink, in pixels until FinishFace
+    std::vector<float> widths;
     std::vector<char> whole;
 };
 
-FaceTemplates RenderFace(CTextRenderer& renderer, const std::u32string& characters)
+// Renders `characters` and describes each in the face's weight and emboldened.
+FaceTemplates RenderCharacters(CTextRenderer& renderer, std::u32string_view characters)
 {
     FaceTemplates face;
-    std::vector<float> widths;
+    const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(kBolden, kBolden));
     for (char32_t c : characters) {
         cv::Mat coverage = renderer.RenderText(EncodeUtf8(c));
         if (coverage.empty())
@@ -237,28 +235,41 @@ FaceTemplates RenderFace(CTextRenderer& renderer, const std::u32string& characte
         face.chars.push_back(c);
         face.shapes.push_back(shape);
         face.heights.push_back(float(ink.height));
-        widths.push_back(float(ink.width));
+        face.widths.push_back(float(ink.width));
         // The same character emboldened: print photographed out of focus or with ink
         // spread, and bold faces, have strokes far thicker than the face's own, which
-        // moves the stroke edges the shape description counts.
+        // moves the stroke edges the shape description counts. The rendering is
+        // dilated rather than rendered again.
         cv::Mat bold;
-        cv::dilate(coverage, bold, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(kBolden, kBolden)));
+        cv::dilate(coverage, bold, disc);
         cv::Mat boldShape = GlyphShape(bold);
         face.boldShapes.push_back(boldShape.empty() ? shape : boldShape);
     }
+    return face;
+}
+
+// Heights as shares of the face's tall characters and the whole flags from widths
+// (against the 95th percentile of each).
+void FinishFace(FaceTemplates& face)
+{
     if (face.chars.empty())
-        return face;
-    // Heights and widths as shares of the face's tall and wide characters (the 95th
-    // percentile of each).
+        return;
     const auto high = [](std::vector<float> values) {
         std::sort(values.begin(), values.end());
         return std::max(1.0f, values[values.size() * 95 / 100]);
     };
-    const float tall = high(face.heights), wide = high(widths);
+    const float tall = high(face.heights), wide = high(face.widths);
     for (float& h : face.heights)
         h /= tall;
-    for (float w : widths)
+    face.whole.clear();
+    for (float w : face.widths)
         face.whole.push_back(w >= kNarrowest * wide ? 1 : 0);
+}
+
+FaceTemplates RenderFace(CTextRenderer& renderer, std::u32string_view characters)
+{
+    FaceTemplates face = RenderCharacters(renderer, characters);
+    FinishFace(face);
     return face;
 }
 
@@ -300,19 +311,39 @@ void PlaceCells(const cv::Mat& ink, const std::vector<ReadGlyph>& glyphs, std::v
 
 namespace {
 
-// The templates of every face, one face after the other.
-GlyphTemplateRows RenderTemplates(const std::vector<std::unique_ptr<CTextRenderer>>& renderers,
-                                  const std::u32string& characters)
+// A face the templates are rendered from.
+struct TemplateFace {
+    std::string family;
+    FontFile file;
+};
+
+// The templates of every face, one face after the other. Each face's characters are
+// split into runs rendered on the worker threads, each run with a renderer of its own.
+GlyphTemplateRows RenderTemplates(const std::vector<TemplateFace>& faceList, const std::u32string& characters)
 {
-    // Each face is rendered on a thread of its own, at most three at a time.
-    std::vector<FaceTemplates> faces(renderers.size());
-    constexpr size_t kThreads = 3;
-    for (size_t first = 0; first < renderers.size(); first += kThreads) {
-        std::vector<std::thread> threads;
-        for (size_t i = first; i < std::min(renderers.size(), first + kThreads); ++i)
-            threads.emplace_back([&, i] { faces[i] = RenderFace(*renderers[i], characters); });
-        for (std::thread& t : threads)
-            t.join();
+    constexpr size_t kRun = 512;
+    const size_t runs = (characters.size() + kRun - 1) / kRun;
+    std::vector<FaceTemplates> parts(faceList.size() * runs);
+    cv::parallel_for_(cv::Range(0, int(parts.size())), [&](const cv::Range& range) {
+        for (int part = range.start; part < range.end; ++part) {
+            const size_t face = size_t(part) / runs, run = size_t(part) % runs;
+            CTextRenderer renderer;
+            if (renderer.SetFace(faceList[face].family) && renderer.SetCellSize(0, kRenderHeight))
+                parts[size_t(part)] = RenderCharacters(renderer, std::u32string_view(characters).substr(run * kRun, kRun));
+        }
+    });
+    std::vector<FaceTemplates> faces(faceList.size());
+    for (size_t face = 0; face < faces.size(); ++face) {
+        FaceTemplates& f = faces[face];
+        for (size_t run = 0; run < runs; ++run) {
+            FaceTemplates& p = parts[face * runs + run];
+            f.chars.insert(f.chars.end(), p.chars.begin(), p.chars.end());
+            f.shapes.insert(f.shapes.end(), p.shapes.begin(), p.shapes.end());
+            f.boldShapes.insert(f.boldShapes.end(), p.boldShapes.begin(), p.boldShapes.end());
+            f.heights.insert(f.heights.end(), p.heights.begin(), p.heights.end());
+            f.widths.insert(f.widths.end(), p.widths.begin(), p.widths.end());
+        }
+        FinishFace(f);
     }
     // The regular templates of all faces first, then the same rows emboldened.
     GlyphTemplateRows rows;
@@ -332,12 +363,13 @@ GlyphTemplateRows RenderTemplates(const std::vector<std::unique_ptr<CTextRendere
 
 // What the templates are made from, as the cache's key: the shape's size, the
 // characters and every face's file with its size and time of change.
-std::string TemplateKey(std::string_view characters, const std::vector<FontFile>& files)
+std::string TemplateKey(std::string_view characters, const std::vector<TemplateFace>& faces)
 {
     std::string key = "shape " + std::to_string(kShapeLength) + " side " + std::to_string(kSide) + " render " +
                       std::to_string(kRenderHeight) + " bolden " + std::to_string(kBolden) + "\ncharacters " +
                       std::string(characters) + "\n";
-    for (const FontFile& file : files) {
+    for (const TemplateFace& face : faces) {
+        const FontFile& file = face.file;
         struct stat status {};
         if (::stat(file.path.c_str(), &status) != 0)
             return {};
@@ -377,26 +409,27 @@ CGlyphTemplates::CGlyphTemplates()
             characters += c;
     // One face per font file (the families of one collection share their outlines).
     std::set<std::string> paths;
-    std::vector<FontFile> files;
-    std::vector<std::unique_ptr<CTextRenderer>> renderers;
+    std::vector<TemplateFace> faces;
+    std::unique_ptr<CTextRenderer> first;
     for (const std::string& family : ChineseFontFamilies()) {
         const FontFile file = MatchFontFamily(family);
         if (file.path.empty() || !paths.insert(file.path).second)
             continue;
         auto renderer = std::make_unique<CTextRenderer>();
         if (renderer->SetFace(family) && renderer->SetCellSize(0, kRenderHeight)) {
-            renderers.push_back(std::move(renderer));
-            files.push_back(file);
+            faces.push_back({family, file});
+            if (!first)
+                first = std::move(renderer);
         }
     }
-    if (renderers.empty() || characters.empty())
+    if (faces.empty() || characters.empty())
         return;
     const std::filesystem::path cache = GlyphTemplateCacheFile();
-    const std::string key = TemplateKey(kHanzi, files);
+    const std::string key = TemplateKey(kHanzi, faces);
     GlyphTemplateRows rows;
     if (key.empty() || !LoadGlyphTemplates(cache, key, rows) || !RegularThenBold(rows) ||
-        !SameAsRendered(rows, *renderers.front(), characters)) {
-        rows = RenderTemplates(renderers, characters);
+        !SameAsRendered(rows, *first, characters)) {
+        rows = RenderTemplates(faces, characters);
         if (!key.empty() && !rows.chars.empty())
             SaveGlyphTemplates(cache, key, rows);
     }

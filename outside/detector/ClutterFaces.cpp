@@ -111,6 +111,12 @@ bool IsClutterFace(const Quad& q, const cv::Mat& planes)
     if (!cardShaped && ((l.middle < 45 && l.high < 70 && look.redGreen.Width() <= 10 && look.blueYellow.Width() <= 10) ||
                         (l.middle < 22 && l.middle - l.low <= 8)))
         return true;
+    // A phone's glass with the sky's sheen across it: phone-shaped, mostly dark and
+    // neutral, the sheen or a coloured rim lighter; a dark photo is busy in its colours.
+    const bool phoneShaped = look.sideRatio < 0.58 || look.atBorder;
+    if (phoneShaped && l.low < 25 && l.middle < 45 && std::abs(look.redGreen.middle) <= 4 &&
+        std::abs(look.blueYellow.middle) <= 4 && look.redGreen.Width() <= 16 && look.blueYellow.Width() <= 45)
+        return true;
     // A sticky note: a square of one strong colour, at most a strip or a scribble on it.
     if (look.sideRatio >= 0.74 && look.Chroma() >= 30 && look.redGreen.Width() <= 20 && look.blueYellow.Width() <= 45 &&
         look.lightness.Width() <= 80)

@@ -19,7 +19,7 @@ constexpr double kSlopeStep = 0.005;
 constexpr int kShortestFrame = 64;
 constexpr int kFrameAspect = 4;
 constexpr int kNarrowestBox = 80;
-// Rules lie this close to the edges of a frame, on all four sides (share of its extent).
+// Rules lie this close to two opposite edges of a frame (share of its extent).
 constexpr double kEdgeBand = 0.2;
 // The print inside is small beside its frame or bar: no shape left is thicker than
 // this share of the frame's shorter side.
@@ -34,7 +34,8 @@ constexpr int kFewestBarLetters = 2;
 
 // 255 on the rules of `dark` (255 = ink) that run along its rows (horizontal) or
 // columns, within the skew of a page photographed askew: lines of pixels, at some
-// slope, nearly all ink over at least `length` pixels.
+// slope, with ink over half the frame and at least `length` pixels, and far less
+// ink a little to either side.
 cv::Mat Rules(const cv::Mat& dark, int length, bool horizontal)
 {
     const cv::Mat m = horizontal ? dark : cv::Mat(dark.t());

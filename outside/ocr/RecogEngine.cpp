@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace pell {
 namespace {
 
@@ -91,8 +90,8 @@ bool IsBar(const cv::Mat& ink)
 // quarter turns clockwise: confident when the lines run across and clearly more of
 // their ink rises above their middle band than falls below it; else a rank by that
 // lead, below any verified reading's. The print of a frame is a few short lines
-// (table rows, figures, capitals): it must lead by more, and its lines must fall
-// the other way when turned upside down.
+// (table rows, figures, capitals): it must lead by more, and its lines must be found
+// upside down as well.
 std::array<float, 4> LinesUprightConfidences(const cv::Mat& ink, const SmallPrintBlock& block, bool framed)
 {
     std::array<std::optional<LineEvidence>, 4> lines;

@@ -168,6 +168,8 @@ TEST(DetectorScenes, ClutterWhoseOutlinePassesIsNoDocument)
         {true, 9900005, {640, 480}},    {true, 9900018, {1600, 1200}},  {true, 9900021, {640, 480}},
         // A sticky note seen at a slant, and the plain coloured back of a phone.
         {true, 9900048, {1600, 1200}},
+        // A phone's dark glass with a bright sheen across it.
+        {true, 9900039, {640, 480}},
     };
     InitialCrop(0);
     for (const EmptyDesk& d : desks) {
