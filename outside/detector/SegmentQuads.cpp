@@ -1,6 +1,7 @@
 #include "outside/detector/SegmentQuads.h"
 
 #include "outside/detector/EdgeSegments.h"
+#include "outside/detector/LineGeometry.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -77,25 +78,9 @@ double CosDegrees(double degrees)
     return std::cos(degrees * std::numbers::pi / 180);
 }
 
-double DistanceFromLine(const SideLine& line, cv::Point2f p)
-{
-    const cv::Point2f d = p - line.point;
-    return std::abs(double(line.direction.x) * d.y - double(line.direction.y) * d.x);
-}
-
 float Along(const SideLine& line, cv::Point2f p)
 {
     return (p - line.point).dot(line.direction);
-}
-
-std::optional<cv::Point2f> Crossing(const SideLine& l, const SideLine& m)
-{
-    const double det = double(l.direction.x) * m.direction.y - double(l.direction.y) * m.direction.x;
-    if (std::abs(det) < 1e-6)
-        return std::nullopt;
-    const cv::Point2f d = m.point - l.point;
-    const double t = (double(d.x) * m.direction.y - double(d.y) * m.direction.x) / det;
-    return l.point + l.direction * static_cast<float>(t);
 }
 
 // Where the search looks: everywhere but the inner parts of the documents already
@@ -426,9 +411,9 @@ std::vector<Quad> QuadsFromEdgeSegments(const SegmentCues& cues, const std::vect
     if (edges.cols < 8 * kReduction || edges.rows < 8 * kReduction)
         return {};
     const cv::Size reducedSize(edges.cols / kReduction, edges.rows / kReduction);
-    cv::Mat planes, lightness, distance;
-    cv::resize(cues.planes, planes, reducedSize, 0, 0, cv::INTER_AREA);
-    cv::extractChannel(planes, lightness, 0);
+    cv::Mat fullLightness, lightness, distance;
+    cv::extractChannel(cues.planes, fullLightness, 0);
+    cv::resize(fullLightness, lightness, reducedSize, 0, 0, cv::INTER_AREA);
     cv::resize(cues.distance, distance, reducedSize, 0, 0, cv::INTER_AREA);
     const std::vector<SideLine> lines = SideLinesOf(StraightSegments(lightness, distance, SearchArea(reducedSize, covered)));
     const size_t n = lines.size();

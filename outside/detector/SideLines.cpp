@@ -1,5 +1,7 @@
 #include "outside/detector/SideLines.h"
 
+#include "outside/detector/LineGeometry.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -42,22 +44,6 @@ struct SideLine {
 bool WithinDegrees(cv::Point2f u, cv::Point2f v, double degrees)
 {
     return std::abs(double(u.dot(v))) >= std::cos(degrees * std::numbers::pi / 180);
-}
-
-double DistanceFromLine(const SideLine& line, cv::Point2f p)
-{
-    const cv::Point2f d = p - line.point;
-    return std::abs(double(line.direction.x) * d.y - double(line.direction.y) * d.x);
-}
-
-std::optional<cv::Point2f> Crossing(const SideLine& l, const SideLine& m)
-{
-    const double det = double(l.direction.x) * m.direction.y - double(l.direction.y) * m.direction.x;
-    if (std::abs(det) < 1e-6)
-        return std::nullopt;
-    const cv::Point2f d = m.point - l.point;
-    const double t = (double(d.x) * m.direction.y - double(d.y) * m.direction.x) / det;
-    return l.point + l.direction * static_cast<float>(t);
 }
 
 std::vector<SideLine> GroupRuns(const std::vector<cv::Point>& outline, double minRun)
