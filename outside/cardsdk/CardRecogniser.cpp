@@ -4,6 +4,7 @@
 #include "outside/cardsdk/AddressWords.h"
 #include "outside/cardsdk/CardGeometry.h"
 #include "outside/cardsdk/CardLocator.h"
+#include "outside/cardsdk/HanziData.h"
 #include "outside/cardsdk/IdNumber.h"
 #include "outside/cardsdk/Nations.h"
 #include "outside/cardsdk/PlaceNames.h"
@@ -106,12 +107,6 @@ std::u32string Vote(const std::vector<std::u32string>& readings)
         out += chosen;
     }
     return out;
-}
-
-// CJK unified ideographs (basic block and extension A).
-bool IsHanzi(char32_t c)
-{
-    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
 }
 
 std::string ToUtf8(std::u32string_view text)

@@ -9,4 +9,10 @@ namespace pell::cardsdk {
 
 extern const std::string_view kHanzi;
 
+// CJK unified ideographs (basic block and extension A).
+inline bool IsHanzi(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF);
+}
+
 }  // namespace pell::cardsdk
