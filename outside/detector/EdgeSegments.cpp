@@ -104,7 +104,10 @@ void AddSegments(const std::vector<uint8_t>& direction, const std::vector<int>& 
     std::vector<uint8_t>& sector = buffers.sector;
     std::vector<int>& parent = buffers.parent;
     std::vector<int>& run = buffers.run;
-    sector.assign(direction.size(), kNoDirection);
+    // Pixels that are not steep have no sector in every set; only the steep ones
+    // change from one set to the next.
+    if (sector.size() != direction.size())
+        sector.assign(direction.size(), kNoDirection);
     parent.resize(direction.size());
     run.resize(direction.size());
     for (const int i : steep)
@@ -113,12 +116,17 @@ void AddSegments(const std::vector<uint8_t>& direction, const std::vector<int>& 
         const uint8_t own = sector[size_t(i)];
         parent[size_t(i)] = i;
         run[size_t(i)] = -1;
+        // The root of i's run so far; a root is always the smallest pixel index of
+        // its run, so joining keeps the smaller of the two.
+        int a = i;
         for (const int j : {i - 1, i - w - 1, i - w, i - w + 1}) {
             if (sector[size_t(j)] != own)
                 continue;
-            const int a = Root(parent, i), b = Root(parent, j);
-            if (a != b)
+            const int b = Root(parent, j);
+            if (a != b) {
                 parent[size_t(std::max(a, b))] = std::min(a, b);
+                a = std::min(a, b);
+            }
         }
     }
     std::vector<Moments> runs;
@@ -128,7 +136,8 @@ void AddSegments(const std::vector<uint8_t>& direction, const std::vector<int>& 
             run[size_t(r)] = static_cast<int>(runs.size());
             runs.emplace_back();
         }
-        const double x = i % w, y = i / w;
+        const int row = i / w;
+        const double x = i - row * w, y = row;
         Moments& m = runs[size_t(run[size_t(r)])];
         m.n += 1;
         m.x += x;
