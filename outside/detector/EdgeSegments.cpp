@@ -1,5 +1,6 @@
 #include "outside/detector/EdgeSegments.h"
 
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -57,6 +58,25 @@ uint8_t DirectionStep(int x, int y)
     return static_cast<uint8_t>(int(turn * kDirections) % kDirections);
 }
 
+// Pixels passed over at once where none of them is steep.
+constexpr int kSkipBlock = 8;
+
+// Whether any of kSkipBlock pixels from the given gradient pointers is steep in
+// lightness or in distance from the desk.
+bool AnySteep(const int16_t* gx, const int16_t* gy, const int16_t* hx, const int16_t* hy)
+{
+#if CV_SIMD128
+    const cv::v_int16x8 light = cv::v_reinterpret_as_s16(cv::v_abs(cv::v_load(gx))) +
+                                cv::v_reinterpret_as_s16(cv::v_abs(cv::v_load(gy)));
+    const cv::v_int16x8 far = cv::v_reinterpret_as_s16(cv::v_abs(cv::v_load(hx))) +
+                              cv::v_reinterpret_as_s16(cv::v_abs(cv::v_load(hy)));
+    return cv::v_check_any((light > cv::v_setall_s16(kLightnessStep - 1)) | (far > cv::v_setall_s16(kDistanceStep - 1)));
+#else
+    (void)gx, (void)gy, (void)hx, (void)hy;
+    return true;
+#endif
+}
+
 // The gradient direction of every pixel of the search area where lightness or
 // distance from the desk changes steeply, in kDirections steps of a full turn;
 // kNoDirection elsewhere. `steep` lists those pixels in raster order. The pixels of
@@ -78,6 +98,10 @@ void Directions(const cv::Mat& lightness, const cv::Mat& distance, const cv::Mat
         const uint8_t* inside = area.ptr<uint8_t>(y);
         uint8_t* out = direction.data() + size_t(y) * size_t(w);
         for (int x = 1; x + 1 < w; ++x) {
+            if ((x - 1) % kSkipBlock == 0 && x + kSkipBlock < w && !AnySteep(gx + x, gy + x, hx + x, hy + x)) {
+                x += kSkipBlock - 1;
+                continue;
+            }
             const int light = std::abs(int(gx[x])) + std::abs(int(gy[x])) - kLightnessStep;
             const int far = std::abs(int(hx[x])) + std::abs(int(hy[x])) - kDistanceStep;
             if ((light < 0 && far < 0) || !inside[x])

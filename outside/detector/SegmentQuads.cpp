@@ -265,15 +265,16 @@ double Aspect(const Quad& q)
 
 bool Plausible(const Quad& q, const SegmentQuadLimits& limits)
 {
-    if (!IsConvexQuad(q))
+    // Cheapest checks first: each only rejects, so their order leaves the result as it is.
+    if (!IsConvexQuad(q) || QuadArea(q) < limits.minArea)
+        return false;
+    double shortest = 0, longest = 0;
+    SideLengthRange(q, shortest, longest);
+    if (shortest < limits.minSide)
         return false;
     double smallest = 0, largest = 0;
     InteriorAngleRange(q, smallest, largest);
     if (smallest < kMinNeighbourDegrees || largest > 180 - kMinNeighbourDegrees)
-        return false;
-    double shortest = 0, longest = 0;
-    SideLengthRange(q, shortest, longest);
-    if (shortest < limits.minSide || QuadArea(q) < limits.minArea)
         return false;
     const double aspect = Aspect(q);
     return aspect >= kMinAspect && aspect <= kMaxAspect;
