@@ -143,15 +143,27 @@ void AddSegments(const std::vector<uint8_t>& direction, const std::vector<int>& 
         // The root of i's run so far; a root is always the smallest pixel index of
         // its run, so joining keeps the smaller of the two.
         int a = i;
-        for (const int j : {i - 1, i - w - 1, i - w, i - w + 1}) {
-            if (sector[size_t(j)] != own)
-                continue;
+        const auto join = [&](int j) {
             const int b = Root(parent, j);
             if (a != b) {
                 parent[size_t(std::max(a, b))] = std::min(a, b);
                 a = std::min(a, b);
             }
+        };
+        // Earlier neighbours that touch each other are in one run already: the left,
+        // upper-left and upper-right ones all touch the one straight above, and the
+        // upper-left one touches the left one. Each run is joined once.
+        const auto same = [&](int j) { return sector[size_t(j)] == own; };
+        if (same(i - w)) {
+            join(i - w);
+            continue;
         }
+        if (same(i - 1))
+            join(i - 1);
+        else if (same(i - w - 1))
+            join(i - w - 1);
+        if (same(i - w + 1))
+            join(i - w + 1);
     }
     std::vector<Moments> runs;
     for (const int i : steep) {
