@@ -4,6 +4,7 @@
 #include "outside/cardsdk/HanziData.h"
 #include "platform/fonts/FontLookup.h"
 #include "platform/fonts/TextRenderer.h"
+#include "platform/fault/CatchAll.h"
 #include "platform/fonts/Utf8.h"
 
 #include <opencv2/core/utility.hpp>
@@ -12,10 +13,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace pell::cardsdk {
 namespace {
@@ -177,20 +180,35 @@ struct TemplateFace {
 };
 
 // The templates of every face, one face after the other. Each face's characters are
-// split into runs rendered on the worker threads, each run with a renderer of its own.
+// split into runs rendered on threads of our own, as many as OpenCV would use, each
+// run with a renderer of its own. The threads are joined before the runs are read, an
+// order ThreadSanitizer sees (it cannot see the joins of OpenCV's pool). A run whose
+// rendering throws stays empty: its characters only lack templates.
 GlyphTemplateRows RenderTemplates(const std::vector<TemplateFace>& faceList, const std::u32string& characters)
 {
     constexpr size_t kRun = 512;
     const size_t runs = (characters.size() + kRun - 1) / kRun;
     std::vector<FaceTemplates> parts(faceList.size() * runs);
-    cv::parallel_for_(cv::Range(0, int(parts.size())), [&](const cv::Range& range) {
-        for (int part = range.start; part < range.end; ++part) {
-            const size_t face = size_t(part) / runs, run = size_t(part) % runs;
-            CTextRenderer renderer;
-            if (renderer.SetFace(faceList[face].family) && renderer.SetCellSize(0, kRenderHeight))
-                parts[size_t(part)] = RenderCharacters(renderer, std::u32string_view(characters).substr(run * kRun, kRun));
+    std::atomic<size_t> next{0};
+    const auto renderRuns = [&] {
+        for (size_t part = next++; part < parts.size(); part = next++) {
+            const size_t face = part / runs, run = part % runs;
+            CatchAll([&] {
+                CTextRenderer renderer;
+                if (renderer.SetFace(faceList[face].family) && renderer.SetCellSize(0, kRenderHeight))
+                    parts[part] = RenderCharacters(renderer, std::u32string_view(characters).substr(run * kRun, kRun));
+            });
         }
-    });
+    };
+    {
+        const size_t threadCount = std::min(parts.size(), size_t(std::max(1, cv::getNumThreads())));
+        const size_t helpers = threadCount > 0 ? threadCount - 1 : 0;
+        std::vector<std::jthread> threads;
+        for (size_t i = 0; i < helpers; ++i)
+            if (!CatchAll([&] { threads.emplace_back(renderRuns); }))
+                break;  // no thread to be had: the others and this one render the rest
+        renderRuns();
+    }
     std::vector<FaceTemplates> faces(faceList.size());
     for (size_t face = 0; face < faces.size(); ++face) {
         FaceTemplates& f = faces[face];
@@ -309,6 +327,11 @@ cv::Mat CGlyphTemplates::Similarities(const cv::Mat& shapes) const
     // (several times faster here than cv::gemm), on stripes of templates in parallel.
     scores.create(shapes.rows, shapes_.rows, CV_32F);
     const int length = shapes_.cols;
+    // Each stripe ends with a release on this counter and the caller acquires it after
+    // the loop: the order of the stripes' writes before the reads of the scores that
+    // OpenCV's pool already gives, made visible to ThreadSanitizer, which cannot see
+    // the pool's own joins.
+    std::atomic<int> stripesDone{0};
     cv::parallel_for_(cv::Range(0, shapes_.rows), [&](const cv::Range& rows) {
         for (int row = rows.start; row < rows.end; ++row) {
             const float* t = shapes_.ptr<float>(row);
@@ -322,7 +345,9 @@ cv::Mat CGlyphTemplates::Similarities(const cv::Mat& shapes) const
                     ((sum[0] + sum[1]) + (sum[2] + sum[3])) + ((sum[4] + sum[5]) + (sum[6] + sum[7]));
             }
         }
+        stripesDone.fetch_add(1, std::memory_order_release);
     }, 16);
+    (void)stripesDone.load(std::memory_order_acquire);
     return scores;
 }
 
