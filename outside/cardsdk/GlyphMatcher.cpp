@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
-#include <set>
 #include <string>
 
 namespace pell::cardsdk {
